@@ -1,0 +1,33 @@
+#pragma once
+
+// The chromaticity plane: 768 by 768 pixels of the control screen, each one a
+// CIE 1976 (u', v') chromaticity, 1180 pixels per unit.
+
+inline constexpr int PlaneOriginX = 256;   // first screen column of the plane
+inline constexpr int PlaneSize = 768;
+inline constexpr int PixelsPerUnit = 1180;
+inline constexpr double ChromaticityFloor = 0.0001;
+
+struct UvChromaticity {
+    double u;
+    double v;
+};
+
+struct XyChromaticity {
+    double x;
+    double y;
+};
+
+// Screen position (Y counted down from the top row) to plane pixel and back.
+inline constexpr int ScreenToPlaneX(int screenX) { return screenX - PlaneOriginX; }
+inline constexpr int ScreenToPlaneY(int screenY) { return PlaneSize - 1 - screenY; }
+inline constexpr int PlaneToScreenX(int planeX) { return planeX + PlaneOriginX; }
+inline constexpr int PlaneToScreenY(int planeY) { return PlaneSize - 1 - planeY; }
+
+UvChromaticity PlaneToChromaticity(int planeX, int planeY);
+XyChromaticity ChromaticityToXy(double u, double v);
+
+// 1 inside the display gamut, 0 outside: ints, as they are shown on screen.
+int InGamut(int planeX, int planeY);
+// 1 strictly inside the circle of radius R about (centreU, centreV), else 0.
+int InCircle(double u, double v, double centreU, double centreV, double R);

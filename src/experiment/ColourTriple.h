@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+
+// CIE 1931 (x, y) and luminance Y in cd/m2. Handed to the stimulus library by
+// address, so the layout is part of that library's binary interface.
+struct ColourTriple {
+    double x;
+    double y;
+    double luminance;
+};
+
+static_assert(sizeof(double) == 8);
+static_assert(std::is_standard_layout_v<ColourTriple>);
+static_assert(sizeof(ColourTriple) == 24);
+static_assert(offsetof(ColourTriple, x) == 0);
+static_assert(offsetof(ColourTriple, y) == 8);
+static_assert(offsetof(ColourTriple, luminance) == 16);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "experiment/ColourTriple.h"
+#include "experiment/ReferenceWhite.h"
+#include "experiment/Sample.h"
+
+#include <array>
+
+inline constexpr int PresetCount = 32;
+
+// The one record of a running experiment. Every event handler reads and
+// changes it directly; nothing of it outlives the process except the reports.
+struct ExperimentState {
+    double pointerU;
+    double pointerV;
+    ColourTriple pointerColour;
+    int planeX;
+    int planeY;
+    int startPlaneX;
+    int startPlaneY;
+    double startU;
+    double startV;
+    ReferenceWhite white;
+    int selectedParameter;   // 0 whiteU, 1 whiteV, 2 radius
+    int currentPreset;       // 1 to 32
+
+    // Slots numbered 1 to 32.
+    PresetSlot& preset(int number) { return presets[number - 1]; }
+    const PresetSlot& preset(int number) const { return presets[number - 1]; }
+    std::array<PresetSlot, PresetCount> presets;
+
+    SampleTable samples;
+    int sampleCount;
+    double meanU;
+    double meanV;
+    double sdU;
+    double sdV;
+};
+
+// Luminance of every stimulus colour, cd/m2.
+inline constexpr double StimulusLuminance = 13.0;
+
+void InitExperimentState(ExperimentState& state);

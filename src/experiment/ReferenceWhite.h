@@ -1,0 +1,12 @@
+#pragma once
+
+// Centre of the tolerance circle in CIE 1976 (u', v') and its radius R, in
+// units of u' and v'. No field is bounded: R may reach zero or go negative.
+struct ReferenceWhite {
+    double whiteU;
+    double whiteV;
+    double radius;
+};
+
+// A preset slot holds one stored white; slots are numbered 1 to 32.
+using PresetSlot = ReferenceWhite;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Replaces the named report file with the report of the experiment as it
+// stands. Throws IoError when the file cannot be written.
+class ReportSink {
+public:
+    virtual ~ReportSink() = default;
+    virtual void WriteReport(const std::string& fileName) = 0;
+};

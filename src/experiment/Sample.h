@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+
+// One recorded match. The start point is the one drawn at the same click,
+// that is, where the following trial begins.
+struct Sample {
+    double startU;
+    double startV;
+    double chosenU;
+    double chosenV;
+    double whiteU;
+    double whiteV;
+    double radius;
+    int preset;
+};
+
+// Capacity of the sample table.
+inline constexpr int SampleCapacity = 1001;
+
+// Samples numbered 1 to 1001; entry n is the n-th recorded sample and entries
+// above the count stay all zero (preset 0, which belongs to no slot).
+class SampleTable {
+public:
+    Sample& operator[](int number) { return entries_[number - 1]; }
+    const Sample& operator[](int number) const { return entries_[number - 1]; }
+
+private:
+    std::array<Sample, SampleCapacity> entries_{};
+};
