@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+
+// A failed file operation of a report: the error code of the report's table
+// (mapped from the operating system's errno) and its message.
+class IoError : public std::runtime_error {
+public:
+    explicit IoError(int code);
+    int code() const { return code_; }
+
+    // "File access denied" for 5, ..., "I/O error N" for codes not in the table.
+    static std::string MessageFor(int code);
+    // The report's code for an errno value (EACCES gives 5, ENOSPC 101, ...);
+    // an errno without a code of its own is kept as it is.
+    static int CodeForErrno(int errnoValue);
+
+private:
+    int code_;
+};
