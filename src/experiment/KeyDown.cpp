@@ -1,0 +1,36 @@
+#include "experiment/KeyDown.h"
+
+#include "experiment/WhiteAndPresets.h"
+
+namespace {
+constexpr const char* SavedReportFile = "data.txt";
+}
+
+void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsigned /*shift*/)
+{
+    // Bindings go by the key code alone: Shift, Ctrl and Alt are never read,
+    // so Alt+F4 writes the report before the console closes the window.
+    if (keyCode == VirtualKey::Add)
+        AdjustWhite(state, world, +1);
+    if (keyCode == VirtualKey::Subtract)
+        AdjustWhite(state, world, -1);
+    if (keyCode == VirtualKey::Down)
+        SelectParameter(state, world, +1);
+    if (keyCode == VirtualKey::Up)
+        SelectParameter(state, world, -1);
+    ShowParameterMarkers(state, world);
+    ShowWhite(state, world);
+    if (keyCode == VirtualKey::Right)
+        SelectPreset(state, world, +1);
+    if (keyCode == VirtualKey::Left)
+        SelectPreset(state, world, -1);
+    ShowPresetMarkers(state, world);
+    if (keyCode == VirtualKey::Back)
+        StorePreset(state, world);
+    if (keyCode == VirtualKey::Return)
+        LoadPreset(state, world);
+    // The screen's help text names the 's' key for saving, so the letter S
+    // writes the same report as F4.
+    if (keyCode == VirtualKey::F4 || keyCode == VirtualKey::LetterS)
+        world.reports.WriteReport(SavedReportFile);
+}

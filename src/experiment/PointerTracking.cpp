@@ -1,0 +1,46 @@
+#include "experiment/PointerTracking.h"
+
+#include "chromaticity/Plane.h"
+#include "experiment/Cues.h"
+#include "experiment/LabelTexts.h"
+#include "report/NumberFormat.h"
+
+#include <string>
+
+namespace {
+constexpr int LastPlaneColumn = PlaneOriginX + PlaneSize - 1;   // screen column 1023
+}
+
+void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
+{
+    // The clamp only moves the pointer; this event goes on with its own X.
+    if (X < PlaneOriginX)
+        world.pointer.SetCursorPos(PlaneOriginX, Y);
+    if (X > LastPlaneColumn)
+        world.pointer.SetCursorPos(LastPlaneColumn, Y);
+
+    state.planeX = ScreenToPlaneX(X);
+    state.planeY = ScreenToPlaneY(Y);
+    world.labels.SetLabelText(LabelNumber::CursorPosition,
+        "Cursor Position: X=" + FormatInteger(state.planeX) + ", Y=" + FormatInteger(state.planeY));
+
+    const UvChromaticity uv = PlaneToChromaticity(state.planeX, state.planeY);
+    state.pointerU = uv.u;
+    state.pointerV = uv.v;
+    world.labels.SetLabelText(LabelNumber::Luminance,
+        FormatFixed(state.pointerColour.luminance, 4, world.regional.Current()));
+
+    const XyChromaticity xy = ChromaticityToXy(state.pointerU, state.pointerV);
+    state.pointerColour.x = xy.x;
+    state.pointerColour.y = xy.y;
+    world.stimulus.ShowStimulusColour(state.pointerColour);
+
+    const int inGamut = InGamut(state.planeX, state.planeY);
+    world.labels.SetLabelText(LabelNumber::GamutTest, "InGamut " + FormatInteger(inGamut));
+    const int inCircle =
+        InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius);
+    world.labels.SetLabelText(LabelNumber::CircleTest, "InCircle " + FormatInteger(inCircle));
+
+    if (inGamut == 0)
+        Sound(world.tones, Cue::OutOfGamut);
+}

@@ -1,0 +1,82 @@
+#include "experiment/Sampling.h"
+
+#include "experiment/Cues.h"
+#include "experiment/ExperimentError.h"
+#include "experiment/LabelTexts.h"
+#include "experiment/StartPointPlacement.h"
+#include "report/NumberFormat.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr const char* TableFullMessage =
+    "The sample table is full (1001 samples). Press F4 to save them to data.txt";
+constexpr int ReportEvery = 5;
+constexpr const char* RunningReportFile = "asvdata.txt";
+constexpr const char* PairSeparator = "      ";   // six blanks between the u' and v' columns
+
+std::string Pair(double u, double v, const World& world)
+{
+    return FormatFixed(u, 4, world.regional.Current()) + PairSeparator + FormatFixed(v, 4, world.regional.Current());
+}
+
+}
+
+void RecordSample(ExperimentState& state, const World& world)
+{
+    // Both refusals come before the cue, so the click leaves no trace and the
+    // observer's match can be clicked again.
+    if (state.sampleCount >= SampleCapacity)
+        throw ExperimentError(TableFullMessage);
+    if (!StartPointExists(state.white))
+        throw ExperimentError(NoStartPointMessage);
+
+    Sound(world.tones, Cue::Sample);
+    world.labels.SetLabelText(LabelNumber::ChosenU, FormatFixed(state.pointerU, 4, world.regional.Current()));
+    world.labels.SetLabelText(LabelNumber::ChosenV, FormatFixed(state.pointerV, 4, world.regional.Current()));
+
+    // The start point stored with this sample is where the next trial begins.
+    DrawAndPlaceStartPoint(state, world);
+
+    world.labels.SetLabelText(LabelNumber::ChosenX, FormatFixed(state.pointerColour.x, 4, world.regional.Current()));
+    world.labels.SetLabelText(LabelNumber::ChosenY, FormatFixed(state.pointerColour.y, 4, world.regional.Current()));
+
+    const int n = ++state.sampleCount;
+    world.labels.SetLabelText(LabelNumber::SampleCount, FormatInteger(n));
+    state.samples[n] = Sample{
+        state.startU, state.startV,
+        state.pointerU, state.pointerV,
+        state.white.whiteU, state.white.whiteV, state.white.radius,
+        state.currentPreset,
+    };
+
+    // Two passes over the whole table in entry order, double sums; population
+    // standard deviation about the means of the first pass.
+    double sumU = 0;
+    double sumV = 0;
+    for (int i = 1; i <= n; ++i) {
+        sumU += state.samples[i].chosenU;
+        sumV += state.samples[i].chosenV;
+    }
+    state.meanU = sumU / n;
+    state.meanV = sumV / n;
+    world.labels.SetLabelText(LabelNumber::Means, Pair(state.meanU, state.meanV, world));
+
+    double squaresU = 0;
+    double squaresV = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double du = state.samples[i].chosenU - state.meanU;
+        const double dv = state.samples[i].chosenV - state.meanV;
+        squaresU += du * du;
+        squaresV += dv * dv;
+    }
+    state.sdU = std::sqrt(squaresU / n);
+    state.sdV = std::sqrt(squaresV / n);
+    world.labels.SetLabelText(LabelNumber::StandardDeviations, Pair(state.sdU, state.sdV, world));
+
+    // A failing write leaves this sample recorded; the next multiple tries again.
+    if (n % ReportEvery == 0)
+        world.reports.WriteReport(RunningReportFile);
+}

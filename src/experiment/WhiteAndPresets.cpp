@@ -1,0 +1,101 @@
+#include "experiment/WhiteAndPresets.h"
+
+#include "experiment/Cues.h"
+#include "experiment/LabelTexts.h"
+#include "report/NumberFormat.h"
+
+#include <string>
+
+namespace {
+
+// The white's step, held in the 80-bit extended format like the decimal
+// constants of the original arithmetic.
+constexpr long double WhiteStep = 0.01L;
+
+constexpr int FirstParameter = 0;   // whiteU
+constexpr int LastParameter = 2;    // radius
+
+double& SelectedValue(ReferenceWhite& white, int parameter)
+{
+    switch (parameter) {
+    case 0:
+        return white.whiteU;
+    case 1:
+        return white.whiteV;
+    default:
+        return white.radius;
+    }
+}
+
+std::string TwoDecimals(double value, const World& world)
+{
+    return FormatFixed(value, 2, world.regional.Current());
+}
+
+const char* Marker(bool selected) { return selected ? SelectedMarker : UnselectedMarker; }
+
+}
+
+void AdjustWhite(ExperimentState& state, const World& world, int direction)
+{
+    Sound(world.tones, direction > 0 ? std::span<const Tone>(Cue::Plus) : std::span<const Tone>(Cue::Minus));
+    double& value = SelectedValue(state.white, state.selectedParameter);
+    // 80-bit sum rounded once to double, unbounded: residues such as
+    // 2.0837010502455788e-19 for 0.01 - 0.01L are kept, not snapped to the grid.
+    const long double sum = static_cast<long double>(value) + direction * WhiteStep;
+    value = static_cast<double>(sum);
+}
+
+void SelectParameter(ExperimentState& state, const World& world, int direction)
+{
+    const int next = state.selectedParameter + direction;
+    if (next < FirstParameter || next > LastParameter)
+        return;
+    state.selectedParameter = next;
+    Sound(world.tones, Cue::Selection);
+}
+
+void SelectPreset(ExperimentState& state, const World& world, int direction)
+{
+    const int next = state.currentPreset + direction;
+    if (next >= 1 && next <= PresetCount)
+        state.currentPreset = next;
+    // Unlike the parameter selection, a step against the end still sounds.
+    Sound(world.tones, Cue::Selection);
+}
+
+void StorePreset(ExperimentState& state, const World& world)
+{
+    const ReferenceWhite& white = state.white;
+    state.preset(state.currentPreset) = white;
+    world.labels.SetLabelText(LabelNumber::SlotContent(state.currentPreset),
+        "u'=" + TwoDecimals(white.whiteU, world) + "   v'=" + TwoDecimals(white.whiteV, world)
+            + "   R=" + TwoDecimals(white.radius, world));
+    Sound(world.tones, Cue::Store);
+}
+
+void LoadPreset(ExperimentState& state, const World& world)
+{
+    state.white = state.preset(state.currentPreset);
+    ShowWhite(state, world);
+    Sound(world.tones, Cue::Load);
+}
+
+void ShowParameterMarkers(const ExperimentState& state, const World& world)
+{
+    for (int parameter = FirstParameter; parameter <= LastParameter; ++parameter)
+        world.labels.SetLabelText(LabelNumber::WhiteUMarker + parameter, Marker(parameter == state.selectedParameter));
+}
+
+void ShowWhite(const ExperimentState& state, const World& world)
+{
+    world.labels.SetLabelText(LabelNumber::WhiteU, TwoDecimals(state.white.whiteU, world));
+    world.labels.SetLabelText(LabelNumber::WhiteV, TwoDecimals(state.white.whiteV, world));
+    world.labels.SetLabelText(LabelNumber::Radius, TwoDecimals(state.white.radius, world));
+}
+
+void ShowPresetMarkers(const ExperimentState& state, const World& world)
+{
+    for (int slot = 1; slot <= PresetCount; ++slot)
+        world.labels.SetLabelText(LabelNumber::SlotMarker(slot), Marker(slot == state.currentPreset));
+}
