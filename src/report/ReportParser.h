@@ -1,0 +1,45 @@
+#pragma once
+
+#include "experiment/ExperimentState.h"
+#include "experiment/Sample.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One summary row of a report: the white stored in the preset slot when the
+// report was written, and the statistics of that preset's samples.
+struct PresetSummary {
+    double whiteU;
+    double whiteV;
+    double meanU;
+    double meanV;
+    double sdU;
+    double sdV;
+};
+
+// A report as read back from its text. The samples keep their recording
+// order; summaries[n - 1] is the row of preset number n.
+struct ParsedReport {
+    std::string timestamp;   // the first line, in the writer's regional form
+    std::vector<Sample> samples;
+    std::array<PresetSummary, PresetCount> summaries;
+};
+
+// A text that is not a complete report. line() is 1-based; 0 when the
+// fault is not tied to one line (an empty file).
+class ReportParseError : public std::runtime_error {
+public:
+    ReportParseError(int line, const std::string& message);
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+// Reads the text of a report file. Lines may end in CR LF or LF; numbers may
+// use "." or "," as decimal separator, as the writer's regional settings
+// chose. Throws ReportParseError naming the first line that does not fit.
+ParsedReport ParseReport(std::string_view text);

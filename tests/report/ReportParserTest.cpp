@@ -1,0 +1,178 @@
+#include "report/ReportParser.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Rule(91, '-');
+
+// A small report in the writer's layout: two samples that use every number
+// form of the general format, then 32 summary rows.
+std::vector<std::string> ExampleLines()
+{
+    std::vector<std::string> lines = {
+        "2005-03-14 9:05:07",
+        "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.",
+        "1. 0.254237288135593 0.461016949152542 0.2 0.470338983050847 0.24 0.46 0.01 1",
+        "2. 0.3 0.5 9E-5 -0.01 2.08370105024558E-19 1.23456789012346E15 0 32",
+        Rule,
+        "Pres. uw' vw' avg-u' avg-v' sd-u' sd-v' ",
+        "1 0.24 0.46 0.2 0.470338983050847 0 0",
+    };
+    for (int n = 2; n <= 31; ++n)
+        lines.push_back(std::to_string(n) + " 0.01 0.01 0 0 0 0");
+    lines.push_back("32 0.01 0.01 9E-5 -0.01 0.123456789012345 1E15");
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, const std::string& lineEnd)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + lineEnd;
+    return text;
+}
+
+// The regional "," separator: only a "." between two digits is a decimal
+// point; the "." of "1." and "sorsz." stays.
+std::string WithComma(std::string text)
+{
+    for (std::size_t i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == '.' && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+            std::isdigit(static_cast<unsigned char>(text[i + 1])))
+            text[i] = ',';
+    return text;
+}
+
+}  // namespace
+
+TEST(ParseReport, ReadsEveryNumberFormWithBothSeparatorsAndLineEnds)
+{
+    struct Case { const char* name; bool comma; const char* lineEnd; };
+    const Case cases[] = {
+        {"point, CR LF", false, "\r\n"},
+        {"point, LF", false, "\n"},
+        {"comma, CR LF", true, "\r\n"},
+        {"comma, LF", true, "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = Join(ExampleLines(), c.lineEnd);
+        if (c.comma)
+            text = WithComma(text);
+        const ParsedReport report = ParseReport(text);
+
+        EXPECT_EQ(report.timestamp, "2005-03-14 9:05:07");
+        ASSERT_EQ(report.samples.size(), 2u);
+        const Sample& first = report.samples[0];
+        EXPECT_EQ(first.startU, 0.254237288135593);
+        EXPECT_EQ(first.startV, 0.461016949152542);
+        EXPECT_EQ(first.chosenU, 0.2);
+        EXPECT_EQ(first.chosenV, 0.470338983050847);
+        EXPECT_EQ(first.whiteU, 0.24);
+        EXPECT_EQ(first.whiteV, 0.46);
+        EXPECT_EQ(first.radius, 0.01);
+        EXPECT_EQ(first.preset, 1);
+        const Sample& second = report.samples[1];
+        EXPECT_EQ(second.chosenU, 9e-5);
+        EXPECT_EQ(second.chosenV, -0.01);
+        EXPECT_EQ(second.whiteU, 2.08370105024558e-19);
+        EXPECT_EQ(second.whiteV, 1.23456789012346e15);
+        EXPECT_EQ(second.radius, 0.0);
+        EXPECT_EQ(second.preset, 32);
+
+        EXPECT_EQ(report.summaries[0].meanV, 0.470338983050847);
+        EXPECT_EQ(report.summaries[1].whiteU, 0.01);
+        const PresetSummary& last = report.summaries[31];
+        EXPECT_EQ(last.meanU, 9e-5);
+        EXPECT_EQ(last.meanV, -0.01);
+        EXPECT_EQ(last.sdU, 0.123456789012345);
+        EXPECT_EQ(last.sdV, 1e15);
+    }
+}
+
+TEST(ParseReport, AcceptsAReportWithoutSamplesAndAStrippedSummaryHeader)
+{
+    std::vector<std::string> lines = ExampleLines();
+    lines.erase(lines.begin() + 2, lines.begin() + 4);
+    lines[3] = "Pres. uw' vw' avg-u' avg-v' sd-u' sd-v'";
+    lines.push_back("");   // a blank line appended after the report
+    const ParsedReport report = ParseReport(Join(lines, "\r\n"));
+    EXPECT_TRUE(report.samples.empty());
+    EXPECT_EQ(report.summaries[31].sdV, 1e15);
+}
+
+TEST(ParseReport, RefusesWhatIsNotACompleteReportNamingTheLine)
+{
+    using Edit = std::function<void(std::vector<std::string>&)>;
+    struct Case { const char* name; Edit edit; int line; const char* message; };
+    const Case cases[] = {
+        {"missing time stamp", [](auto& l) { l[0] = ""; }, 1, "expected the time stamp"},
+        {"wrong header", [](auto& l) { l[1] = "sorsz. u0 v0 u1 v1 uw vw R Pres."; }, 2, "expected the header"},
+        {"header missing altogether", [](auto& l) { l.erase(l.begin() + 1); }, 2, "expected the header"},
+        {"sample row with a field too few", [](auto& l) { l[3] = "2. 0.3 0.5 9E-5 -0.01 0 0 32"; }, 4,
+         "expected sample row 2 with 9 fields"},
+        {"sample row with a field too many", [](auto& l) { l[2] += " 1"; }, 3, "found 10"},
+        {"number that does not parse", [](auto& l) { l[2] = "1. 0.25 0.46 0.2x 0.47 0.24 0.46 0.01 1"; }, 3,
+         "field u'1 of sample row 1: expected a number, found \"0.2x\""},
+        {"two decimal separators", [](auto& l) { l[2] = "1. 0.25 0.46 0.2 0.47 0,24.5 0.46 0.01 1"; }, 3,
+         "field uw' of sample row 1"},
+        {"not a finite number", [](auto& l) { l[3] = "2. 0.3 0.5 nan 0.5 0.24 0.46 0.01 1"; }, 4,
+         "field u'1 of sample row 2"},
+        {"samples out of order", [](auto& l) { l[3][0] = '3'; }, 4, "expected sample number \"2.\", found \"3.\""},
+        {"preset beyond the 32 slots", [](auto& l) { l[3] = "2. 0.3 0.5 0.2 0.4 0.24 0.46 0.01 33"; }, 4,
+         "expected a preset number from 1 to 32, found \"33\""},
+        {"fractional preset", [](auto& l) { l[3] = "2. 0.3 0.5 0.2 0.4 0.24 0.46 0.01 1.5"; }, 4,
+         "expected a preset number"},
+        {"missing rule line", [](auto& l) { l.erase(l.begin() + 4); }, 5, "before the summary header"},
+        {"rule one short", [](auto& l) { l[4].pop_back(); }, 5, "expected the rule of 91 \"-\" characters, found 90"},
+        {"wrong summary header", [](auto& l) { l[5] = "Pres. uw' vw'"; }, 6, "expected the summary header"},
+        {"summary row for the wrong preset", [](auto& l) { l[7][0] = '3'; }, 8, "expected preset number 2"},
+        {"summary row with a field too few", [](auto& l) { l[8] = "3 0.01 0.01 0 0 0"; }, 9,
+         "summary row of preset 3 with 7 fields"},
+        {"31 summary rows", [](auto& l) { l.pop_back(); }, 38, "ends after line 37: expected the summary row of preset 32"},
+        {"file cut after the samples", [](auto& l) { l.resize(4); }, 5, "ends after line 4: expected sample row 3"},
+        {"text after the last summary row", [](auto& l) { l.push_back("33 0.01 0.01 0 0 0 0"); }, 39,
+         "unexpected text after the summary row of preset 32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = ExampleLines();
+        c.edit(lines);
+        try {
+            ParseReport(Join(lines, "\r\n"));
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportParseError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ParseReport, RefusesAFileCutInsideItsLastLine)
+{
+    // A write that failed part-way can end inside a number that still
+    // parses ("1E15" cut to "1E1"): only the missing line end gives it away.
+    for (const std::size_t cut : {std::size_t{2}, std::size_t{3}}) {
+        SCOPED_TRACE(cut);
+        std::string text = Join(ExampleLines(), "\r\n");
+        text.resize(text.size() - cut);
+        try {
+            ParseReport(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportParseError& e) {
+            EXPECT_EQ(e.line(), 38);
+            EXPECT_NE(std::string(e.what()).find("no line end"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ParseReport, RefusesAnEmptyFile)
+{
+    EXPECT_THROW(ParseReport(""), ReportParseError);
+}
