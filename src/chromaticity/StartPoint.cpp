@@ -1,0 +1,70 @@
+#include "chromaticity/StartPoint.h"
+
+#include "chromaticity/Plane.h"
+#include "chromaticity/Random.h"
+#include "chromaticity/StartPointCandidates.h"
+
+namespace {
+
+constexpr int MillisecondsPerDay = 86'400'000;
+
+// Clock-seeded attempts run for this long. A white that leaves only a few
+// candidates would otherwise keep the window frozen for minutes, one clock
+// reading per failed attempt.
+constexpr int AttemptMilliseconds = 1000;
+
+// A clock that never advances repeats one failing pair for ever. This many
+// attempts take over a second on a real clock at any plausible speed, so the
+// bound only ends draws on a clock that has stopped.
+constexpr long AttemptLimit = 1L << 25;
+
+StartPoint At(int planeX, int planeY)
+{
+    const UvChromaticity uv = PlaneToChromaticity(planeX, planeY);
+    return {planeX, planeY, uv.u, uv.v};
+}
+
+std::uint64_t SeedFrom(int milliseconds)
+{
+    return static_cast<std::uint32_t>(milliseconds);
+}
+
+int MillisecondsBetween(int earlier, int later)
+{
+    // Readings restart at 0 at midnight UTC.
+    return ((later - earlier) % MillisecondsPerDay + MillisecondsPerDay) % MillisecondsPerDay;
+}
+
+}  // namespace
+
+std::optional<StartPoint> DrawStartPoint(const ReferenceWhite& white, UtcClock& clock)
+{
+    if (!AnyStartPointCandidate(white))
+        return std::nullopt;
+
+    const int first = clock.MillisecondsSinceMidnight();
+    int reading = first;
+    for (long attempt = 1;; ++attempt) {
+        SplitMix64 generator(SeedFrom(reading));
+        const int planeX = static_cast<int>(generator.Below(PlaneSize));
+        const int planeY = static_cast<int>(generator.Below(PlaneSize));
+        if (InGamut(planeX, planeY) == 1 && IsStartPointCandidate({planeX, planeY}, white))
+            return At(planeX, planeY);
+
+        // The same reading seeds the same failing pair: wait for a new one.
+        int next = clock.MillisecondsSinceMidnight();
+        while (next == reading && attempt < AttemptLimit) {
+            ++attempt;
+            next = clock.MillisecondsSinceMidnight();
+        }
+        if (attempt >= AttemptLimit || MillisecondsBetween(first, next) >= AttemptMilliseconds)
+            break;
+        reading = next;
+    }
+
+    // Uniform over the candidates, seeded from the clock as the attempts are.
+    const std::vector<PlanePixel> candidates = StartPointCandidates(white);
+    SplitMix64 generator(SeedFrom(clock.MillisecondsSinceMidnight()));
+    const PlanePixel& pixel = candidates[generator.Below(static_cast<std::uint32_t>(candidates.size()))];
+    return At(pixel.planeX, pixel.planeY);
+}
