@@ -1,0 +1,67 @@
+#include "console/ConsoleProgram.h"
+
+#include "console/AlsaToneSink.h"
+#include "console/CloseSignals.h"
+#include "console/ConsoleWindow.h"
+#include "console/CursorPointerPlacer.h"
+#include "console/ErrorBox.h"
+#include "console/ExperimentEvents.h"
+#include "console/LocaleRegionalSource.h"
+#include "console/SystemLocalClock.h"
+#include "console/SystemUtcClock.h"
+#include "console/WindowLabelSink.h"
+#include "experiment/ExperimentState.h"
+#include "experiment/StartUp.h"
+#include "report/FileReportSink.h"
+#include "stimulus/VsgStimulusDevice.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+int RunConsole(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("chromamatch"));
+
+    MessageBoxPresenter errors;
+    ConsoleWindow window(errors);
+    // Placed before start-up, so the first pointer placement already maps
+    // window pixels to the screen the window will cover.
+    window.CoverPrimaryScreen();
+
+    // The record is large (the sample table); it lives for the whole run.
+    auto state = std::make_unique<ExperimentState>();
+    AlsaToneSink tones;
+    WindowLabelSink labels(window);
+    CursorPointerPlacer pointer(window);
+    VsgStimulusDevice stimulus;
+    SystemUtcClock utcClock;
+    SystemLocalClock localClock;
+    LocaleRegionalSource regional;
+    FileReportSink reports(*state, localClock, regional);
+    const World world{labels, tones, pointer, stimulus, utcClock, regional, reports};
+
+    try {
+        if (!FormCreate(*state, world)) {
+            std::cerr << "chromamatch: the stimulus device cannot be opened; check that the stimulus display "
+                         "is connected (CHROMAMATCH_STIMULUS_OUTPUT selects the output). Nothing was recorded.\n";
+            return EXIT_FAILURE;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "chromamatch: start-up failed: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+
+    ExperimentEvents events(*state, world);
+    window.AttachEvents(&events);
+    CloseSignals closeSignals(window);
+
+    window.showFullScreen();
+    window.activateWindow();
+    window.setFocus();
+    return QApplication::exec();
+}

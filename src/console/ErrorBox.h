@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// The error box's caption: the program's name.
+inline constexpr const char* ErrorBoxCaption = "Chromamatch";
+
+// The box's text for an error message: the message and a full stop, unless
+// the message is empty or already ends in "." or a character that sorts
+// before it (bytes compared unsigned, so UTF-8 letters sort after).
+std::string ErrorBoxText(const std::string& message);
+
+// Shows an error to the operator and returns when it has been acknowledged.
+class ErrorPresenter {
+public:
+    virtual ~ErrorPresenter() = default;
+    virtual void ShowError(const std::string& text) = 0;
+};
+
+// The modal box: stop icon, one OK button, the program's caption. Blocks the
+// input of every window of the program until OK.
+class MessageBoxPresenter : public ErrorPresenter {
+public:
+    void ShowError(const std::string& text) override;
+};

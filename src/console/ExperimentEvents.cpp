@@ -1,0 +1,26 @@
+#include "console/ExperimentEvents.h"
+
+#include "experiment/KeyDown.h"
+#include "experiment/PointerTracking.h"
+#include "experiment/Sampling.h"
+
+void ExperimentEvents::MouseMove(int x, int y)
+{
+    TrackPointer(state_, world_, x, y);
+}
+
+void ExperimentEvents::Click()
+{
+    RecordSample(state_, world_);
+}
+
+void ExperimentEvents::KeyDown(int keyCode, unsigned shift)
+{
+    FormKeyDown(state_, world_, keyCode, shift);
+}
+
+void ExperimentEvents::BeforeClose()
+{
+    // The same report as the report key's, so every way of closing keeps the samples.
+    world_.reports.WriteReport("data.txt");
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "console/ConsoleEvents.h"
+
+struct ExperimentState;
+struct World;
+
+// The window's events as the experiment's operations: TrackPointer,
+// RecordSample, FormKeyDown, and the report to "data.txt" before a close.
+class ExperimentEvents : public ConsoleEvents {
+public:
+    ExperimentEvents(ExperimentState& state, const World& world) : state_(state), world_(world) {}
+
+    void MouseMove(int x, int y) override;
+    void Click() override;
+    void KeyDown(int keyCode, unsigned shift) override;
+    void BeforeClose() override;
+
+private:
+    ExperimentState& state_;
+    const World& world_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <Qt>
+
+#include <optional>
+
+// A key-down as the bindings see it: the Windows virtual-key code and the
+// ShiftState flags (Shift, Alt, Ctrl).
+struct VirtualKeyDown {
+    int keyCode;
+    unsigned shift;
+};
+
+// Translates a Qt key press. Keys without a code of ours give 0, so they still
+// run the stages that run for every key. Tab and Shift+Tab give nothing: they
+// have no effect at all.
+std::optional<VirtualKeyDown> TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers);
+
+// Alt+F4, the system's close command (not with Ctrl, which makes it an
+// ordinary key-down as on the original platform).
+bool IsCloseCommand(int qtKey, Qt::KeyboardModifiers modifiers);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+// One label of the operator screen as designed: its number n (the widget is
+// named "Label<n>"), the top-left corner of its box in window pixels, and its
+// initial caption in UTF-8. Positions are for a 13-pixel line at 96 dpi.
+struct LabelDesign {
+    int number;
+    int left;
+    int top;
+    const char* caption;
+};
+
+inline constexpr int LabelCount = 134;
+// Height of every label's box: one line of the window's font.
+inline constexpr int LabelLineHeight = 13;
+
+// All 134 labels, in the order of their numbers.
+const std::vector<LabelDesign>& OperatorScreenLayout();

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "report/LocalDateTime.h"
+
+// The local date and time of the system, in its configured time zone.
+class SystemLocalClock : public LocalClock {
+public:
+    LocalDateTime LocalNow() override;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "chromaticity/UtcClock.h"
+
+// The system clock's time of day in UTC, to the millisecond.
+class SystemUtcClock : public UtcClock {
+public:
+    int MillisecondsSinceMidnight() override;
+};

@@ -1,0 +1,9 @@
+#include "console/WindowLabelSink.h"
+
+#include "console/ConsoleWindow.h"
+#include "console/OperatorLabel.h"
+
+void WindowLabelSink::SetLabelText(int label, const std::string& text)
+{
+    window_.Label(label).SetText(QString::fromStdString(text));
+}

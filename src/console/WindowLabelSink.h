@@ -1,0 +1,15 @@
+#pragma once
+
+#include "experiment/LabelSink.h"
+
+class ConsoleWindow;
+
+// The experiment's label texts, set on the window's labels.
+class WindowLabelSink : public LabelSink {
+public:
+    explicit WindowLabelSink(ConsoleWindow& window) : window_(window) {}
+    void SetLabelText(int label, const std::string& text) override;
+
+private:
+    ConsoleWindow& window_;
+};
