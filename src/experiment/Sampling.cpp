@@ -1,5 +1,6 @@
 #include "experiment/Sampling.h"
 
+#include "chromaticity/StartPointCandidates.h"
 #include "experiment/Cues.h"
 #include "experiment/ExperimentError.h"
 #include "experiment/LabelTexts.h"
@@ -27,10 +28,11 @@ std::string Pair(double u, double v, const World& world)
 void RecordSample(ExperimentState& state, const World& world)
 {
     // Both refusals come before the cue, so the click leaves no trace and the
-    // observer's match can be clicked again.
+    // observer's match can be clicked again. The existence test reads no
+    // clock, so the draw below keeps its seed from the moment after the cue.
     if (state.sampleCount >= SampleCapacity)
         throw ExperimentError(TableFullMessage);
-    if (!StartPointExists(state.white))
+    if (!AnyStartPointCandidate(state.white))
         throw ExperimentError(NoStartPointMessage);
 
     Sound(world.tones, Cue::Sample);

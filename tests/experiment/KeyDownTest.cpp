@@ -1,0 +1,233 @@
+#include "experiment/KeyDown.h"
+
+#include "experiment/ExperimentFixture.h"
+#include "report/IoError.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using KeyDown = ExperimentTest;
+
+namespace {
+
+// A log with the label texts dropped ("Label32 X" becomes "Label32"), to
+// compare the order of what a key-down touches.
+std::vector<std::string> Shape(const std::vector<std::string>& log)
+{
+    std::vector<std::string> shape;
+    for (const std::string& e : log)
+        shape.push_back(e.starts_with("Label") ? e.substr(0, e.find(' ')) : e);
+    return shape;
+}
+
+std::vector<std::string> Labels(std::initializer_list<int> numbers)
+{
+    std::vector<std::string> names;
+    for (int n : numbers)
+        names.push_back("Label" + std::to_string(n));
+    return names;
+}
+
+const std::vector<std::string> ParameterMarkers = Labels({32, 33, 34});
+const std::vector<std::string> WhiteValues = Labels({29, 30, 31});
+const std::vector<std::string> SlotMarkers = [] {
+    std::vector<std::string> names;
+    for (int first : {45, 69, 93, 117})
+        for (int k = 0; k < 8; ++k)
+            names.push_back("Label" + std::to_string(first + k));
+    return names;
+}();
+
+std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+}
+
+TEST_F(KeyDown, RunsTheTwelveStagesInOrderForEveryKey)
+{
+    struct Case {
+        const char* name;
+        int key;
+        std::vector<std::string> shape;
+    };
+    const Case cases[] = {
+        {"keypad plus: tone before the step and the labels", VirtualKey::Add,
+         Concat({{"Beep 1500/50"}, ParameterMarkers, WhiteValues, SlotMarkers})},
+        {"keypad minus", VirtualKey::Subtract, Concat({{"Beep 1000/50"}, ParameterMarkers, WhiteValues, SlotMarkers})},
+        {"down", VirtualKey::Down, Concat({{"Beep 3000/50"}, ParameterMarkers, WhiteValues, SlotMarkers})},
+        {"up at whiteU is silent", VirtualKey::Up, Concat({ParameterMarkers, WhiteValues, SlotMarkers})},
+        {"right: cue between the white and the slot markers", VirtualKey::Right,
+         Concat({ParameterMarkers, WhiteValues, {"Beep 3000/50"}, SlotMarkers})},
+        {"left at slot 1 still sounds", VirtualKey::Left,
+         Concat({ParameterMarkers, WhiteValues, {"Beep 3000/50"}, SlotMarkers})},
+        {"backspace stores after the markers", VirtualKey::Back,
+         Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"Label53", "Beep 1500/100", "Beep 1684/100",
+                                                              "Beep 2248/200"}})},
+        {"enter loads after the markers and shows the white again", VirtualKey::Return,
+         Concat({ParameterMarkers, WhiteValues, SlotMarkers, WhiteValues,
+                 {"Beep 1684/100", "Beep 1500/100", "Beep 1124/200"}})},
+        {"F4 writes the report last", VirtualKey::F4,
+         Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"WriteReport data.txt"}})},
+        {"letter S writes the report like F4", VirtualKey::LetterS,
+         Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"WriteReport data.txt"}})},
+        {"letter A has no binding", 65, Concat({ParameterMarkers, WhiteValues, SlotMarkers})},
+        {"Alt alone", VirtualKey::Alt, Concat({ParameterMarkers, WhiteValues, SlotMarkers})},
+        {"main keyboard plus", 187, Concat({ParameterMarkers, WhiteValues, SlotMarkers})},
+        {"main keyboard minus", 189, Concat({ParameterMarkers, WhiteValues, SlotMarkers})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitExperimentState(state);
+        fake.log.Clear();
+        FormKeyDown(state, world, c.key, ShiftNone);
+        EXPECT_EQ(Shape(Log()), c.shape);
+    }
+}
+
+TEST_F(KeyDown, KeysWithoutBindingChangeNothingButRewriteTheLabels)
+{
+    state.selectedParameter = 1;
+    state.currentPreset = 9;
+    state.white = {0.2, 0.3, 0.04};
+    for (int key : {65, VirtualKey::Alt, 16, 9, 187, 189}) {
+        SCOPED_TRACE(key);
+        fake.log.Clear();
+        FormKeyDown(state, world, key, ShiftNone);
+        EXPECT_EQ(Log().size(), 38u);
+        EXPECT_EQ(fake.labels.Text(33), "X");
+        EXPECT_EQ(fake.labels.Text(30), "0.30");
+        EXPECT_EQ(fake.labels.Text(69), "X");
+        EXPECT_EQ(fake.labels.Text(45), "O");
+        EXPECT_EQ(state.selectedParameter, 1);
+        EXPECT_EQ(state.currentPreset, 9);
+        EXPECT_EQ(state.white.whiteU, 0.2);
+        EXPECT_EQ(state.white.whiteV, 0.3);
+        EXPECT_EQ(state.white.radius, 0.04);
+    }
+}
+
+TEST_F(KeyDown, ModifiersAreNeverRead)
+{
+    const int keys[] = {VirtualKey::Add, VirtualKey::Subtract, VirtualKey::Down, VirtualKey::Up,
+                        VirtualKey::Right, VirtualKey::Left, VirtualKey::Back, VirtualKey::Return,
+                        VirtualKey::F4, VirtualKey::LetterS};
+    const unsigned modifiers[] = {ShiftShift, ShiftAlt, ShiftCtrl, ShiftShift | ShiftAlt | ShiftCtrl};
+    for (int key : keys) {
+        for (unsigned shift : modifiers) {
+            SCOPED_TRACE("key " + std::to_string(key) + " shift " + std::to_string(shift));
+            // From the middle of both ranges, so every key acts.
+            auto press = [&](unsigned modifier) {
+                InitExperimentState(state);
+                state.selectedParameter = 1;
+                state.currentPreset = 5;
+                fake.log.Clear();
+                FormKeyDown(state, world, key, modifier);
+                return Log();
+            };
+            const std::vector<std::string> plain = press(ShiftNone);
+            const ReferenceWhite plainWhite = state.white;
+            const int plainParameter = state.selectedParameter;
+            const int plainPreset = state.currentPreset;
+
+            EXPECT_EQ(press(shift), plain);
+            EXPECT_EQ(state.white.whiteV, plainWhite.whiteV);
+            EXPECT_EQ(state.selectedParameter, plainParameter);
+            EXPECT_EQ(state.currentPreset, plainPreset);
+        }
+    }
+}
+
+TEST_F(KeyDown, DownThreeTimesFromWhiteUStopsAtRadius)
+{
+    for (int i = 0; i < 3; ++i)
+        FormKeyDown(state, world, VirtualKey::Down, ShiftNone);
+    EXPECT_THAT(fake.log.Only("Beep"), ElementsAre("Beep 3000/50", "Beep 3000/50"));
+    EXPECT_EQ(state.selectedParameter, 2);
+    EXPECT_EQ(fake.labels.Text(32), "O");
+    EXPECT_EQ(fake.labels.Text(33), "O");
+    EXPECT_EQ(fake.labels.Text(34), "X");
+}
+
+TEST_F(KeyDown, RightFortyTimesFromSlotOneRestsOnSlot32)
+{
+    for (int i = 0; i < 40; ++i)
+        FormKeyDown(state, world, VirtualKey::Right, ShiftNone);
+    EXPECT_EQ(fake.log.Only("Beep"), std::vector<std::string>(40, "Beep 3000/50"));
+    EXPECT_EQ(state.currentPreset, 32);
+    EXPECT_EQ(fake.labels.Text(124), "X");
+    EXPECT_EQ(fake.labels.Text(45), "O");
+    EXPECT_EQ(fake.labels.Text(123), "O");
+}
+
+TEST_F(KeyDown, StoreOnSlotFiveThenLoadSlotSix)
+{
+    for (int i = 0; i < 4; ++i)
+        FormKeyDown(state, world, VirtualKey::Right, ShiftNone);
+    FormKeyDown(state, world, VirtualKey::Back, ShiftNone);
+    FormKeyDown(state, world, VirtualKey::Right, ShiftNone);
+    FormKeyDown(state, world, VirtualKey::Return, ShiftNone);
+
+    EXPECT_EQ(state.currentPreset, 6);
+    EXPECT_EQ(state.white.whiteU, 0.01);
+    EXPECT_EQ(state.white.whiteV, 0.01);
+    EXPECT_EQ(state.white.radius, 0.01);
+    EXPECT_EQ(state.preset(5).whiteU, 0.24);
+    EXPECT_EQ(state.preset(5).whiteV, 0.46);
+    EXPECT_EQ(state.preset(5).radius, 0.01);
+    EXPECT_EQ(fake.labels.Text(57), "u'=0.24   v'=0.46   R=0.01");
+    EXPECT_EQ(fake.labels.texts.count(58), 0u);
+    EXPECT_EQ(fake.labels.Text(29), "0.01");
+    EXPECT_EQ(fake.labels.Text(30), "0.01");
+    EXPECT_EQ(fake.labels.Text(31), "0.01");
+    EXPECT_EQ(fake.labels.Text(50), "X");
+}
+
+TEST_F(KeyDown, ReportKeysWriteDataTxtWhateverTheModifiers)
+{
+    struct Case {
+        const char* name;
+        int key;
+        unsigned shift;
+    };
+    const Case cases[] = {
+        {"F4", VirtualKey::F4, ShiftNone},
+        {"Alt+F4", VirtualKey::F4, ShiftAlt},
+        {"Ctrl+F4", VirtualKey::F4, ShiftCtrl},
+        {"Shift+F4", VirtualKey::F4, ShiftShift},
+        {"s", VirtualKey::LetterS, ShiftNone},
+        {"S", VirtualKey::LetterS, ShiftShift},
+        {"Alt+S", VirtualKey::LetterS, ShiftAlt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.reports.written.clear();
+        fake.log.Clear();
+        FormKeyDown(state, world, c.key, c.shift);
+        EXPECT_THAT(fake.reports.written, ElementsAre("data.txt"));
+        EXPECT_THAT(fake.log.Only("Beep"), IsEmpty());
+    }
+}
+
+TEST_F(KeyDown, FailingReportPropagatesAfterTheLabels)
+{
+    fake.reports.FailNext(1, 5);
+    try {
+        FormKeyDown(state, world, VirtualKey::F4, ShiftAlt);
+        ADD_FAILURE() << "the failing report did not propagate";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 5);
+    }
+    EXPECT_EQ(Shape(Log()), Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"WriteReport data.txt"}}));
+    EXPECT_THAT(fake.reports.written, IsEmpty());
+
+    // The next try, once the cause is removed, writes.
+    FormKeyDown(state, world, VirtualKey::F4, ShiftAlt);
+    EXPECT_THAT(fake.reports.written, ElementsAre("data.txt"));
+}

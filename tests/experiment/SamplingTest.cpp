@@ -1,0 +1,238 @@
+#include "experiment/Sampling.h"
+
+#include "chromaticity/Plane.h"
+#include "experiment/ExperimentError.h"
+#include "experiment/ExperimentFixture.h"
+#include "experiment/PointerTracking.h"
+#include "report/IoError.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+// The fields a refused click must leave as they were.
+struct Snapshot {
+    int sampleCount;
+    int startPlaneX, startPlaneY;
+    double startU, startV;
+    double meanU, meanV, sdU, sdV;
+    Sample last;
+
+    explicit Snapshot(const ExperimentState& s)
+        : sampleCount(s.sampleCount), startPlaneX(s.startPlaneX), startPlaneY(s.startPlaneY), startU(s.startU),
+          startV(s.startV), meanU(s.meanU), meanV(s.meanV), sdU(s.sdU), sdV(s.sdV),
+          last(s.samples[SampleCapacity])
+    {
+    }
+    bool operator==(const Snapshot& o) const
+    {
+        return sampleCount == o.sampleCount && startPlaneX == o.startPlaneX && startPlaneY == o.startPlaneY
+            && startU == o.startU && startV == o.startV && meanU == o.meanU && meanV == o.meanV && sdU == o.sdU
+            && sdV == o.sdV && last.startU == o.last.startU && last.startV == o.last.startV
+            && last.chosenU == o.last.chosenU && last.chosenV == o.last.chosenV && last.preset == o.last.preset;
+    }
+};
+
+}
+
+class Sampling : public ExperimentTest {
+protected:
+    // A click on the colour of plane pixel (planeX, planeY), as the pointer
+    // move before it leaves the record.
+    void ClickAt(int planeX, int planeY)
+    {
+        TrackPointer(state, world, PlaneToScreenX(planeX), PlaneToScreenY(planeY));
+        RecordSample(state, world);
+    }
+};
+
+TEST_F(Sampling, FirstClickInFullOrder)
+{
+    TrackPointer(state, world, PlaneToScreenX(300), PlaneToScreenY(544));
+    const double x = state.pointerColour.x;
+    const double y = state.pointerColour.y;
+    fake.log.Clear();
+
+    RecordSample(state, world);
+
+    const int sx = state.startPlaneX;
+    const int sy = state.startPlaneY;
+    EXPECT_THAT(Log(), ElementsAre("Beep 2000/50", "Beep 3000/50", "Beep 4000/50", "Beep 6000/50",
+                                   "Label4 0.2542", "Label6 0.4610", "UtcClock",
+                                   LabelEntry(23, std::to_string(sx)), LabelEntry(24, std::to_string(sy)),
+                                   CursorEntry(sx + 256, 767 - sy), "Label16 0.3721", "Label17 0.2999",
+                                   "Label10 1", "Label12 0.2542      0.4610", "Label13 0.0000      0.0000"));
+    // The clicked colour is still the one shown, not the start point's.
+    EXPECT_EQ(state.pointerColour.x, x);
+    EXPECT_EQ(state.pointerColour.y, y);
+    EXPECT_EQ(state.sampleCount, 1);
+    EXPECT_EQ(state.meanU, 300 / 1180.0);
+    EXPECT_EQ(state.meanV, 544 / 1180.0);
+    EXPECT_EQ(state.sdU, 0.0);
+    EXPECT_EQ(state.sdV, 0.0);
+}
+
+TEST_F(Sampling, StoresTheNextTrialsStartPointWithTheChosenColourAndWhite)
+{
+    state.white = {0.2, 0.45, 0.03};
+    state.currentPreset = 7;
+    ClickAt(300, 544);
+
+    const Sample& s = state.samples[1];
+    // The start point drawn at this click, where the next trial begins.
+    EXPECT_EQ(s.startU, state.startU);
+    EXPECT_EQ(s.startV, state.startV);
+    EXPECT_EQ(state.startU, state.startPlaneX / 1180.0);
+    EXPECT_EQ(state.startV, state.startPlaneY / 1180.0);
+    EXPECT_EQ(InGamut(state.startPlaneX, state.startPlaneY), 1);
+    EXPECT_EQ(InCircle(state.startU, state.startV, 0.2, 0.45, 0.03), 0);
+    EXPECT_EQ(s.chosenU, 300 / 1180.0);
+    EXPECT_EQ(s.chosenV, 544 / 1180.0);
+    EXPECT_EQ(s.whiteU, 0.2);
+    EXPECT_EQ(s.whiteV, 0.45);
+    EXPECT_EQ(s.radius, 0.03);
+    EXPECT_EQ(s.preset, 7);
+    // Entries above the count stay zero, preset 0 belonging to no slot.
+    EXPECT_EQ(state.samples[2].preset, 0);
+    EXPECT_EQ(state.samples[2].chosenU, 0.0);
+}
+
+TEST_F(Sampling, StatisticsArePopulationFormOverAllSamples)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> chosen;
+        const char* means;
+        const char* sds;
+    };
+    const Case cases[] = {
+        // Divided by n: the sample form would give 0.1414.
+        {"two samples", {{0.2, 0.5}, {0.4, 0.5}}, "Label12 0.3000      0.5000", "Label13 0.1000      0.0000"},
+        {"three samples", {{0.2, 0.3}, {0.3, 0.4}, {0.4, 0.5}}, "Label12 0.3000      0.4000",
+         "Label13 0.0816      0.0816"},
+        {"presets are pooled", {{0.25, 0.45}, {0.25, 0.47}, {0.25, 0.49}, {0.25, 0.51}},
+         "Label12 0.2500      0.4800", "Label13 0.0000      0.0224"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitExperimentState(state);
+        int preset = 1;
+        for (const auto& [u, v] : c.chosen) {
+            state.pointerU = u;
+            state.pointerV = v;
+            state.currentPreset = preset++;
+            fake.log.Clear();
+            RecordSample(state, world);
+        }
+        EXPECT_EQ(state.sampleCount, static_cast<int>(c.chosen.size()));
+        EXPECT_THAT(fake.log.Only("Label12"), ElementsAre(c.means));
+        EXPECT_THAT(fake.log.Only("Label13"), ElementsAre(c.sds));
+    }
+}
+
+TEST_F(Sampling, WritesTheRunningReportAtEveryFifthSample)
+{
+    for (int click = 1; click <= 11; ++click) {
+        SCOPED_TRACE(click);
+        fake.log.Clear();
+        ClickAt(300, 500 + click);
+        if (click % 5 == 0) {
+            // The last thing the click does, after its sample is counted.
+            EXPECT_EQ(fake.log.Last(), "WriteReport asvdata.txt");
+            EXPECT_THAT(fake.log.Only("WriteReport"), ElementsAre("WriteReport asvdata.txt"));
+        } else {
+            EXPECT_THAT(fake.log.Only("WriteReport"), IsEmpty());
+        }
+    }
+    EXPECT_THAT(fake.reports.written, ElementsAre("asvdata.txt", "asvdata.txt"));
+}
+
+TEST_F(Sampling, FailedReportKeepsTheSampleAndTheNextMultipleTriesAgain)
+{
+    for (int click = 1; click <= 4; ++click)
+        ClickAt(300, 500 + click);
+    fake.reports.FailNext(1, 5);
+    TrackPointer(state, world, PlaneToScreenX(320), PlaneToScreenY(520));
+    fake.log.Clear();
+
+    try {
+        RecordSample(state, world);
+        ADD_FAILURE() << "the failing report did not propagate";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 5);
+    }
+    EXPECT_EQ(state.sampleCount, 5);
+    EXPECT_EQ(state.samples[5].chosenU, 320 / 1180.0);
+    EXPECT_EQ(fake.labels.Text(10), "5");
+    EXPECT_EQ(fake.log.Last(), "WriteReport asvdata.txt");
+    EXPECT_THAT(fake.log.Only("SetCursorPos"), testing::SizeIs(1));
+
+    fake.log.Clear();
+    ClickAt(300, 506);
+    EXPECT_EQ(state.sampleCount, 6);
+    EXPECT_EQ(fake.labels.Text(10), "6");
+    EXPECT_THAT(fake.log.Only("WriteReport"), IsEmpty());
+
+    for (int click = 7; click <= 10; ++click)
+        ClickAt(300, 500 + click);
+    EXPECT_THAT(fake.reports.written, ElementsAre("asvdata.txt"));
+    EXPECT_EQ(state.sampleCount, 10);
+}
+
+TEST_F(Sampling, FullTableRefusesTheClickWithoutAnyEffect)
+{
+    for (int click = 1; click <= SampleCapacity; ++click) {
+        state.pointerU = click / 1180.0;
+        state.pointerV = 0.5;
+        RecordSample(state, world);
+    }
+    ASSERT_EQ(state.sampleCount, SampleCapacity);
+    EXPECT_EQ(state.samples[SampleCapacity].chosenU, 1001 / 1180.0);
+
+    TrackPointer(state, world, PlaneToScreenX(300), PlaneToScreenY(544));
+    const Snapshot before(state);
+    fake.log.Clear();
+    try {
+        RecordSample(state, world);
+        ADD_FAILURE() << "the 1002nd click was accepted";
+    } catch (const ExperimentError& e) {
+        EXPECT_STREQ(e.what(), "The sample table is full (1001 samples). Press F4 to save them to data.txt");
+    }
+    EXPECT_THAT(Log(), IsEmpty());
+    EXPECT_TRUE(Snapshot(state) == before);
+}
+
+TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
+{
+    state.white.radius = 0.2;
+    TrackPointer(state, world, PlaneToScreenX(300), PlaneToScreenY(544));
+    const Snapshot before(state);
+    fake.log.Clear();
+    try {
+        RecordSample(state, world);
+        ADD_FAILURE() << "a click was accepted with no start point";
+    } catch (const ExperimentError& e) {
+        EXPECT_STREQ(e.what(), "No start point: the tolerance circle covers the whole gamut. Lower R.");
+    }
+    EXPECT_THAT(Log(), IsEmpty());
+    EXPECT_TRUE(Snapshot(state) == before);
+
+    state.white.radius = 0.1;
+    RecordSample(state, world);
+    EXPECT_EQ(state.sampleCount, 1);
+    EXPECT_EQ(state.samples[1].chosenU, 300 / 1180.0);
+    EXPECT_EQ(state.samples[1].radius, 0.1);
+    EXPECT_EQ(InCircle(state.startU, state.startV, 0.24, 0.46, 0.1), 0);
+}
+
+TEST_F(Sampling, UsesTheRegionalDecimalSeparator)
+{
+    fake.regional.settings.decimalSymbol = ",";
+    ClickAt(300, 544);
+    EXPECT_EQ(fake.labels.Text(4), "0,2542");
+    EXPECT_EQ(fake.labels.Text(12), "0,2542      0,4610");
+    EXPECT_EQ(fake.labels.Text(13), "0,0000      0,0000");
+}

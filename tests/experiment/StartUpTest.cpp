@@ -1,0 +1,73 @@
+#include "experiment/StartUp.h"
+
+#include "chromaticity/Plane.h"
+#include "experiment/ExperimentFixture.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+using StartUp = ExperimentTest;
+
+TEST_F(StartUp, RunsItsStepsInOrderAndPlacesThePointerOnTheStartPoint)
+{
+    state.sampleCount = 7;   // left over, to show the record is initialised
+    state.white = {0.5, 0.5, 0.5};
+
+    ASSERT_TRUE(FormCreate(state, world));
+
+    const int sx = state.startPlaneX;
+    const int sy = state.startPlaneY;
+    EXPECT_THAT(Log(), ElementsAre("Beep 2000/50", "OpenStimulusDevice", "Label19 13", "ConfigureStimulusDevice",
+                                   "Label29 0.24", "Label30 0.46", "Label31 0.01", "Label32 X", "Label45 X",
+                                   "UtcClock", LabelEntry(23, std::to_string(sx)), LabelEntry(24, std::to_string(sy)),
+                                   CursorEntry(sx + 256, 767 - sy)));
+    EXPECT_EQ(state.sampleCount, 0);
+    EXPECT_EQ(state.white.whiteU, 0.24);
+    EXPECT_EQ(state.pointerColour.luminance, 13.0);
+    // Drawn for the start-up white: in the gamut, outside its circle.
+    EXPECT_EQ(InGamut(sx, sy), 1);
+    EXPECT_EQ(state.startU, sx / 1180.0);
+    EXPECT_EQ(state.startV, sy / 1180.0);
+    EXPECT_EQ(InCircle(state.startU, state.startV, 0.24, 0.46, 0.01), 0);
+}
+
+TEST_F(StartUp, StopsRightAfterTheOpenWhenTheDeviceFails)
+{
+    struct Case {
+        const char* name;
+        int openResult;
+        bool started;
+    };
+    const Case cases[] = {
+        {"negative fails", -1, false},
+        {"most negative fails", -2147483647 - 1, false},
+        {"zero succeeds", 0, true},
+        {"positive succeeds", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.log.Clear();
+        state.sampleCount = 7;
+        fake.stimulus.openResult = c.openResult;
+
+        EXPECT_EQ(FormCreate(state, world), c.started);
+        if (!c.started) {
+            EXPECT_THAT(Log(), ElementsAre("Beep 2000/50", "OpenStimulusDevice"));
+            EXPECT_EQ(state.sampleCount, 7);
+        } else {
+            EXPECT_EQ(Log().size(), 13u);
+            EXPECT_EQ(state.sampleCount, 0);
+        }
+    }
+}
+
+TEST_F(StartUp, UsesTheRegionalDecimalSeparator)
+{
+    fake.regional.settings.decimalSymbol = ",";
+    ASSERT_TRUE(FormCreate(state, world));
+    EXPECT_EQ(fake.labels.Text(29), "0,24");
+    EXPECT_EQ(fake.labels.Text(30), "0,46");
+    EXPECT_EQ(fake.labels.Text(31), "0,01");
+    EXPECT_EQ(fake.labels.Text(19), "13");
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "experiment/World.h"
+#include "fakes/EventLog.h"
+#include "report/IoError.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FakeLabels : public LabelSink {
+public:
+    explicit FakeLabels(EventLog& log) : log_(log) {}
+    void SetLabelText(int label, const std::string& text) override
+    {
+        texts[label] = text;
+        ++writes;
+        log_.Add(LabelEntry(label, text));
+    }
+    // The text a label reads now; empty when nothing has written it.
+    std::string Text(int label) const
+    {
+        const auto it = texts.find(label);
+        return it == texts.end() ? std::string() : it->second;
+    }
+
+    std::map<int, std::string> texts;
+    int writes = 0;
+
+private:
+    EventLog& log_;
+};
+
+class FakeTones : public ToneSink {
+public:
+    explicit FakeTones(EventLog& log) : log_(log) {}
+    void Beep(int frequencyHz, int durationMs) override { log_.Add(BeepEntry(frequencyHz, durationMs)); }
+
+private:
+    EventLog& log_;
+};
+
+class FakePointer : public PointerPlacer {
+public:
+    explicit FakePointer(EventLog& log) : log_(log) {}
+    void SetCursorPos(int x, int y) override { log_.Add(CursorEntry(x, y)); }
+
+private:
+    EventLog& log_;
+};
+
+class FakeStimulus : public StimulusDevice {
+public:
+    explicit FakeStimulus(EventLog& log) : log_(log) {}
+    int OpenStimulusDevice() override
+    {
+        log_.Add("OpenStimulusDevice");
+        return openResult;
+    }
+    void ConfigureStimulusDevice() override { log_.Add("ConfigureStimulusDevice"); }
+    void ShowStimulusColour(const ColourTriple& colour) override
+    {
+        log_.Add("ShowStimulusColour");
+        shownAddress = &colour;
+        shown.push_back(colour);
+    }
+
+    int openResult = 0;
+    // The library reads the triple by address, so the address matters too.
+    const ColourTriple* shownAddress = nullptr;
+    std::vector<ColourTriple> shown;
+
+private:
+    EventLog& log_;
+};
+
+// Time of day that advances by a settable step at every reading. A run of
+// readings logs one "UtcClock" entry, so one start-point draw shows once
+// however many attempts it made.
+class FakeClock : public UtcClock {
+public:
+    explicit FakeClock(EventLog& log) : log_(log) {}
+    int MillisecondsSinceMidnight() override
+    {
+        if (log_.Empty() || log_.Last() != "UtcClock")
+            log_.Add("UtcClock");
+        ++readings;
+        const int reading = now;
+        now = (now + step) % MillisecondsPerDay;
+        return reading;
+    }
+
+    static constexpr int MillisecondsPerDay = 86'400'000;
+    int now = 12 * 3'600'000;
+    int step = 1;
+    long readings = 0;
+
+private:
+    EventLog& log_;
+};
+
+class FakeRegional : public RegionalSource {
+public:
+    RegionalSettings Current() const override { return settings; }
+    RegionalSettings settings;
+};
+
+// Records every report asked for; told to, it fails the next ones with an
+// IoError of the given code, as a file that cannot be written would.
+class FakeReports : public ReportSink {
+public:
+    explicit FakeReports(EventLog& log) : log_(log) {}
+    void WriteReport(const std::string& fileName) override
+    {
+        log_.Add(ReportEntry(fileName));
+        if (failuresLeft > 0) {
+            --failuresLeft;
+            throw IoError(failureCode);
+        }
+        written.push_back(fileName);
+    }
+    void FailNext(int count, int code = 5)
+    {
+        failuresLeft = count;
+        failureCode = code;
+    }
+
+    std::vector<std::string> written;   // only the reports that succeeded
+    int failuresLeft = 0;
+    int failureCode = 5;
+
+private:
+    EventLog& log_;
+};
+
+// All fakes over one log, bundled as the World the operations take.
+class FakeWorld {
+public:
+    FakeWorld() = default;
+    FakeWorld(const FakeWorld&) = delete;
+    FakeWorld& operator=(const FakeWorld&) = delete;
+
+    EventLog log;
+    FakeLabels labels{log};
+    FakeTones tones{log};
+    FakePointer pointer{log};
+    FakeStimulus stimulus{log};
+    FakeClock clock{log};
+    FakeRegional regional;
+    FakeReports reports{log};
+    World world{labels, tones, pointer, stimulus, clock, regional, reports};
+};
