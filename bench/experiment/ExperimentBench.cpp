@@ -1,0 +1,150 @@
+// Cost of the experiment's event operations over sinks that do nothing, each
+// beside a baseline measured in the same run: one label-text formatting call
+// for a pointer move and a key-down, one pass over a full table for a click.
+
+#include "experiment/ExperimentState.h"
+#include "experiment/KeyDown.h"
+#include "experiment/PointerTracking.h"
+#include "experiment/Sampling.h"
+#include "report/NumberFormat.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class NullLabels : public LabelSink {
+public:
+    void SetLabelText(int, const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+};
+class NullTones : public ToneSink {
+public:
+    void Beep(int, int) override {}
+};
+class NullPointer : public PointerPlacer {
+public:
+    void SetCursorPos(int, int) override {}
+};
+class NullStimulus : public StimulusDevice {
+public:
+    int OpenStimulusDevice() override { return 0; }
+    void ConfigureStimulusDevice() override {}
+    void ShowStimulusColour(const ColourTriple& colour) override { benchmark::DoNotOptimize(&colour); }
+};
+// Advances a millisecond per reading, as a busy draw sees a real clock: a
+// clock that stood still would repeat one failing attempt.
+class SteppingClock : public UtcClock {
+public:
+    int MillisecondsSinceMidnight() override { return now = (now + 1) % 86'400'000; }
+    int now = 12 * 3'600'000;
+};
+class FixedRegional : public RegionalSource {
+public:
+    RegionalSettings Current() const override { return {}; }
+};
+class NullReports : public ReportSink {
+public:
+    void WriteReport(const std::string&) override {}
+};
+
+struct NullWorld {
+    NullLabels labels;
+    NullTones tones;
+    NullPointer pointer;
+    NullStimulus stimulus;
+    SteppingClock clock;
+    FixedRegional regional;
+    NullReports reports;
+    World world{labels, tones, pointer, stimulus, clock, regional, reports};
+};
+
+std::unique_ptr<ExperimentState> StartState()
+{
+    auto state = std::make_unique<ExperimentState>();
+    InitExperimentState(*state);
+    return state;
+}
+
+void LabelFormatBaseline(benchmark::State& bench)
+{
+    const FixedRegional regional;
+    double value = 13.0;
+    for (auto _ : bench) {
+        std::string text = FormatFixed(value, 4, regional.Current());
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(LabelFormatBaseline);
+
+void TrackPointerMove(benchmark::State& bench)
+{
+    NullWorld null;
+    auto state = StartState();
+    // Alternately inside the gamut and outside it (with its cue).
+    const int positions[][2] = {{556, 267}, {300, 100}};
+    int i = 0;
+    for (auto _ : bench) {
+        TrackPointer(*state, null.world, positions[i][0], positions[i][1]);
+        i ^= 1;
+    }
+}
+BENCHMARK(TrackPointerMove);
+
+void KeyDownEvent(benchmark::State& bench)
+{
+    NullWorld null;
+    auto state = StartState();
+    // Right then Left: every stage runs and 38 labels are written each time.
+    const int keys[] = {VirtualKey::Right, VirtualKey::Left};
+    int i = 0;
+    for (auto _ : bench) {
+        FormKeyDown(*state, null.world, keys[i], ShiftNone);
+        i ^= 1;
+    }
+}
+BENCHMARK(KeyDownEvent);
+
+constexpr int FullishTable = 1000;
+
+std::unique_ptr<ExperimentState> TableOf1000()
+{
+    auto state = StartState();
+    for (int n = 1; n <= FullishTable; ++n)
+        state->samples[n] = {0.2, 0.45, 0.2 + n * 1e-4, 0.45 - n * 1e-4, 0.24, 0.46, 0.01, 1};
+    state->sampleCount = FullishTable;
+    state->pointerU = 0.25;
+    state->pointerV = 0.47;
+    return state;
+}
+
+void TablePassBaseline(benchmark::State& bench)
+{
+    auto state = TableOf1000();
+    for (auto _ : bench) {
+        double sum = 0;
+        for (int n = 1; n <= state->sampleCount; ++n)
+            sum += state->samples[n].chosenU;
+        benchmark::DoNotOptimize(sum);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(TablePassBaseline);
+
+void RecordSampleOn1000(benchmark::State& bench)
+{
+    NullWorld null;
+    auto state = TableOf1000();
+    for (auto _ : bench) {
+        RecordSample(*state, null.world);
+        bench.PauseTiming();
+        state->sampleCount = FullishTable;
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(RecordSampleOn1000);
+
+}
+
+BENCHMARK_MAIN();
