@@ -3,6 +3,7 @@
 #include "chromaticity/Plane.h"
 #include "experiment/ExperimentError.h"
 #include "experiment/ExperimentFixture.h"
+#include "experiment/KeyDown.h"
 #include "experiment/PointerTracking.h"
 #include "report/IoError.h"
 
@@ -207,7 +208,13 @@ TEST_F(Sampling, FullTableRefusesTheClickWithoutAnyEffect)
 
 TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
 {
+    // R 0.2 about the start-up white covers every gamut pixel. The white
+    // still steps and stores while the gamut is covered.
+    state.selectedParameter = 2;
     state.white.radius = 0.2;
+    FormKeyDown(state, world, VirtualKey::Back, ShiftNone);
+    EXPECT_EQ(state.preset(1).radius, 0.2);
+
     TrackPointer(state, world, PlaneToScreenX(300), PlaneToScreenY(544));
     const Snapshot before(state);
     fake.log.Clear();
@@ -220,12 +227,16 @@ TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
     EXPECT_THAT(Log(), IsEmpty());
     EXPECT_TRUE(Snapshot(state) == before);
 
-    state.white.radius = 0.1;
+    // The operator lowers R with the keypad minus; the same match then records.
+    for (int i = 0; i < 5; ++i)
+        FormKeyDown(state, world, VirtualKey::Subtract, ShiftNone);
+    fake.log.Clear();
     RecordSample(state, world);
+    EXPECT_EQ(fake.log.Entries().front(), "Beep 2000/50");
     EXPECT_EQ(state.sampleCount, 1);
     EXPECT_EQ(state.samples[1].chosenU, 300 / 1180.0);
-    EXPECT_EQ(state.samples[1].radius, 0.1);
-    EXPECT_EQ(InCircle(state.startU, state.startV, 0.24, 0.46, 0.1), 0);
+    EXPECT_NEAR(state.samples[1].radius, 0.15, 1e-15);
+    EXPECT_EQ(InCircle(state.startU, state.startV, 0.24, 0.46, state.white.radius), 0);
 }
 
 TEST_F(Sampling, UsesTheRegionalDecimalSeparator)
