@@ -1,0 +1,43 @@
+#include "stimulus/VsgStimulusDevice.h"
+
+#include <vsgv8.h>
+
+static_assert(sizeof(ColourTriple) == VSG_COLOUR_BYTES);
+
+namespace {
+
+// Palette entry and pen of the disc; page 0 is both drawn and displayed.
+constexpr int32_t DiscIndex = 1;
+constexpr int32_t HighestIndex = 255;
+constexpr int32_t DiscPage = 0;
+constexpr int32_t BackgroundIndex = 0;
+constexpr int32_t PaletteEntries = 256;
+// Disc diameter in stimulus screen pixels: wider than a 768-row screen is
+// high, so it fills the screen's height.
+constexpr double DiscDiameter = 935.0;
+
+// vsgInit takes an empty zero-terminated string, never a null address.
+constexpr char NoOptions[] = "";
+
+}  // namespace
+
+int VsgStimulusDevice::OpenStimulusDevice()
+{
+    return vsgInit(NoOptions);
+}
+
+void VsgStimulusDevice::ConfigureStimulusDevice()
+{
+    vsgSetColourSpace(VSG_CS_CIE1931);
+    vsgSetDrawPage(PaletteEntries, DiscPage, BackgroundIndex);
+}
+
+void VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
+{
+    // The library reads the triple at this address: x, y, then Y in cd/m2.
+    vsgPaletteSet(DiscIndex, HighestIndex, &colour);
+    vsgPaletteWrite(&colour, DiscIndex, 1);
+    vsgSetPen1(DiscIndex);
+    vsgDrawOval(0.0, 0.0, DiscDiameter, DiscDiameter);
+    vsgSetDisplayPage(DiscPage);
+}

@@ -1,0 +1,196 @@
+/*
+ * vsgv8: a software stimulus generator.
+ *
+ * It shows one stimulus screen with calibrated colour: on a window of a
+ * monitor of its own (or a small preview window on the control screen), or
+ * in memory only for tests.
+ *
+ * Model
+ * -----
+ * - A palette of 256 entries. Each entry holds a colour as it was given
+ *   (three doubles, in the colour space in force when it was given) and that
+ *   colour converted to the monitor's RGB, each channel 0..1 after clipping.
+ * - The display's lookup table: the palette's RGB as last loaded by
+ *   vsgPaletteWrite. The screen shows every pixel in the lookup table's
+ *   colour of its palette index.
+ * - VSG_PAGE_COUNT drawing pages, each as large as the stimulus screen, whose
+ *   pixels are palette indices. One page is the draw page (drawing calls
+ *   change it), one is the display page (the screen shows it); they may be
+ *   the same page.
+ * - Pen colour 1: the palette index that drawing calls fill with.
+ *
+ * Colour spaces (vsgSetColourSpace):
+ *   VSG_CS_CIE1931 (0): a colour is CIE 1931 (x, y) and luminance Y in cd/m2,
+ *       three doubles in this order (24 bytes, x at offset 0, y at 8, Y at 16).
+ *       The monitor white luminance (CHROMAMATCH_STIMULUS_WHITE, 80 cd/m2 by
+ *       default) is relative luminance 1; the conversion to the monitor's RGB
+ *       goes through its ICC profile (CHROMAMATCH_STIMULUS_PROFILE, else sRGB)
+ *       with Little CMS, relative colorimetric, adapted from the monitor's own
+ *       white so that its white chromaticity at the white luminance is
+ *       RGB (1, 1, 1).
+ *   VSG_CS_MONITOR_RGB (1): a colour is the monitor's RGB, three doubles 0..1.
+ *       This is the space in force after vsgInit.
+ * A colour outside the monitor's gamut is clipped per channel to 0..1; every
+ * conversion that clipped is counted (vsgxGetStatus).
+ *
+ * Coordinates: drawing positions and sizes are in pixels of the page, with
+ * the origin at the centre of the page and y up. Shapes are clipped to the
+ * page. A pixel belongs to a shape when its centre lies inside it.
+ *
+ * Results: every call returns a 32-bit signed int, 0 on success and negative
+ * on refusal (see VSG_ERR_*). A refused call changes nothing. Before a
+ * successful vsgInit (and after vsgxClose) every call except vsgInit does
+ * nothing and returns 0.
+ *
+ * Threads: every call must come from the thread that runs the application's
+ * user interface (the window output paints from inside the calls).
+ *
+ * Settings are read by vsgInit from the environment:
+ *   CHROMAMATCH_STIMULUS_OUTPUT   window (default), headless or none
+ *   CHROMAMATCH_STIMULUS_SCREEN   screen of the window output: its index in the
+ *                                 application's screen list, or its name
+ *   CHROMAMATCH_STIMULUS_PROFILE  the monitor's ICC profile file
+ *   CHROMAMATCH_STIMULUS_WHITE    the monitor white luminance, cd/m2, > 0
+ */
+#ifndef VSGV8_H
+#define VSGV8_H
+
+#include <stdint.h>
+
+#if defined(VSGV8_BUILDING)
+#define VSGV8_API __attribute__((visibility("default")))
+#else
+#define VSGV8_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+    VSG_CS_CIE1931 = 0,
+    VSG_CS_MONITOR_RGB = 1,
+};
+
+enum {
+    VSG_PALETTE_SIZE = 256,
+    VSG_PAGE_COUNT = 2,
+    /* Bytes of one colour at a colour address: three IEEE 754 doubles. */
+    VSG_COLOUR_BYTES = 24,
+};
+
+enum {
+    VSG_ERR_SETTINGS = -1,       /* an environment setting is invalid */
+    VSG_ERR_OUTPUT = -2,         /* the output cannot be opened (or is "none") */
+    VSG_ERR_PROFILE = -3,        /* the ICC profile cannot be read or used */
+    VSG_ERR_ARGUMENT = -4,       /* an argument is out of range */
+    VSG_ERR_COLOUR = -5,         /* a colour is not a colour of the space in force */
+    VSG_ERR_FILE = -6,           /* a file cannot be written */
+};
+
+/*
+ * Opens the device with the settings of the environment. `options` must be
+ * an empty string (or null): no option is defined. Calling it again closes
+ * the open device and opens it afresh. After it: every palette entry and
+ * the lookup table are black, every page is cleared to index 0, the draw and
+ * display pages are 0, pen colour 1 is 0, the colour space is
+ * VSG_CS_MONITOR_RGB. On failure it prints the cause to standard error,
+ * leaves the device closed and returns a negative value.
+ */
+VSGV8_API int32_t vsgInit(const char* options);
+
+/* Selects how colour addresses are read: VSG_CS_CIE1931 or VSG_CS_MONITOR_RGB. */
+VSGV8_API int32_t vsgSetColourSpace(int32_t space);
+
+/*
+ * Makes `page` (0 .. VSG_PAGE_COUNT-1) the draw page and clears it to
+ * palette index `clearIndex` (0..255). `paletteSize` is the number of palette
+ * entries a pixel of the page can index; pages are 8 bits deep, so 256 is
+ * the only size there is.
+ */
+VSGV8_API int32_t vsgSetDrawPage(int32_t paletteSize, int32_t page, int32_t clearIndex);
+
+/*
+ * Sets palette entry `index` to the one colour at `colour` (VSG_COLOUR_BYTES
+ * bytes, read at once). `limit` is not a count: it is the highest palette
+ * index the caller allows the call to write, a guard that must lie within
+ * index..255. The lookup table, and so the screen, changes only with the
+ * next vsgPaletteWrite.
+ */
+VSGV8_API int32_t vsgPaletteSet(int32_t index, int32_t limit, const void* colour);
+
+/*
+ * Sets `count` palette entries from `first` on to the `count` colours at
+ * `colours` (count * VSG_COLOUR_BYTES bytes), then loads the whole palette
+ * into the display's lookup table: the screen shows the new colours.
+ * first >= 0, count >= 1, first + count <= 256.
+ */
+VSGV8_API int32_t vsgPaletteWrite(const void* colours, int32_t first, int32_t count);
+
+/* Makes palette index `index` (0..255) pen colour 1. */
+VSGV8_API int32_t vsgSetPen1(int32_t index);
+
+/*
+ * Fills an ellipse of `width` by `height` pixels centred at (x, y) on the
+ * draw page with pen colour 1, clipped to the page. Sizes must be >= 0 (0
+ * draws nothing) and every argument finite.
+ */
+VSGV8_API int32_t vsgDrawOval(double x, double y, double width, double height);
+
+/* Shows page `page` (0 .. VSG_PAGE_COUNT-1) on the screen. */
+VSGV8_API int32_t vsgSetDisplayPage(int32_t page);
+
+/* ---- Ours, beyond the stimulus generator's calls: tests and settings ---- */
+
+typedef struct VsgxStatus {
+    int32_t open;            /* 1 after a successful vsgInit, else 0 */
+    int32_t colourSpace;
+    int32_t drawPage;
+    int32_t displayPage;
+    int32_t pen1;
+    int32_t width;           /* page size, pixels */
+    int32_t height;
+    int32_t windowed;        /* 1 with the window output */
+    int64_t clipCount;       /* colour conversions that clipped */
+    int64_t framesShown;     /* frames painted and flushed by the window output */
+    double whiteLuminance;   /* cd/m2 */
+} VsgxStatus;
+
+/* Fills `status`; a closed device reads all zero. */
+VSGV8_API int32_t vsgxGetStatus(VsgxStatus* status);
+
+/* Closes the device: the window goes, the state is dropped. */
+VSGV8_API int32_t vsgxClose(void);
+
+/* The colour of palette entry `index` as it was given (three doubles). */
+VSGV8_API int32_t vsgxPaletteColour(int32_t index, double colour[3]);
+
+/* The monitor RGB of palette entry `index`, each channel 0..1 after clipping. */
+VSGV8_API int32_t vsgxPaletteRgb(int32_t index, double rgb[3]);
+
+/*
+ * The palette index of pixel (column, row) of the display page (row 0 at the
+ * top) as the result, and in `rgb` the 8-bit colour the screen shows there.
+ * `rgb` may be null.
+ */
+VSGV8_API int32_t vsgxDisplayedPixel(int32_t column, int32_t row, uint8_t rgb[3]);
+
+/* Writes the display page as the screen shows it to a PNG file. */
+VSGV8_API int32_t vsgxWriteDisplayedPage(const char* pngPath);
+
+/*
+ * The call log: with logging on, every call above that is not a vsgx call is
+ * appended as one line such as "vsgSetPen1(1)\n", addresses in %p form with
+ * the colours read there. Logging on clears the log.
+ */
+VSGV8_API int32_t vsgxLogCalls(int32_t on);
+
+/* Copies the log, zero-terminated, into `buffer` of `size` bytes (truncating);
+ * returns the log's length in bytes. */
+VSGV8_API int32_t vsgxCallLog(char* buffer, int32_t size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,214 @@
+// The exported calls: C linkage, 32-bit results, never an exception or an
+// abort across the boundary.
+#include "vsgv8.h"
+
+#include "Device.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<vsgv8::Device> device;
+
+bool logging = false;
+std::string callLog;
+
+std::string Format(const char* format, auto... values)
+{
+    const int length = std::snprintf(nullptr, 0, format, values...);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, values...);
+    return text;
+}
+
+// %p and, when the address can be read for `count` colours, the colours.
+std::string Colours(const void* address, std::int64_t count)
+{
+    std::string text = Format("%p", address);
+    if (!address || count < 1 || count > vsgv8::PaletteSize)
+        return text;
+    for (std::int64_t i = 0; i < count; ++i) {
+        double c[3];
+        std::memcpy(c, static_cast<const char*>(address) + i * VSG_COLOUR_BYTES, sizeof c);
+        text += Format(" {%.17g, %.17g, %.17g}", c[0], c[1], c[2]);
+    }
+    return text;
+}
+
+void Log(const std::string& line)
+{
+    if (logging)
+        callLog += line + "\n";
+}
+
+std::array<double, 3> ReadColour(const void* address, std::int64_t index)
+{
+    std::array<double, 3> colour;
+    std::memcpy(colour.data(), static_cast<const char*>(address) + index * VSG_COLOUR_BYTES, VSG_COLOUR_BYTES);
+    return colour;
+}
+
+void Report(const std::string& message) { std::fprintf(stderr, "vsgv8: %s\n", message.c_str()); }
+
+// The application's windows go before the application: its destructor runs
+// the post routines while its window system is still there.
+void DropWindowAtApplicationEnd()
+{
+    if (device)
+        device->DropOutput();
+}
+
+}  // namespace
+
+static_assert(VSG_COLOUR_BYTES == 3 * sizeof(double));
+
+extern "C" {
+
+VSGV8_API int32_t vsgInit(const char* options)
+{
+    Log(Format("vsgInit(%s)", options ? ("\"" + std::string(options) + "\"").c_str() : "(null)"));
+    device.reset();
+    if (options && *options) {
+        Report(Format("vsgInit: no option is defined, and \"%s\" was given", options));
+        return VSG_ERR_SETTINGS;
+    }
+    std::int32_t code = 0;
+    std::string error;
+    try {
+        device = vsgv8::Device::Open(code, error);
+    } catch (const std::exception& e) {
+        code = VSG_ERR_OUTPUT;
+        error = e.what();
+    }
+    if (!device) {
+        Report("cannot open the stimulus display: " + error);
+        return code < 0 ? code : VSG_ERR_OUTPUT;
+    }
+    if (QCoreApplication::instance()) {
+        qRemovePostRoutine(DropWindowAtApplicationEnd);
+        qAddPostRoutine(DropWindowAtApplicationEnd);
+    }
+    return 0;
+}
+
+VSGV8_API int32_t vsgSetColourSpace(int32_t space)
+{
+    Log(Format("vsgSetColourSpace(%d)", space));
+    return device ? device->SetColourSpace(space) : 0;
+}
+
+VSGV8_API int32_t vsgSetDrawPage(int32_t paletteSize, int32_t page, int32_t clearIndex)
+{
+    Log(Format("vsgSetDrawPage(%d, %d, %d)", paletteSize, page, clearIndex));
+    return device ? device->SetDrawPage(paletteSize, page, clearIndex) : 0;
+}
+
+VSGV8_API int32_t vsgPaletteSet(int32_t index, int32_t limit, const void* colour)
+{
+    Log(Format("vsgPaletteSet(%d, %d, %s)", index, limit, Colours(colour, 1).c_str()));
+    if (!device)
+        return 0;
+    if (!colour)
+        return VSG_ERR_ARGUMENT;
+    return device->PaletteSet(index, limit, ReadColour(colour, 0));
+}
+
+VSGV8_API int32_t vsgPaletteWrite(const void* colours, int32_t first, int32_t count)
+{
+    Log(Format("vsgPaletteWrite(%s, %d, %d)", Colours(colours, count).c_str(), first, count));
+    if (!device)
+        return 0;
+    // Checked before the address is read: a wrong count must not read
+    // beyond the caller's colours.
+    if (!colours || count < 1 || first < 0 || static_cast<std::int64_t>(first) + count > VSG_PALETTE_SIZE)
+        return VSG_ERR_ARGUMENT;
+    std::vector<std::array<double, 3>> read;
+    for (int32_t i = 0; i < count; ++i)
+        read.push_back(ReadColour(colours, i));
+    return device->PaletteWrite(read, first);
+}
+
+VSGV8_API int32_t vsgSetPen1(int32_t index)
+{
+    Log(Format("vsgSetPen1(%d)", index));
+    return device ? device->SetPen1(index) : 0;
+}
+
+VSGV8_API int32_t vsgDrawOval(double x, double y, double width, double height)
+{
+    Log(Format("vsgDrawOval(%.17g, %.17g, %.17g, %.17g)", x, y, width, height));
+    return device ? device->DrawOval(x, y, width, height) : 0;
+}
+
+VSGV8_API int32_t vsgSetDisplayPage(int32_t page)
+{
+    Log(Format("vsgSetDisplayPage(%d)", page));
+    return device ? device->SetDisplayPage(page) : 0;
+}
+
+VSGV8_API int32_t vsgxGetStatus(VsgxStatus* status)
+{
+    if (!status)
+        return VSG_ERR_ARGUMENT;
+    *status = VsgxStatus{};
+    if (device)
+        device->Status(*status);
+    return 0;
+}
+
+VSGV8_API int32_t vsgxClose(void)
+{
+    device.reset();
+    return 0;
+}
+
+VSGV8_API int32_t vsgxPaletteColour(int32_t index, double colour[3])
+{
+    return device ? device->PaletteColour(index, colour) : 0;
+}
+
+VSGV8_API int32_t vsgxPaletteRgb(int32_t index, double rgb[3]) { return device ? device->PaletteRgb(index, rgb) : 0; }
+
+VSGV8_API int32_t vsgxDisplayedPixel(int32_t column, int32_t row, uint8_t rgb[3])
+{
+    return device ? device->DisplayedPixel(column, row, rgb) : 0;
+}
+
+VSGV8_API int32_t vsgxWriteDisplayedPage(const char* pngPath)
+{
+    if (!device)
+        return 0;
+    if (!pngPath || !*pngPath)
+        return VSG_ERR_ARGUMENT;
+    std::string error;
+    const std::int32_t result = device->WriteDisplayedPage(pngPath, error);
+    if (result < 0)
+        Report(error);
+    return result;
+}
+
+VSGV8_API int32_t vsgxLogCalls(int32_t on)
+{
+    logging = on != 0;
+    callLog.clear();
+    return 0;
+}
+
+VSGV8_API int32_t vsgxCallLog(char* buffer, int32_t size)
+{
+    if (buffer && size > 0) {
+        const std::size_t n = std::min(callLog.size(), static_cast<std::size_t>(size) - 1);
+        std::memcpy(buffer, callLog.data(), n);
+        buffer[n] = '\0';
+    }
+    return static_cast<int32_t>(callLog.size());
+}
+
+}  // extern "C"

@@ -1,0 +1,229 @@
+#include "ColourConversion.h"
+
+#include <lcms2.h>
+
+#include <cmath>
+
+namespace vsgv8 {
+
+namespace {
+
+using Matrix = std::array<double, 9>;
+
+// A channel this far outside 0..1 counts as clipped: below what a 16-bit
+// lookup table resolves, above the rounding of the profile's s15.16 tags.
+constexpr double ClipTolerance = 1.0 / 65536;
+
+// Relative XYZ difference above which an output Little CMS itself clamped
+// to 0 or 1 counts as clipped (tabulated curves clamp inside the transform).
+constexpr double RoundTripTolerance = 2e-3;
+
+Matrix Multiply(const Matrix& a, const Matrix& b)
+{
+    Matrix r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                r[i * 3 + j] += a[i * 3 + k] * b[k * 3 + j];
+    return r;
+}
+
+XyzColour Apply(const Matrix& m, XyzColour v)
+{
+    return {m[0] * v.X + m[1] * v.Y + m[2] * v.Z, m[3] * v.X + m[4] * v.Y + m[5] * v.Z,
+            m[6] * v.X + m[7] * v.Y + m[8] * v.Z};
+}
+
+bool Invert(const Matrix& m, Matrix& inverse)
+{
+    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                       m[2] * (m[3] * m[7] - m[4] * m[6]);
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12)
+        return false;
+    inverse = {(m[4] * m[8] - m[5] * m[7]) / det, (m[2] * m[7] - m[1] * m[8]) / det,
+               (m[1] * m[5] - m[2] * m[4]) / det, (m[5] * m[6] - m[3] * m[8]) / det,
+               (m[0] * m[8] - m[2] * m[6]) / det, (m[2] * m[3] - m[0] * m[5]) / det,
+               (m[3] * m[7] - m[4] * m[6]) / det, (m[1] * m[6] - m[0] * m[7]) / det,
+               (m[0] * m[4] - m[1] * m[3]) / det};
+    return true;
+}
+
+// Bradford chromatic adaptation from `source` white to `target` white, the
+// transform ICC v4 prescribes for the chromatic adaptation tag.
+Matrix Bradford(XyzColour source, XyzColour target)
+{
+    const Matrix cone = {0.8951, 0.2664, -0.1614, -0.7502, 1.7135, 0.0367, 0.0389, -0.0685, 1.0296};
+    Matrix coneInverse{};
+    Invert(cone, coneInverse);
+    const XyzColour s = Apply(cone, source);
+    const XyzColour t = Apply(cone, target);
+    const Matrix scale = {t.X / s.X, 0, 0, 0, t.Y / s.Y, 0, 0, 0, t.Z / s.Z};
+    return Multiply(coneInverse, Multiply(scale, cone));
+}
+
+void CollectError(cmsContext context, cmsUInt32Number, const char* text)
+{
+    auto* message = static_cast<std::string*>(cmsGetContextUserData(context));
+    if (message && text)
+        *message = text;
+}
+
+}  // namespace
+
+struct ColourConverter::Handles {
+    std::string lastError;
+    cmsContext context = nullptr;
+    cmsHTRANSFORM toMonitor = nullptr;
+    cmsHTRANSFORM fromMonitor = nullptr;
+
+    ~Handles()
+    {
+        if (toMonitor)
+            cmsDeleteTransform(toMonitor);
+        if (fromMonitor)
+            cmsDeleteTransform(fromMonitor);
+        if (context)
+            cmsDeleteContext(context);
+    }
+};
+
+namespace {
+
+struct ProfileCloser {
+    void operator()(void* profile) const
+    {
+        if (profile)
+            cmsCloseProfile(profile);
+    }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+
+}  // namespace
+
+std::unique_ptr<ColourConverter> ColourConverter::Create(const std::string& profilePath, double whiteLuminance,
+                                                         std::string& error)
+{
+    auto handles = std::make_unique<Handles>();
+    handles->context = cmsCreateContext(nullptr, &handles->lastError);
+    if (!handles->context) {
+        error = "Little CMS cannot start";
+        return nullptr;
+    }
+    cmsSetLogErrorHandlerTHR(handles->context, CollectError);
+    const auto withCause = [&](std::string text) {
+        if (!handles->lastError.empty())
+            text += " (" + handles->lastError + ")";
+        return text;
+    };
+
+    Profile monitor(profilePath.empty() ? cmsCreate_sRGBProfileTHR(handles->context)
+                                        : cmsOpenProfileFromFileTHR(handles->context, profilePath.c_str(), "r"));
+    const std::string name = profilePath.empty() ? std::string("the built-in sRGB profile")
+                                                 : "the ICC profile \"" + profilePath + "\"";
+    if (!monitor) {
+        error = withCause("cannot read " + name);
+        return nullptr;
+    }
+    if (cmsGetColorSpace(monitor.get()) != cmsSigRgbData) {
+        error = name + " is not an RGB profile";
+        return nullptr;
+    }
+
+    // The monitor's white and the adaptation of colours seen against it to
+    // the D50 profile connection space. A chromatic adaptation tag (ICC v4,
+    // and v2 profiles that carry one) is that adaptation, and the white is
+    // what it maps to D50; without the tag the media white point is the
+    // monitor's own white (ICC v2), adapted with Bradford.
+    const cmsCIEXYZ* d50 = cmsD50_XYZ();
+    const XyzColour pcsWhite{d50->X, d50->Y, d50->Z};
+    Matrix adaptation = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    XyzColour white = pcsWhite;
+    if (const auto* chad = static_cast<const double*>(cmsReadTag(monitor.get(), cmsSigChromaticAdaptationTag))) {
+        Matrix inverse{};
+        for (int i = 0; i < 9; ++i)
+            adaptation[i] = chad[i];
+        if (!Invert(adaptation, inverse)) {
+            error = name + " has a singular chromatic adaptation matrix";
+            return nullptr;
+        }
+        white = Apply(inverse, pcsWhite);
+    } else if (const auto* media = static_cast<const cmsCIEXYZ*>(cmsReadTag(monitor.get(), cmsSigMediaWhitePointTag))) {
+        if (!(media->Y > 0)) {
+            error = name + " has a media white point without luminance";
+            return nullptr;
+        }
+        white = {media->X / media->Y, 1.0, media->Z / media->Y};
+        adaptation = Bradford(white, pcsWhite);
+    }
+
+    Profile xyz(cmsCreateXYZProfileTHR(handles->context));
+    if (!xyz) {
+        error = withCause("Little CMS cannot create an XYZ profile");
+        return nullptr;
+    }
+    handles->toMonitor = cmsCreateTransformTHR(handles->context, xyz.get(), TYPE_XYZ_DBL, monitor.get(),
+                                               TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    handles->fromMonitor = cmsCreateTransformTHR(handles->context, monitor.get(), TYPE_RGB_DBL, xyz.get(),
+                                                 TYPE_XYZ_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    if (!handles->toMonitor || !handles->fromMonitor) {
+        error = withCause("cannot convert colours to the monitor through " + name);
+        return nullptr;
+    }
+    return std::unique_ptr<ColourConverter>(
+        new ColourConverter(std::move(handles), adaptation, white, whiteLuminance));
+}
+
+ColourConverter::ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
+                                 XyzColour white, double whiteLuminance)
+    : handles_(std::move(handles)), adaptation_(adaptation), white_(white), whiteLuminance_(whiteLuminance)
+{
+}
+
+ColourConverter::~ColourConverter() = default;
+
+Conversion ClipToMonitor(Rgb rgb)
+{
+    bool clipped = false;
+    for (double* channel : {&rgb.r, &rgb.g, &rgb.b}) {
+        if (std::isnan(*channel)) {
+            *channel = 0;
+            clipped = true;
+        } else if (*channel < 0 || *channel > 1) {
+            clipped = clipped || *channel < -ClipTolerance || *channel > 1 + ClipTolerance;
+            *channel = *channel < 0 ? 0.0 : 1.0;
+        }
+    }
+    return {rgb, clipped};
+}
+
+Conversion ColourConverter::FromXyY(double x, double y, double luminance) const
+{
+    if (luminance == 0)
+        return {{0, 0, 0}, false};
+    // Relative to the monitor's white, whose luminance is 1.
+    const double Y = luminance / whiteLuminance_;
+    const XyzColour seen{x * Y / y, Y, (1 - x - y) * Y / y};
+    const XyzColour pcs = Apply(adaptation_, seen);
+
+    double in[3] = {pcs.X, pcs.Y, pcs.Z};
+    double out[3] = {0, 0, 0};
+    cmsDoTransform(handles_->toMonitor, in, out, 1);
+    Conversion result = ClipToMonitor({out[0], out[1], out[2]});
+
+    const bool atBound = result.rgb.r == 0 || result.rgb.r == 1 || result.rgb.g == 0 || result.rgb.g == 1 ||
+                         result.rgb.b == 0 || result.rgb.b == 1;
+    if (!result.clipped && atBound) {
+        // A profile whose curves are tables clamps inside the transform, so
+        // an out-of-gamut colour can come back in range: convert back and
+        // compare.
+        double rgb[3] = {result.rgb.r, result.rgb.g, result.rgb.b};
+        double back[3] = {0, 0, 0};
+        cmsDoTransform(handles_->fromMonitor, rgb, back, 1);
+        for (int i = 0; i < 3; ++i)
+            if (!(std::fabs(back[i] - in[i]) <= RoundTripTolerance))
+                result.clipped = true;
+    }
+    return result;
+}
+
+}  // namespace vsgv8

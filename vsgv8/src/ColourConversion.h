@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace vsgv8 {
+
+struct Rgb {
+    double r, g, b;   // monitor RGB, each 0..1
+};
+
+struct Conversion {
+    Rgb rgb;
+    bool clipped;     // the colour lay outside the monitor's gamut
+};
+
+struct XyzColour {
+    double X, Y, Z;
+};
+
+// CIE 1931 xyY in cd/m2 to the stimulus monitor's RGB, through its ICC
+// profile with Little CMS. The transform is built once, here.
+class ColourConverter {
+public:
+    // An empty path takes the built-in sRGB profile. On failure, returns
+    // null and names the cause in `error`.
+    static std::unique_ptr<ColourConverter> Create(const std::string& profilePath, double whiteLuminance,
+                                                   std::string& error);
+    ~ColourConverter();
+    ColourConverter(const ColourConverter&) = delete;
+    ColourConverter& operator=(const ColourConverter&) = delete;
+
+    // (x, y) must have y > 0 unless Y is 0; every value finite, Y >= 0.
+    Conversion FromXyY(double x, double y, double luminance) const;
+
+    // The monitor's own white (Y = 1), before adaptation to the profile
+    // connection space.
+    XyzColour MonitorWhite() const { return white_; }
+    double WhiteLuminance() const { return whiteLuminance_; }
+
+private:
+    struct Handles;
+    ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
+                    XyzColour white, double whiteLuminance);
+
+    std::unique_ptr<Handles> handles_;
+    std::array<double, 9> adaptation_;   // monitor-white-relative XYZ to D50 PCS XYZ, row-major
+    XyzColour white_;
+    double whiteLuminance_;
+};
+
+// Clips each channel to 0..1 and says whether any lay outside beyond the
+// tolerance of the conversion. NaN counts as outside and becomes 0.
+Conversion ClipToMonitor(Rgb rgb);
+
+}  // namespace vsgv8

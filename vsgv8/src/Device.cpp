@@ -1,0 +1,241 @@
+#include "Device.h"
+
+#include "Render.h"
+#include "Settings.h"
+#include "WindowOutput.h"
+#include "vsgv8.h"
+
+#include <QImageWriter>
+
+#include <cmath>
+
+namespace vsgv8 {
+
+namespace {
+
+bool IsPaletteIndex(std::int32_t index) { return index >= 0 && index < PaletteSize; }
+bool IsPage(std::int32_t page) { return page >= 0 && page < PageCount; }
+
+}  // namespace
+
+std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
+{
+    const std::optional<Settings> settings = ReadSettings(error);
+    if (!settings) {
+        code = SettingsError;
+        return nullptr;
+    }
+    if (settings->output == OutputKind::None) {
+        code = OutputError;
+        error = "CHROMAMATCH_STIMULUS_OUTPUT is \"none\": there is no stimulus display";
+        return nullptr;
+    }
+
+    std::unique_ptr<ColourConverter> converter =
+        ColourConverter::Create(settings->profilePath, settings->whiteLuminance, error);
+    if (!converter) {
+        code = ProfileError;
+        return nullptr;
+    }
+
+    QSize pageSize(PreviewPageWidth, PreviewPageHeight);
+    std::unique_ptr<Output> output;
+    if (settings->output == OutputKind::Window) {
+        output = OpenWindowOutput(settings->screen, pageSize, error);
+        if (!output) {
+            code = OutputError;
+            return nullptr;
+        }
+    } else {
+        output = MakeHeadlessOutput();
+    }
+
+    std::unique_ptr<Device> device(new Device(std::move(converter), pageSize.width(), pageSize.height()));
+    device->output_ = std::move(output);
+    device->ShowChange();
+    code = Done;
+    return device;
+}
+
+Device::Device(std::unique_ptr<ColourConverter> converter, int width, int height)
+    : converter_(std::move(converter))
+{
+    for (int i = 0; i < PageCount; ++i)
+        pages_.emplace_back(width, height);
+    lookup_.fill(ToScreenColour({0, 0, 0}));
+}
+
+void Device::ShowChange()
+{
+    if (output_)
+        output_->Changed(pages_[displayPage_], lookup_);
+}
+
+void Device::DropOutput() { output_.reset(); }
+
+std::int32_t Device::SetColourSpace(std::int32_t space)
+{
+    if (space != Cie1931Space && space != MonitorRgbSpace)
+        return ArgumentError;
+    colourSpace_ = space;
+    return Done;
+}
+
+std::int32_t Device::SetDrawPage(std::int32_t paletteSize, std::int32_t page, std::int32_t clearIndex)
+{
+    if (paletteSize != PaletteSize || !IsPage(page) || !IsPaletteIndex(clearIndex))
+        return ArgumentError;
+    drawPage_ = page;
+    pages_[page].Clear(static_cast<std::uint8_t>(clearIndex));
+    if (page == displayPage_)
+        ShowChange();
+    return Done;
+}
+
+void Device::SetEntry(int index, const std::array<double, 3>& colour)
+{
+    PaletteEntry& entry = palette_[index];
+    // Converting again the colour an entry already holds would count its
+    // clipping twice; the program writes every colour with both calls.
+    if (entry.colour == colour && entry.space == colourSpace_)
+        return;
+    const Conversion conversion = colourSpace_ == Cie1931Space
+                                      ? converter_->FromXyY(colour[0], colour[1], colour[2])
+                                      : ClipToMonitor({colour[0], colour[1], colour[2]});
+    entry.colour = colour;
+    entry.space = colourSpace_;
+    entry.rgb = conversion.rgb;
+    if (conversion.clipped)
+        ++clipCount_;
+}
+
+std::int32_t Device::PaletteSet(std::int32_t index, std::int32_t limit, const std::array<double, 3>& colour)
+{
+    if (!IsPaletteIndex(index) || limit < index || limit >= PaletteSize)
+        return ArgumentError;
+    if (!IsColour(colourSpace_, colour))
+        return ColourError;
+    SetEntry(index, colour);
+    return Done;
+}
+
+std::int32_t Device::PaletteWrite(const std::vector<std::array<double, 3>>& colours, std::int32_t first)
+{
+    const auto count = static_cast<std::int64_t>(colours.size());
+    if (first < 0 || count < 1 || first + count > PaletteSize)
+        return ArgumentError;
+    for (const auto& colour : colours)
+        if (!IsColour(colourSpace_, colour))
+            return ColourError;
+    for (std::int64_t i = 0; i < count; ++i)
+        SetEntry(static_cast<int>(first + i), colours[i]);
+
+    LookupTable loaded;
+    for (int i = 0; i < PaletteSize; ++i)
+        loaded[i] = ToScreenColour(palette_[i].rgb);
+    if (loaded != lookup_) {
+        lookup_ = loaded;
+        ShowChange();
+    }
+    return Done;
+}
+
+std::int32_t Device::SetPen1(std::int32_t index)
+{
+    if (!IsPaletteIndex(index))
+        return ArgumentError;
+    pen1_ = index;
+    return Done;
+}
+
+std::int32_t Device::DrawOval(double x, double y, double width, double height)
+{
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height) || width < 0 ||
+        height < 0)
+        return ArgumentError;
+    Page& page = pages_[drawPage_];
+    const Oval oval{drawPage_, x, y, width, height, pen1_, page.Generation()};
+    if (oval == lastOval_)
+        return Done;
+    const std::uint64_t before = page.Generation();
+    page.FillEllipse(x, y, width, height, static_cast<std::uint8_t>(pen1_));
+    lastOval_ = {drawPage_, x, y, width, height, pen1_, page.Generation()};
+    if (page.Generation() != before && drawPage_ == displayPage_)
+        ShowChange();
+    return Done;
+}
+
+std::int32_t Device::SetDisplayPage(std::int32_t page)
+{
+    if (!IsPage(page))
+        return ArgumentError;
+    if (page != displayPage_) {
+        displayPage_ = page;
+        ShowChange();
+    }
+    return Done;
+}
+
+void Device::Status(VsgxStatus& status) const
+{
+    status.open = 1;
+    status.colourSpace = colourSpace_;
+    status.drawPage = drawPage_;
+    status.displayPage = displayPage_;
+    status.pen1 = pen1_;
+    status.width = pages_[0].Width();
+    status.height = pages_[0].Height();
+    status.windowed = output_ && output_->Windowed() ? 1 : 0;
+    status.clipCount = clipCount_;
+    status.framesShown = output_ ? output_->FramesShown() : 0;
+    status.whiteLuminance = converter_->WhiteLuminance();
+}
+
+std::int32_t Device::PaletteColour(std::int32_t index, double colour[3]) const
+{
+    if (!IsPaletteIndex(index) || !colour)
+        return ArgumentError;
+    for (int i = 0; i < 3; ++i)
+        colour[i] = palette_[index].colour[i];
+    return Done;
+}
+
+std::int32_t Device::PaletteRgb(std::int32_t index, double rgb[3]) const
+{
+    if (!IsPaletteIndex(index) || !rgb)
+        return ArgumentError;
+    const Rgb& c = palette_[index].rgb;
+    rgb[0] = c.r;
+    rgb[1] = c.g;
+    rgb[2] = c.b;
+    return Done;
+}
+
+std::int32_t Device::DisplayedPixel(std::int32_t column, std::int32_t row, std::uint8_t rgb[3]) const
+{
+    const Page& page = pages_[displayPage_];
+    if (column < 0 || column >= page.Width() || row < 0 || row >= page.Height())
+        return ArgumentError;
+    const std::uint8_t index = page.At(column, row);
+    if (rgb) {
+        const std::uint32_t colour = lookup_[index];
+        rgb[0] = static_cast<std::uint8_t>(colour >> 16);
+        rgb[1] = static_cast<std::uint8_t>(colour >> 8);
+        rgb[2] = static_cast<std::uint8_t>(colour);
+    }
+    return index;
+}
+
+std::int32_t Device::WriteDisplayedPage(const std::string& path, std::string& error) const
+{
+    const Page& page = pages_[displayPage_];
+    const QImage image = RenderPage(page, lookup_, QSize(page.Width(), page.Height()));
+    QImageWriter writer(QString::fromStdString(path), "png");
+    if (!writer.write(image)) {
+        error = "cannot write \"" + path + "\": " + writer.errorString().toStdString();
+        return FileError;
+    }
+    return Done;
+}
+
+}  // namespace vsgv8

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ColourConversion.h"
+#include "Output.h"
+#include "Page.h"
+#include "Palette.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct VsgxStatus;
+
+namespace vsgv8 {
+
+inline constexpr int PageCount = 2;
+
+// Result codes of the calls; see vsgv8.h.
+inline constexpr std::int32_t Done = 0;
+inline constexpr std::int32_t SettingsError = -1;
+inline constexpr std::int32_t OutputError = -2;
+inline constexpr std::int32_t ProfileError = -3;
+inline constexpr std::int32_t ArgumentError = -4;
+inline constexpr std::int32_t ColourError = -5;
+inline constexpr std::int32_t FileError = -6;
+
+// The open stimulus generator: palette, lookup table, pages and output.
+// Every operation checks all its arguments before it changes anything.
+class Device {
+public:
+    // Reads the settings of the environment and opens the output. On
+    // failure returns null, with the result code in `code` and the cause in
+    // `error`.
+    static std::unique_ptr<Device> Open(std::int32_t& code, std::string& error);
+
+    std::int32_t SetColourSpace(std::int32_t space);
+    std::int32_t SetDrawPage(std::int32_t paletteSize, std::int32_t page, std::int32_t clearIndex);
+    std::int32_t PaletteSet(std::int32_t index, std::int32_t limit, const std::array<double, 3>& colour);
+    std::int32_t PaletteWrite(const std::vector<std::array<double, 3>>& colours, std::int32_t first);
+    std::int32_t SetPen1(std::int32_t index);
+    std::int32_t DrawOval(double x, double y, double width, double height);
+    std::int32_t SetDisplayPage(std::int32_t page);
+
+    void Status(VsgxStatus& status) const;
+    std::int32_t PaletteColour(std::int32_t index, double colour[3]) const;
+    std::int32_t PaletteRgb(std::int32_t index, double rgb[3]) const;
+    std::int32_t DisplayedPixel(std::int32_t column, std::int32_t row, std::uint8_t rgb[3]) const;
+    std::int32_t WriteDisplayedPage(const std::string& path, std::string& error) const;
+
+    // The window output cannot outlive the application that owns its
+    // window; the device then goes on without one.
+    void DropOutput();
+
+private:
+    Device(std::unique_ptr<ColourConverter> converter, int width, int height);
+    void SetEntry(int index, const std::array<double, 3>& colour);
+    void ShowChange();
+
+    std::unique_ptr<ColourConverter> converter_;
+    Palette palette_{};
+    LookupTable lookup_{};
+    std::vector<Page> pages_;
+    int colourSpace_ = MonitorRgbSpace;
+    int drawPage_ = 0;
+    int displayPage_ = 0;
+    int pen1_ = 0;
+    std::int64_t clipCount_ = 0;
+
+    // The last oval drawn and the page's generation right after it: the same
+    // oval on the same, untouched page changes no pixel and is skipped.
+    struct Oval {
+        int page;
+        double x, y, width, height;
+        int index;
+        std::uint64_t generation;
+        bool operator==(const Oval&) const = default;
+    };
+    Oval lastOval_{-1, 0, 0, 0, 0, -1, 0};
+
+    // Last, so that it goes first: it shows the pages and the table.
+    std::unique_ptr<Output> output_;
+};
+
+}  // namespace vsgv8

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Page.h"
+#include "Palette.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace vsgv8 {
+
+// Where the display page goes.
+class Output {
+public:
+    virtual ~Output() = default;
+    // The display page or the lookup table changed. Both stay valid, and are
+    // the ones to show, until the next call or the output's end.
+    virtual void Changed(const Page& page, const LookupTable& lookup) = 0;
+    // Frames painted and flushed to a screen.
+    virtual std::int64_t FramesShown() const = 0;
+    virtual bool Windowed() const = 0;
+};
+
+// Keeps the display page in memory only: the device's own state is what it
+// shows, read by the PNG writer and the pixel query.
+std::unique_ptr<Output> MakeHeadlessOutput();
+
+}  // namespace vsgv8

@@ -1,0 +1,26 @@
+#include "Palette.h"
+
+#include <cmath>
+
+namespace vsgv8 {
+
+std::uint32_t ToScreenColour(Rgb rgb)
+{
+    const auto level = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+    return 0xff000000u | level(rgb.r) << 16 | level(rgb.g) << 8 | level(rgb.b);
+}
+
+bool IsColour(int space, const std::array<double, 3>& colour)
+{
+    for (double v : colour)
+        if (!std::isfinite(v))
+            return false;
+    if (space == Cie1931Space) {
+        const double y = colour[1];
+        const double luminance = colour[2];
+        return luminance == 0 || (luminance > 0 && y > 0);
+    }
+    return true;
+}
+
+}  // namespace vsgv8

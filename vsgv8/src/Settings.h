@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vsgv8 {
+
+enum class OutputKind { Window, Headless, None };
+
+// The device's configuration, read from the environment the way a device
+// driver reads its own: the program passes none.
+struct Settings {
+    OutputKind output = OutputKind::Window;
+    std::string screen;           // empty: the first screen that is not the control screen
+    std::string profilePath;      // empty: built-in sRGB
+    double whiteLuminance = 80.0; // cd/m2 of the monitor's white
+};
+
+inline constexpr const char* OutputVariable = "CHROMAMATCH_STIMULUS_OUTPUT";
+inline constexpr const char* ScreenVariable = "CHROMAMATCH_STIMULUS_SCREEN";
+inline constexpr const char* ProfileVariable = "CHROMAMATCH_STIMULUS_PROFILE";
+inline constexpr const char* WhiteVariable = "CHROMAMATCH_STIMULUS_WHITE";
+
+// A variable set to the empty string counts as unset. On an invalid value,
+// returns nothing and names the variable and the value in `error`.
+std::optional<Settings> ReadSettings(std::string& error);
+
+}  // namespace vsgv8

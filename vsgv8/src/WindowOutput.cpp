@@ -1,0 +1,215 @@
+#include "WindowOutput.h"
+
+#include "FramePacer.h"
+#include "Render.h"
+
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <charconv>
+#include <cmath>
+
+namespace vsgv8 {
+
+namespace {
+
+FramePacer::Clock::duration RefreshInterval(const QScreen* screen)
+{
+    double hertz = screen ? screen->refreshRate() : 0;
+    if (!(hertz >= 1 && hertz <= 1000))
+        hertz = 60;
+    return std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
+}
+
+// The stimulus screen's window. It never takes the pointer or the keyboard:
+// the observer's mouse belongs to the control window.
+class StimulusWindow final : public QWindow {
+public:
+    StimulusWindow(QScreen* screen, bool preview)
+        : store_(this), pacer_(RefreshInterval(screen))
+    {
+        setObjectName(QStringLiteral("vsgv8StimulusWindow"));
+        setTitle(QStringLiteral("Stimulus"));
+        setSurfaceType(QSurface::RasterSurface);
+        Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                                Qt::WindowDoesNotAcceptFocus;
+        if (preview)
+            flags |= Qt::WindowStaysOnTopHint;
+        setFlags(flags);
+        setScreen(screen);
+
+        const QRect area = screen->geometry();
+        if (preview)
+            setGeometry(QRect(area.left(), area.bottom() + 1 - PreviewSide, PreviewSide, PreviewSide));
+        else
+            setGeometry(area);
+
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (pacer_.Pending())
+                Paint();
+        });
+
+        if (preview)
+            show();
+        else
+            showFullScreen();
+    }
+
+    void Changed(const Page& page, const LookupTable& lookup)
+    {
+        page_ = &page;
+        lookup_ = &lookup;
+        stale_ = true;
+        const FramePacer::Decision decision = pacer_.Request(FramePacer::Clock::now());
+        switch (decision.action) {
+        case FramePacer::Action::PaintNow:
+            timer_.stop();
+            Paint();
+            break;
+        case FramePacer::Action::Schedule: {
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(decision.delay);
+            timer_.start(static_cast<int>(ms.count()));
+            break;
+        }
+        case FramePacer::Action::AlreadyScheduled:
+            break;
+        }
+    }
+
+    std::int64_t Frames() const { return frames_; }
+
+protected:
+    void exposeEvent(QExposeEvent*) override
+    {
+        if (isExposed())
+            Paint();
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        store_.resize(size());
+        stale_ = true;
+    }
+
+private:
+    // Paints the whole window and flushes it to the window system now: no
+    // event is processed, so a caller that blocks right after still has its
+    // colour on the screen.
+    void Paint()
+    {
+        if (!isExposed() || !page_)
+            return;
+        const QRect area(QPoint(0, 0), size());
+        if (store_.size() != size())
+            store_.resize(size());
+        const qreal ratio = devicePixelRatio();
+        const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
+                           static_cast<int>(std::lround(height() * ratio)));
+        if (stale_ || image_.size() != pixels) {
+            image_ = RenderPage(*page_, *lookup_, pixels);
+            image_.setDevicePixelRatio(ratio);
+            stale_ = false;
+        }
+        store_.beginPaint(area);
+        {
+            QPainter painter(store_.paintDevice());
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPoint(0, 0), image_);
+        }
+        store_.endPaint();
+        store_.flush(area);
+        ++frames_;
+        pacer_.FrameShown(FramePacer::Clock::now());
+    }
+
+    QBackingStore store_;
+    QTimer timer_;
+    FramePacer pacer_;
+    const Page* page_ = nullptr;
+    const LookupTable* lookup_ = nullptr;
+    QImage image_;
+    bool stale_ = true;
+    std::int64_t frames_ = 0;
+};
+
+class WindowOutput final : public Output {
+public:
+    WindowOutput(QScreen* screen, bool preview) : window_(screen, preview) {}
+    void Changed(const Page& page, const LookupTable& lookup) override { window_.Changed(page, lookup); }
+    std::int64_t FramesShown() const override { return window_.Frames(); }
+    bool Windowed() const override { return true; }
+    bool HasPlatformWindow() const { return window_.handle() != nullptr; }
+
+private:
+    StimulusWindow window_;
+};
+
+QString ScreenList(const QList<QScreen*>& screens)
+{
+    QString list;
+    for (int i = 0; i < screens.size(); ++i)
+        list += QStringLiteral("%1%2 \"%3\"").arg(i ? ", " : "").arg(i).arg(screens[i]->name());
+    return list;
+}
+
+}  // namespace
+
+std::unique_ptr<Output> OpenWindowOutput(const std::string& screenSetting, QSize& pageSize, std::string& error)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        error = "the window output needs the program's QGuiApplication, and there is none";
+        return nullptr;
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* control = QGuiApplication::primaryScreen();
+    if (screens.isEmpty() || !control) {
+        error = "the display has no screen (platform \"" + QGuiApplication::platformName().toStdString() + "\")";
+        return nullptr;
+    }
+
+    QScreen* stimulus = nullptr;
+    if (screenSetting.empty()) {
+        for (QScreen* s : screens)
+            if (s != control) {
+                stimulus = s;
+                break;
+            }
+        if (!stimulus)
+            stimulus = control;
+    } else {
+        int index = -1;
+        const char* end = screenSetting.data() + screenSetting.size();
+        const auto [stop, status] = std::from_chars(screenSetting.data(), end, index);
+        if (status == std::errc() && stop == end) {
+            if (index >= 0 && index < screens.size())
+                stimulus = screens[index];
+        } else {
+            for (QScreen* s : screens)
+                if (s->name().toStdString() == screenSetting)
+                    stimulus = s;
+        }
+        if (!stimulus) {
+            error = "CHROMAMATCH_STIMULUS_SCREEN is \"" + screenSetting +
+                    "\", and there is no such screen; the screens are " + ScreenList(screens).toStdString();
+            return nullptr;
+        }
+    }
+
+    const bool preview = stimulus == control;
+    auto output = std::make_unique<WindowOutput>(stimulus, preview);
+    if (!output->HasPlatformWindow()) {
+        error = "the display cannot open a window (platform \"" +
+                QGuiApplication::platformName().toStdString() + "\")";
+        return nullptr;
+    }
+    pageSize = preview ? QSize(PreviewPageWidth, PreviewPageHeight) : stimulus->geometry().size();
+    return output;
+}
+
+}  // namespace vsgv8
