@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Replaces the named file with the lines, each ended by CR LF. The new text
+// goes to an unnamed (or, where the file system cannot make one, an
+// exclusively created, randomly named) file in the target's directory, is
+// synced and then renamed over the target, so that the target holds either
+// its previous content or the whole new text, also after a failure or a
+// kill part-way. A replaced file keeps its permission bits and, where the
+// process may set it, its owner; a symbolic link is written through to the
+// file it points to and stays a link.
+//
+// Throws IoError, leaving the target unchanged and no temporary file:
+// "File access denied" for an existing target without any write permission
+// bit (for root too), one that cannot be opened for writing, or a directory
+// or other non-file in its place; the mapped errno of the failed operation
+// otherwise ("Disk full", "File not found", ...).
+void SaveLines(const std::string& fileName, const std::vector<std::string>& lines);
