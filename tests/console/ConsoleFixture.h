@@ -1,0 +1,137 @@
+#pragma once
+
+#include "console/ConsoleEvents.h"
+#include "console/ConsoleWindow.h"
+#include "console/ErrorBox.h"
+#include "console/OperatorLabel.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// Records what the window passed on, in order: "Move 300,400", "Click",
+// "Key 115/2", "BeforeClose". A test can make any of them throw, and hook code
+// into a call to act from inside the handler.
+class RecordingEvents : public ConsoleEvents {
+public:
+    void MouseMove(int x, int y) override { Record("Move " + std::to_string(x) + "," + std::to_string(y)); }
+    void Click() override { Record("Click"); }
+    void KeyDown(int keyCode, unsigned shift) override
+    {
+        Record("Key " + std::to_string(keyCode) + "/" + std::to_string(shift));
+    }
+    void BeforeClose() override { Record("BeforeClose"); }
+
+    std::vector<std::string> log;
+    // Throws with this message from every call whose entry starts with failPrefix.
+    std::string failPrefix;
+    std::string failMessage = "File access denied";
+    std::function<void(const std::string&)> inside;
+
+private:
+    void Record(const std::string& entry)
+    {
+        log.push_back(entry);
+        if (inside)
+            inside(entry);
+        if (!failPrefix.empty() && entry.starts_with(failPrefix))
+            throw std::runtime_error(failMessage);
+    }
+};
+
+// Delivers the events the window system has queued, as the event loop would
+// between two handlers.
+inline void DeliverPendingEvents()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+inline std::string MoveEntry(QPoint at)
+{
+    return "Move " + std::to_string(at.x()) + "," + std::to_string(at.y());
+}
+
+// Records the texts the error box would show instead of blocking on it.
+class RecordingPresenter : public ErrorPresenter {
+public:
+    void ShowError(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+// A temporary working directory for one test, removed afterwards.
+class ScopedWorkingDirectory {
+public:
+    ScopedWorkingDirectory()
+    {
+        const auto base = std::filesystem::temp_directory_path() / "chromamatch-console-XXXXXX";
+        std::string pattern = base.string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~ScopedWorkingDirectory()
+    {
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+// The console window on the offscreen platform, 1024 by 768 at the origin,
+// shown and exposed, with recording events and error box.
+class ConsoleFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.setGeometry(0, 0, 1024, 768);
+        window.AttachEvents(&events);
+        window.show();
+        window.activateWindow();
+        window.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        events.log.clear();
+    }
+    void TearDown() override
+    {
+        window.AttachEvents(nullptr);
+        window.hide();
+        QApplication::processEvents();
+    }
+
+    // The centre of label n in window coordinates.
+    QPoint Over(int label) { return window.Label(label).geometry().center(); }
+
+    // Mouse input through the window system, so the toolkit routes it to the
+    // window or the label under the pointer as it would a real mouse's.
+    QWindow* Screen() { return window.windowHandle(); }
+    void Move(QPoint at) { QTest::mouseMove(Screen(), at); }
+    void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(Screen(), button, {}, at); }
+    void Release(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(Screen(), button, {}, at); }
+    void ClickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(Screen(), button, {}, at); }
+    void DoubleClickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseDClick(Screen(), button, {}, at);
+    }
+
+    ScopedWorkingDirectory directory;
+    RecordingEvents events;
+    RecordingPresenter presenter;
+    ConsoleWindow window{presenter};
+};

@@ -1,0 +1,14 @@
+// Widget tests run on Qt's offscreen platform, each in a fresh temporary
+// working directory (see ConsoleFixture.h).
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
