@@ -194,7 +194,7 @@ void SyncDirectory(const std::string& directory)
 
 }  // namespace
 
-void SaveLines(const std::string& fileName, const std::vector<std::string>& lines)
+void SaveLines(const std::string& fileName, const std::vector<std::string>& lines, Staging staging)
 {
     std::string text;
     std::size_t size = 0;
@@ -211,7 +211,7 @@ void SaveLines(const std::string& fileName, const std::vector<std::string>& line
 
     // An unnamed file vanishes with the process if it is killed before the
     // text is complete; it is given a name only once written and synced.
-    const bool canLinkUnnamed = ::access("/proc/self/fd", X_OK) == 0;
+    const bool canLinkUnnamed = staging == Staging::Automatic && ::access("/proc/self/fd", X_OK) == 0;
     int raw = canLinkUnnamed ? ::open(target.directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     const bool unnamed = raw >= 0;
     if (!unnamed) {

@@ -17,4 +17,11 @@
 // bit (for root too), one that cannot be opened for writing, or a directory
 // or other non-file in its place; the mapped errno of the failed operation
 // otherwise ("Disk full", "File not found", ...).
-void SaveLines(const std::string& fileName, const std::vector<std::string>& lines);
+//
+// Staging: Automatic takes an unnamed file where the file system and /proc
+// allow one, a named file otherwise. A named file left by a kill part-way
+// is ".<name>.<random>.tmp" beside the target, which stays intact.
+enum class Staging { Automatic, NamedFile };
+
+void SaveLines(const std::string& fileName, const std::vector<std::string>& lines,
+               Staging staging = Staging::Automatic);
