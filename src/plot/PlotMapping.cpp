@@ -1,0 +1,128 @@
+#include "plot/PlotMapping.h"
+
+#include "plot/GamutOutline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Margin around the data, as a share of its span on each side.
+constexpr double MarginShare = 0.08;
+// Smallest span shown: a single sample with R = 0 still gets a readable view
+// (about 12 plane pixels).
+constexpr double MinimumSpan = 0.01;
+
+struct Bounds {
+    double uMin = INFINITY, uMax = -INFINITY, vMin = INFINITY, vMax = -INFINITY;
+    void add(double u, double v, double du = 0, double dv = 0)
+    {
+        uMin = std::min(uMin, u - du);
+        uMax = std::max(uMax, u + du);
+        vMin = std::min(vMin, v - dv);
+        vMax = std::max(vMax, v + dv);
+    }
+    bool empty() const { return !(uMin <= uMax); }
+};
+
+}  // namespace
+
+ViewWindow FullView()
+{
+    return {0.0, 0.65, 0.0, 0.65};
+}
+
+ViewWindow FitView(std::span<const PresetGroup> groups, bool withStartPoints)
+{
+    Bounds b;
+    for (const PresetGroup& group : groups) {
+        for (const Sample& s : group.samples) {
+            b.add(s.chosenU, s.chosenV);
+            if (withStartPoints)
+                b.add(s.startU, s.startV);
+        }
+        for (const ReferenceWhite& w : group.whites)
+            b.add(w.whiteU, w.whiteV, std::abs(w.radius), std::abs(w.radius));
+        // Half-extents of the rotated 2-SD ellipse along u' and v'.
+        const Ellipse e = CovarianceEllipse(group.chosen, 2.0);
+        const double c = std::cos(e.angle), s = std::sin(e.angle);
+        b.add(e.centreU, e.centreV, std::hypot(e.semiMajor * c, e.semiMinor * s),
+              std::hypot(e.semiMajor * s, e.semiMinor * c));
+    }
+    if (b.empty())
+        for (const UvChromaticity& corner : GamutCorners())
+            b.add(corner.u, corner.v);
+
+    const double spanU = std::max(b.uMax - b.uMin, MinimumSpan);
+    const double spanV = std::max(b.vMax - b.vMin, MinimumSpan);
+    if (!std::isfinite(spanU) || !std::isfinite(spanV))
+        return FullView();
+    const double midU = (b.uMin + b.uMax) / 2, midV = (b.vMin + b.vMax) / 2;
+    const double halfU = spanU * (0.5 + MarginShare), halfV = spanV * (0.5 + MarginShare);
+    return {midU - halfU, midU + halfU, midV - halfV, midV + halfV};
+}
+
+PlotLayout LayoutFor(QSizeF image)
+{
+    PlotLayout l;
+    const double w = image.width(), h = image.height();
+    l.unit = std::max(h, w * 0.75) / 60.0;
+    const double u = l.unit;
+    const double outer = u;
+    const double titleHeight = 3.4 * u;
+    const double leftWidth = 4.6 * u;
+    const double bottomHeight = 3.6 * u;
+    const double legendWidth = 17.0 * u;
+    const double legendGap = 1.5 * u;
+
+    const double frameLeft = outer + leftWidth;
+    const double frameTop = outer + titleHeight + 0.6 * u;
+    const double frameRight = w - outer - legendWidth - legendGap;
+    const double frameBottom = h - outer - bottomHeight;
+    l.frame = QRectF(QPointF(frameLeft, frameTop), QPointF(frameRight, frameBottom));
+    l.title = QRectF(frameLeft, outer, l.frame.width(), titleHeight);
+    // Tick labels at the frame's corners stand out by half a label.
+    l.leftAxis = QRectF(QPointF(outer, frameTop - 0.8 * u), QPointF(frameLeft, frameBottom + 0.8 * u));
+    l.bottomAxis = QRectF(QPointF(frameLeft - 2.5 * u, frameBottom), QPointF(frameRight + 2.5 * u, h - outer));
+    l.legend = QRectF(QPointF(frameRight + legendGap, frameTop), QPointF(w - outer, frameBottom));
+    return l;
+}
+
+PlotMapping::PlotMapping(const ViewWindow& view, const QRectF& frame) : view_(view), frame_(frame)
+{
+    const double spanU = view.uMax - view.uMin, spanV = view.vMax - view.vMin;
+    scale_ = std::min(frame.width() / spanU, frame.height() / spanV);
+    const double halfU = frame.width() / scale_ / 2, halfV = frame.height() / scale_ / 2;
+    const double midU = (view.uMin + view.uMax) / 2, midV = (view.vMin + view.vMax) / 2;
+    view_ = {midU - halfU, midU + halfU, midV - halfV, midV + halfV};
+}
+
+QPointF PlotMapping::toPixel(double u, double v) const
+{
+    return {frame_.left() + (u - view_.uMin) * scale_, frame_.bottom() - (v - view_.vMin) * scale_};
+}
+
+UvChromaticity PlotMapping::toChromaticity(QPointF pixel) const
+{
+    return {view_.uMin + (pixel.x() - frame_.left()) / scale_, view_.vMin + (frame_.bottom() - pixel.y()) / scale_};
+}
+
+Ticks TicksFor(double lo, double hi, int maxCount)
+{
+    Ticks ticks{{}, 0};
+    if (!(hi > lo) || maxCount < 1)
+        return ticks;
+    const double raw = (hi - lo) / maxCount;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * magnitude;
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * magnitude >= raw) {
+            step = m * magnitude;
+            break;
+        }
+    ticks.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+    // Integer multiples of the step, so that 0.1 + 0.2 drift never shows.
+    for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9; k += 1)
+        ticks.values.push_back(k * step);
+    return ticks;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "chromaticity/Plane.h"
+#include "plot/PresetGroups.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include <span>
+#include <vector>
+
+// A range of (u', v') to show.
+struct ViewWindow {
+    double uMin;
+    double uMax;
+    double vMin;
+    double vMax;
+};
+
+// u' and v' from 0 to 0.65, the whole chromaticity plane.
+ViewWindow FullView();
+
+// The chosen points, the recorded whites with their tolerance circles and the
+// 2-SD ellipses of all groups (and the start points if asked), with a margin.
+// With no samples, the gamut.
+ViewWindow FitView(std::span<const PresetGroup> groups, bool withStartPoints);
+
+// Where the parts of the picture go, in image pixels. Everything drawn lies
+// in one of these rectangles; the rest of the image stays background.
+struct PlotLayout {
+    double unit;         // base text size, px
+    QRectF title;        // title and subtitle, above the frame
+    QRectF frame;        // the diagram itself; data is clipped to it
+    QRectF leftAxis;     // v' ticks, tick labels and axis name
+    QRectF bottomAxis;   // u' ticks, tick labels and axis name
+    QRectF legend;       // right of the frame, so that it never covers data
+};
+
+PlotLayout LayoutFor(QSizeF image);
+
+// (u', v') to image pixels with one scale on both axes, so that ellipses and
+// circles keep their shape; v' grows upwards. The view is widened about its
+// centre along one axis to fill the frame exactly.
+class PlotMapping {
+public:
+    PlotMapping(const ViewWindow& view, const QRectF& frame);
+
+    QPointF toPixel(double u, double v) const;
+    UvChromaticity toChromaticity(QPointF pixel) const;
+    double pixelsPerUnit() const { return scale_; }
+    const ViewWindow& view() const { return view_; }
+
+private:
+    ViewWindow view_;
+    QRectF frame_;
+    double scale_;
+};
+
+// Round tick values (1, 2 or 5 times a power of ten apart) from lo to hi, at
+// most maxCount of them, and the decimals their labels need.
+struct Ticks {
+    std::vector<double> values;
+    int decimals;
+};
+
+Ticks TicksFor(double lo, double hi, int maxCount);

@@ -1,0 +1,94 @@
+#include "plot/PlotWriter.h"
+
+#include "plot/PlotRenderer.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace {
+
+// Logical pixels per inch of the picture in SVG and PDF, so that the
+// vector forms have the size of the PNG on a common screen.
+constexpr int PictureDpi = 96;
+
+void PaintPng(const PlotRenderer& renderer, QIODevice& device)
+{
+    QImage image(renderer.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    renderer.render(painter);
+    painter.end();
+    if (!image.save(&device, "PNG"))
+        throw PlotWriteError("the PNG encoder failed");
+}
+
+void PaintSvg(const PlotRenderer& renderer, QIODevice& device, const QString& title)
+{
+    QSvgGenerator svg;
+    svg.setOutputDevice(&device);
+    svg.setSize(renderer.size());
+    svg.setViewBox(QRect(QPoint(0, 0), renderer.size()));
+    svg.setResolution(PictureDpi);
+    svg.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&svg))
+        throw PlotWriteError("the SVG generator could not start");
+    renderer.render(painter);
+    painter.end();
+}
+
+void PaintPdf(const PlotRenderer& renderer, QIODevice& device, const QString& title)
+{
+    QPdfWriter pdf(&device);
+    pdf.setTitle(title);
+    pdf.setCreator(QStringLiteral("chromamatch-plot"));
+    pdf.setResolution(PictureDpi);
+    const QSizeF points = QSizeF(renderer.size()) * (72.0 / PictureDpi);
+    pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        throw PlotWriteError("the PDF writer could not start");
+    // The page in device pixels may differ from the picture by rounding.
+    const QRect page = painter.viewport();
+    painter.scale(page.width() / double(renderer.size().width()), page.height() / double(renderer.size().height()));
+    renderer.render(painter);
+    painter.end();
+}
+
+}  // namespace
+
+PlotFormat FormatForPath(const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        return PlotFormat::Svg;
+    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return PlotFormat::Pdf;
+    return PlotFormat::Png;
+}
+
+void WritePlot(const PlotRenderer& renderer, const QString& path, PlotFormat format)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PlotWriteError("cannot create " + path.toStdString() + ": " + file.errorString().toStdString());
+    const QString title = QStringLiteral("chromamatch report");
+    // An exception leaves the QSaveFile uncommitted; its destructor removes
+    // the temporary file.
+    switch (format) {
+    case PlotFormat::Png:
+        PaintPng(renderer, file);
+        break;
+    case PlotFormat::Svg:
+        PaintSvg(renderer, file, title);
+        break;
+    case PlotFormat::Pdf:
+        PaintPdf(renderer, file, title);
+        break;
+    }
+    if (!file.commit())
+        throw PlotWriteError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+}

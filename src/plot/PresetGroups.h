@@ -1,0 +1,19 @@
+#pragma once
+
+#include "experiment/ReferenceWhite.h"
+#include "experiment/Sample.h"
+#include "plot/CovarianceEllipse.h"
+
+#include <span>
+#include <vector>
+
+// The samples of one preset number, as the plot shows them together.
+struct PresetGroup {
+    int preset;
+    std::vector<Sample> samples;          // in recording order
+    std::vector<ReferenceWhite> whites;   // distinct whites recorded with them, first seen first
+    PointStatistics chosen;               // of the chosen points
+};
+
+// One group for each preset number that has samples, in increasing number.
+std::vector<PresetGroup> GroupByPreset(std::span<const Sample> samples);

@@ -1,0 +1,161 @@
+#include "plot/PlotCommand.h"
+#include "plot/PlotRenderer.h"
+
+#include "ReportFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct PlotRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+// Runs the built chromamatch-plot in dir with no display and no platform
+// chosen, as from a lab's terminal over ssh.
+PlotRun RunPlot(const QString& dir, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir);
+    process.start(QStringLiteral(CHROMAMATCH_PLOT_EXECUTABLE), arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return {-1, {}, process.errorString()};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void WriteFile(const QString& path, const std::string& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+QStringList FilesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// Replaces line n (1-based) of a CR LF text; an empty replacement removes it.
+std::string WithLine(const std::string& text, int n, const std::string& replacement)
+{
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i)
+        start = text.find("\r\n", start) + 2;
+    const std::size_t end = text.find("\r\n", start) + 2;
+    return text.substr(0, start) + (replacement.empty() ? "" : replacement + "\r\n") + text.substr(end);
+}
+
+}  // namespace
+
+TEST(ChromamatchPlot, DrawsAReportIntoThePictureNamedAfterIt)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("data.txt"), ReportText(SmallReport()));
+    const PlotRun run = RunPlot(dir.path(), {"data.txt"});
+    EXPECT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{"data.png", "data.txt"}));
+    EXPECT_EQ(QImage(dir.filePath("data.png")).size(), DefaultPlotSize);
+}
+
+TEST(ChromamatchPlot, ChoosesTheFormatByTheOutputsName)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("asvdata.txt"), ReportText(SmallReport()));
+    struct Case { QString output; QByteArray signature; };
+    for (const Case& c : {Case{"plot.svg", "<?xml"}, Case{"plot.pdf", "%PDF-"}, Case{"plot.png", "\x89PNG"}}) {
+        SCOPED_TRACE(c.output.toStdString());
+        const PlotRun run = RunPlot(dir.path(), {"asvdata.txt", c.output, "--starts", "--full"});
+        EXPECT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
+        QFile file(dir.filePath(c.output));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.read(8).startsWith(c.signature));
+    }
+}
+
+TEST(ChromamatchPlot, RefusesBrokenReportsWithStatus2AndNoPicture)
+{
+    const std::string good = ReportText(SmallReport());
+    struct Case { const char* name; std::string text; const char* message; };
+    const Case cases[] = {
+        {"wrong header", WithLine(good, 2, "sorsz. u0 v0 u1 v1 uw vw R Pres."), "line 2: expected the header"},
+        {"row with a field too few", WithLine(good, 4, "2. 0.15 0.5 0.206 0.47 0.205 0.48 1"),
+         "line 4: expected sample row 2 with 9 fields"},
+        {"number that does not parse", WithLine(good, 5, "3. 0.28 0.42 0.2O0 0.464 0.205 0.48 0.01 1"),
+         "line 5: field u'1 of sample row 3: expected a number, found \"0.2O0\""},
+        {"31 summary rows", WithLine(good, 43, ""), "line 43: the report ends after line 42"},
+        {"missing rule line", WithLine(good, 10, ""), "line 10: expected the rule of 91"},
+        {"not a report at all", "hello\r\n", "line 2: the report ends after line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("data.txt"), c.text);
+        for (const QStringList& arguments : {QStringList{"data.txt"}, QStringList{"data.txt", "out.svg"}}) {
+            const PlotRun run = RunPlot(dir.path(), arguments);
+            EXPECT_EQ(run.exitCode, PlotExitRefused);
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+            EXPECT_EQ(FilesIn(dir.path()), QStringList{"data.txt"}) << "no picture, not even a partial one";
+        }
+    }
+}
+
+TEST(ChromamatchPlot, RefusesBadArgumentsAndUnreadableReports)
+{
+    struct Case { const char* name; QStringList arguments; const char* message; };
+    const Case cases[] = {
+        {"no report named", {}, "expected REPORT"},
+        {"unknown option", {"data.txt", "--zoom"}, "unknown option --zoom"},
+        {"three names", {"data.txt", "a.png", "b.png"}, "expected REPORT"},
+        {"missing report", {"nothing.txt"}, "cannot read nothing.txt"},
+        {"report that would be overwritten", {"data.txt", "data.txt"}, "is the report itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        WriteFile(dir.filePath("data.txt"), ReportText(SmallReport()));
+        const PlotRun run = RunPlot(dir.path(), c.arguments);
+        EXPECT_EQ(run.exitCode, PlotExitRefused);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_EQ(FilesIn(dir.path()), QStringList{"data.txt"});
+        QFile report(dir.filePath("data.txt"));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        EXPECT_EQ(report.readAll().toStdString(), ReportText(SmallReport()));
+    }
+}
+
+TEST(ChromamatchPlot, ReportNamedLikeItsPictureIsNotReplaced)
+{
+    // "run1.png" would get the default output "run1.png": itself.
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("run1.png"), ReportText(SmallReport()));
+    const PlotRun run = RunPlot(dir.path(), {"run1.png"});
+    EXPECT_EQ(run.exitCode, PlotExitRefused);
+    QFile report(dir.filePath("run1.png"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_EQ(report.readAll().toStdString(), ReportText(SmallReport()));
+}
+
+TEST(ChromamatchPlot, HelpDescribesTheUse)
+{
+    const PlotRun run = RunPlot(QDir::tempPath(), {"--help"});
+    EXPECT_EQ(run.exitCode, PlotExitOk);
+    for (const char* word : {"Usage: chromamatch-plot REPORT [OUTPUT]", "--starts", "--full", ".svg", ".pdf"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(word))) << word;
+}

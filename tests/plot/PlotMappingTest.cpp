@@ -1,0 +1,118 @@
+#include "plot/PlotMapping.h"
+
+#include "ReportFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+TEST(PlotMapping, OneScaleOnBothAxesWithVUpwards)
+{
+    const QRectF frame(100, 50, 600, 400);
+    const PlotMapping m({0.19, 0.21, 0.46, 0.48}, frame);
+    // The square window is widened along u' to the frame's 3:2 shape.
+    EXPECT_NEAR(m.pixelsPerUnit(), 400 / 0.02, 1e-6);
+    EXPECT_NEAR(m.view().uMin, 0.185, 1e-12);
+    EXPECT_NEAR(m.view().uMax, 0.215, 1e-12);
+    EXPECT_NEAR(m.view().vMin, 0.46, 1e-12);
+    EXPECT_NEAR(m.view().vMax, 0.48, 1e-12);
+
+    const QPointF bottomLeft = m.toPixel(m.view().uMin, m.view().vMin);
+    const QPointF topRight = m.toPixel(m.view().uMax, m.view().vMax);
+    EXPECT_NEAR(bottomLeft.x(), frame.left(), 1e-9);
+    EXPECT_NEAR(bottomLeft.y(), frame.bottom(), 1e-9);
+    EXPECT_NEAR(topRight.x(), frame.right(), 1e-9);
+    EXPECT_NEAR(topRight.y(), frame.top(), 1e-9);
+
+    const QPointF p = m.toPixel(0.2, 0.47);
+    const QPointF right = m.toPixel(0.201, 0.47);
+    const QPointF up = m.toPixel(0.2, 0.471);
+    EXPECT_NEAR(right.x() - p.x(), p.y() - up.y(), 1e-9) << "same pixels per unit on u' and v'";
+    EXPECT_LT(up.y(), p.y()) << "v' grows upwards";
+
+    const UvChromaticity back = m.toChromaticity(p);
+    EXPECT_NEAR(back.u, 0.2, 1e-15);
+    EXPECT_NEAR(back.v, 0.47, 1e-15);
+}
+
+TEST(FitView, CoversPointsWhitesCirclesAndEllipsesWithAMargin)
+{
+    const ParsedReport report = SmallReport();
+    const std::vector<PresetGroup> groups = GroupByPreset(report.samples);
+    for (const bool starts : {false, true}) {
+        SCOPED_TRACE(starts ? "with start points" : "without start points");
+        const ViewWindow v = FitView(groups, starts);
+        auto inside = [&](double u, double vv) {
+            return u > v.uMin && u < v.uMax && vv > v.vMin && vv < v.vMax;
+        };
+        for (const Sample& s : report.samples) {
+            EXPECT_TRUE(inside(s.chosenU, s.chosenV));
+            EXPECT_TRUE(inside(s.whiteU - s.radius, s.whiteV - s.radius));
+            EXPECT_TRUE(inside(s.whiteU + s.radius, s.whiteV + s.radius));
+            EXPECT_EQ(inside(s.startU, s.startV), starts) << s.startU << ", " << s.startV;
+        }
+        for (const PresetGroup& g : groups) {
+            const Ellipse e = CovarianceEllipse(g.chosen, 2.0);
+            for (int degrees = 0; degrees < 360; degrees += 10) {
+                const double t = degrees * std::numbers::pi / 180;
+                const double p = e.semiMajor * std::cos(t), q = e.semiMinor * std::sin(t);
+                EXPECT_TRUE(inside(e.centreU + p * std::cos(e.angle) - q * std::sin(e.angle),
+                                   e.centreV + p * std::sin(e.angle) + q * std::cos(e.angle)))
+                    << "preset " << g.preset << ", 2-SD ellipse at " << degrees << " degrees";
+            }
+        }
+    }
+}
+
+TEST(FitView, SingleSampleAndEmptyReport)
+{
+    const std::vector<Sample> one = {{0.3, 0.4, 0.2, 0.47, 0.2, 0.47, 0.0, 1}};
+    const ViewWindow single = FitView(GroupByPreset(one), false);
+    EXPECT_GT(single.uMax - single.uMin, 0.01);
+    EXPECT_NEAR((single.uMin + single.uMax) / 2, 0.2, 1e-12);
+
+    const ViewWindow empty = FitView({}, false);
+    EXPECT_LT(empty.uMin, 0.1203);
+    EXPECT_GT(empty.uMax, 0.4195);
+    EXPECT_LT(empty.vMin, 0.3203);
+    EXPECT_GT(empty.vMax, 0.5593);
+}
+
+TEST(PlotLayout, PartsLieApartInsideTheImage)
+{
+    for (const QSizeF size : {QSizeF(1600, 1200), QSizeF(800, 600), QSizeF(1000, 1000)}) {
+        SCOPED_TRACE(size.width());
+        const PlotLayout l = LayoutFor(size);
+        const QRectF image(QPointF(0, 0), size);
+        for (const QRectF& r : {l.title, l.frame, l.leftAxis, l.bottomAxis, l.legend}) {
+            EXPECT_TRUE(image.contains(r));
+            EXPECT_GT(r.width(), 0);
+            EXPECT_GT(r.height(), 0);
+        }
+        EXPECT_FALSE(l.legend.intersects(l.frame));
+        EXPECT_FALSE(l.title.intersects(l.frame));
+        EXPECT_GT(l.legend.left(), l.frame.right());
+        EXPECT_LE(l.leftAxis.right(), l.frame.left());
+        EXPECT_GE(l.bottomAxis.top(), l.frame.bottom());
+    }
+}
+
+TEST(TicksFor, RoundStepsAndDecimals)
+{
+    struct Case { const char* name; double lo, hi; std::vector<double> values; int decimals; };
+    const Case cases[] = {
+        {"full plane", 0.0, 0.65, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, 1},
+        {"a few whites", 0.171, 0.305, {0.18, 0.2, 0.22, 0.24, 0.26, 0.28, 0.3}, 2},
+        {"one tight preset", 0.4601, 0.4632, {0.4605, 0.461, 0.4615, 0.462, 0.4625, 0.463}, 4},
+        {"empty range", 0.2, 0.2, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ticks t = TicksFor(c.lo, c.hi, 8);
+        ASSERT_EQ(t.values.size(), c.values.size());
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_NEAR(t.values[i], c.values[i], 1e-12);
+        EXPECT_EQ(t.decimals, c.decimals);
+    }
+}
