@@ -48,8 +48,11 @@ std::optional<StartPoint> DrawStartPoint(const ReferenceWhite& white, UtcClock& 
         SplitMix64 generator(SeedFrom(reading));
         const int planeX = static_cast<int>(generator.Below(PlaneSize));
         const int planeY = static_cast<int>(generator.Below(PlaneSize));
-        if (InGamut(planeX, planeY) == 1 && IsStartPointCandidate({planeX, planeY}, white))
-            return At(planeX, planeY);
+        if (InGamut(planeX, planeY) == 1) {
+            const StartPoint point = At(planeX, planeY);
+            if (IsStartPointCandidate(point, white))
+                return point;
+        }
 
         // The same reading seeds the same failing pair: wait for a new one.
         int next = clock.MillisecondsSinceMidnight();
@@ -63,8 +66,7 @@ std::optional<StartPoint> DrawStartPoint(const ReferenceWhite& white, UtcClock& 
     }
 
     // Uniform over the candidates, seeded from the clock as the attempts are.
-    const std::vector<PlanePixel> candidates = StartPointCandidates(white);
+    const std::vector<StartPoint> candidates = StartPointCandidates(white);
     SplitMix64 generator(SeedFrom(clock.MillisecondsSinceMidnight()));
-    const PlanePixel& pixel = candidates[generator.Below(static_cast<std::uint32_t>(candidates.size()))];
-    return At(pixel.planeX, pixel.planeY);
+    return candidates[generator.Below(static_cast<std::uint32_t>(candidates.size()))];
 }

@@ -2,19 +2,20 @@
 
 #include "chromaticity/Plane.h"
 
-const std::vector<PlanePixel>& GamutPixels()
+const std::vector<StartPoint>& GamutPixels()
 {
-    static const std::vector<PlanePixel> pixels = [] {
-        std::vector<PlanePixel> outline;
-        std::vector<PlanePixel> inner;
+    static const std::vector<StartPoint> pixels = [] {
+        std::vector<StartPoint> outline;
+        std::vector<StartPoint> inner;
         for (int x = 0; x < PlaneSize; ++x) {
             std::vector<int> rows;
             for (int y = 0; y < PlaneSize; ++y)
                 if (InGamut(x, y) == 1)
                     rows.push_back(y);
             for (std::size_t i = 0; i < rows.size(); ++i) {
+                const UvChromaticity uv = PlaneToChromaticity(x, rows[i]);
                 const bool extreme = i == 0 || i + 1 == rows.size();
-                (extreme ? outline : inner).push_back({x, rows[i]});
+                (extreme ? outline : inner).push_back({x, rows[i], uv.u, uv.v});
             }
         }
         outline.insert(outline.end(), inner.begin(), inner.end());
@@ -23,24 +24,23 @@ const std::vector<PlanePixel>& GamutPixels()
     return pixels;
 }
 
-bool IsStartPointCandidate(const PlanePixel& pixel, const ReferenceWhite& white)
+bool IsStartPointCandidate(const StartPoint& pixel, const ReferenceWhite& white)
 {
-    const UvChromaticity uv = PlaneToChromaticity(pixel.planeX, pixel.planeY);
-    return InCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius) == 0;
+    return InCircle(pixel.u, pixel.v, white.whiteU, white.whiteV, white.radius) == 0;
 }
 
 bool AnyStartPointCandidate(const ReferenceWhite& white)
 {
-    for (const PlanePixel& pixel : GamutPixels())
+    for (const StartPoint& pixel : GamutPixels())
         if (IsStartPointCandidate(pixel, white))
             return true;
     return false;
 }
 
-std::vector<PlanePixel> StartPointCandidates(const ReferenceWhite& white)
+std::vector<StartPoint> StartPointCandidates(const ReferenceWhite& white)
 {
-    std::vector<PlanePixel> candidates;
-    for (const PlanePixel& pixel : GamutPixels())
+    std::vector<StartPoint> candidates;
+    for (const StartPoint& pixel : GamutPixels())
         if (IsStartPointCandidate(pixel, white))
             candidates.push_back(pixel);
     return candidates;

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "chromaticity/StartPoint.h"
 #include "experiment/ReferenceWhite.h"
 
 #include <vector>
 
-struct PlanePixel {
-    int planeX;
-    int planeY;
-};
-
-// Every plane pixel with InGamut 1 (61,585 of them), built once. The first
-// and last gamut row of every column come first: the pixels farthest from
-// any white lie on that outline, so searches for a pixel outside a large
-// tolerance circle end early.
-const std::vector<PlanePixel>& GamutPixels();
+// Every plane pixel with InGamut 1 (61,585 of them) with its chromaticity,
+// built once. The first and last gamut row of every column come first: the
+// pixels farthest from any white lie on that outline, so searches for a pixel
+// outside a large tolerance circle end early.
+const std::vector<StartPoint>& GamutPixels();
 
 // A start point may be drawn at a gamut pixel with InCircle 0 for the white.
-bool IsStartPointCandidate(const PlanePixel& pixel, const ReferenceWhite& white);
+bool IsStartPointCandidate(const StartPoint& pixel, const ReferenceWhite& white);
 
 // Whether any gamut pixel lies outside the white's tolerance circle. Exact:
 // it stops at the first such pixel and otherwise tests all of them, each with
@@ -24,4 +20,4 @@ bool IsStartPointCandidate(const PlanePixel& pixel, const ReferenceWhite& white)
 bool AnyStartPointCandidate(const ReferenceWhite& white);
 
 // All candidates for the white, in the order of GamutPixels.
-std::vector<PlanePixel> StartPointCandidates(const ReferenceWhite& white);
+std::vector<StartPoint> StartPointCandidates(const ReferenceWhite& white);

@@ -170,7 +170,7 @@ TEST(StartPointCandidates, ExhaustiveCheckAgreesWithBruteForceAtTheThreshold)
             const std::set<std::pair<int, int>> brute = BruteForceCandidates(white);
             EXPECT_EQ(AnyStartPointCandidate(white), !brute.empty());
             std::set<std::pair<int, int>> listed;
-            for (const PlanePixel& p : StartPointCandidates(white))
+            for (const StartPoint& p : StartPointCandidates(white))
                 listed.insert({p.planeX, p.planeY});
             EXPECT_EQ(listed, brute);
             ScriptedClock clock({0}, 1);
@@ -184,7 +184,7 @@ TEST(StartPointCandidates, ExhaustiveCheckAgreesWithBruteForceAtTheThreshold)
 TEST(StartPointCandidates, GamutPixelsAreExactlyTheGamut)
 {
     std::set<std::pair<int, int>> listed;
-    for (const PlanePixel& p : GamutPixels())
+    for (const StartPoint& p : GamutPixels())
         listed.insert({p.planeX, p.planeY});
     EXPECT_EQ(listed.size(), GamutPixels().size()) << "a pixel is listed twice";
     EXPECT_EQ(listed, BruteForceCandidates({0, 0, 0}));
@@ -196,7 +196,7 @@ TEST(DrawStartPoint, FewCandidatesEndAfterAboutASecondOfReadings)
     // A circle about the start-up white that leaves a handful of pixels in
     // the gamut's far corner: clock-seeded attempts would take minutes.
     std::vector<double> distances;
-    for (const PlanePixel& p : GamutPixels()) {
+    for (const StartPoint& p : GamutPixels()) {
         const UvChromaticity uv = PlaneToChromaticity(p.planeX, p.planeY);
         distances.push_back(std::hypot(uv.u - 0.24, uv.v - 0.46));
     }
@@ -231,8 +231,8 @@ TEST(DrawStartPoint, FewCandidatesAreAllReachable)
     // After the attempts the draw is uniform over the candidates: every one
     // of them turns up over a few hundred draws.
     const ReferenceWhite white{0.24, 0.46, 0.0};
-    std::vector<std::pair<double, PlanePixel>> byDistance;
-    for (const PlanePixel& p : GamutPixels()) {
+    std::vector<std::pair<double, StartPoint>> byDistance;
+    for (const StartPoint& p : GamutPixels()) {
         const UvChromaticity uv = PlaneToChromaticity(p.planeX, p.planeY);
         byDistance.push_back({std::hypot(uv.u - 0.24, uv.v - 0.46), p});
     }
