@@ -16,7 +16,8 @@ bool IsStartPointCandidate(const StartPoint& pixel, const ReferenceWhite& white)
 
 // Whether any gamut pixel lies outside the white's tolerance circle. Exact:
 // it stops at the first such pixel and otherwise tests all of them, each with
-// InCircle as the draw does (about 0.1 ms when the circle covers the gamut).
+// InCircle as the draw does (a quarter of a millisecond when the circle
+// covers the gamut).
 bool AnyStartPointCandidate(const ReferenceWhite& white);
 
 // All candidates for the white, in the order of GamutPixels.
