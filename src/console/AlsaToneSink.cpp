@@ -37,11 +37,16 @@ std::vector<std::int16_t> ToneSamples(int frequencyHz, int durationMs)
     return samples;
 }
 
+// ALSA's own diagnostics while probing the device; the one warning below
+// says what matters to the operator.
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 }
 
 AlsaToneSink::AlsaToneSink(const std::string& deviceName)
 {
     snd_pcm_t* pcm = nullptr;
+    snd_lib_error_set_handler(QuietAlsaError);
     int result = snd_pcm_open(&pcm, deviceName.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
     if (result >= 0) {
         result = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1,
@@ -49,6 +54,7 @@ AlsaToneSink::AlsaToneSink(const std::string& deviceName)
         if (result < 0)
             snd_pcm_close(pcm);
     }
+    snd_lib_error_set_handler(nullptr);
     if (result < 0) {
         std::cerr << "chromamatch: no audio output on ALSA device \"" << deviceName << "\" (" << snd_strerror(result)
                   << "); tones will be silent waits of the same length\n";
