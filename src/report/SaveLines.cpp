@@ -225,8 +225,11 @@ void SaveLines(const std::string& fileName, const std::vector<std::string>& line
     Descriptor fd(raw);
 
     if (target.exists) {
-        // Owner first: a change of owner clears the set-user-ID bits.
-        (void)::fchown(fd.get(), target.status.st_uid, target.status.st_gid);
+        // Owner first: a change of owner clears the set-user-ID bits. Only a
+        // privileged process may give the file back to another owner; any
+        // other keeps the new file as its own, as when it creates one.
+        const bool ownerKept = ::fchown(fd.get(), target.status.st_uid, target.status.st_gid) == 0;
+        static_cast<void>(ownerKept);
         if (::fchmod(fd.get(), target.status.st_mode & 07777) != 0)
             Fail(errno);
     }
