@@ -43,7 +43,8 @@
  * nothing and returns 0.
  *
  * Threads: every call must come from the thread that runs the application's
- * user interface (the window output paints from inside the calls).
+ * user interface (the window output paints from inside vsgSetDisplayPage and
+ * from a timer of that thread). No call processes events.
  *
  * Settings are read by vsgInit from the environment:
  *   CHROMAMATCH_STIMULUS_OUTPUT   window (default), headless or none
@@ -137,7 +138,13 @@ VSGV8_API int32_t vsgSetPen1(int32_t index);
  */
 VSGV8_API int32_t vsgDrawOval(double x, double y, double width, double height);
 
-/* Shows page `page` (0 .. VSG_PAGE_COUNT-1) on the screen. */
+/*
+ * Shows page `page` (0 .. VSG_PAGE_COUNT-1) on the screen, and presents
+ * the picture: the window output shows every change made so far before the
+ * call returns if it has not shown a frame for a refresh interval, else at
+ * the end of that interval. Changes made by the other calls reach the screen
+ * at most once a refresh interval, when the application's event loop runs.
+ */
 VSGV8_API int32_t vsgSetDisplayPage(int32_t page);
 
 /* ---- Ours, beyond the stimulus generator's calls: tests and settings ---- */

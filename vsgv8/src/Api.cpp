@@ -28,11 +28,12 @@ std::string Format(const char* format, auto... values)
     return text;
 }
 
-// %p and, when the address can be read for `count` colours, the colours.
-std::string Colours(const void* address, std::int64_t count)
+// %p and the `count` colours there; with readable false, only %p: the call
+// is refused without reading them.
+std::string Colours(const void* address, std::int64_t count, bool readable)
 {
     std::string text = Format("%p", address);
-    if (!address || count < 1 || count > vsgv8::PaletteSize)
+    if (!address || !readable)
         return text;
     for (std::int64_t i = 0; i < count; ++i) {
         double c[3];
@@ -42,10 +43,17 @@ std::string Colours(const void* address, std::int64_t count)
     return text;
 }
 
-void Log(const std::string& line)
+// The line is made only with logging on.
+template <typename Line>
+void Log(Line line)
 {
     if (logging)
-        callLog += line + "\n";
+        callLog += line() + "\n";
+}
+
+bool IsPaletteRange(std::int64_t first, std::int64_t count)
+{
+    return first >= 0 && count >= 1 && first + count <= VSG_PALETTE_SIZE;
 }
 
 std::array<double, 3> ReadColour(const void* address, std::int64_t index)
@@ -73,7 +81,9 @@ extern "C" {
 
 VSGV8_API int32_t vsgInit(const char* options)
 {
-    Log(Format("vsgInit(%s)", options ? ("\"" + std::string(options) + "\"").c_str() : "(null)"));
+    Log([&] {
+        return options ? Format("vsgInit(\"%s\")", options) : std::string("vsgInit((null))");
+    });
     device.reset();
     if (options && *options) {
         Report(Format("vsgInit: no option is defined, and \"%s\" was given", options));
@@ -100,19 +110,19 @@ VSGV8_API int32_t vsgInit(const char* options)
 
 VSGV8_API int32_t vsgSetColourSpace(int32_t space)
 {
-    Log(Format("vsgSetColourSpace(%d)", space));
+    Log([&] { return Format("vsgSetColourSpace(%d)", space); });
     return device ? device->SetColourSpace(space) : 0;
 }
 
 VSGV8_API int32_t vsgSetDrawPage(int32_t paletteSize, int32_t page, int32_t clearIndex)
 {
-    Log(Format("vsgSetDrawPage(%d, %d, %d)", paletteSize, page, clearIndex));
+    Log([&] { return Format("vsgSetDrawPage(%d, %d, %d)", paletteSize, page, clearIndex); });
     return device ? device->SetDrawPage(paletteSize, page, clearIndex) : 0;
 }
 
 VSGV8_API int32_t vsgPaletteSet(int32_t index, int32_t limit, const void* colour)
 {
-    Log(Format("vsgPaletteSet(%d, %d, %s)", index, limit, Colours(colour, 1).c_str()));
+    Log([&] { return Format("vsgPaletteSet(%d, %d, %s)", index, limit, Colours(colour, 1, true).c_str()); });
     if (!device)
         return 0;
     if (!colour)
@@ -122,12 +132,15 @@ VSGV8_API int32_t vsgPaletteSet(int32_t index, int32_t limit, const void* colour
 
 VSGV8_API int32_t vsgPaletteWrite(const void* colours, int32_t first, int32_t count)
 {
-    Log(Format("vsgPaletteWrite(%s, %d, %d)", Colours(colours, count).c_str(), first, count));
+    Log([&] {
+        const std::string read = Colours(colours, count, IsPaletteRange(first, count));
+        return Format("vsgPaletteWrite(%s, %d, %d)", read.c_str(), first, count);
+    });
     if (!device)
         return 0;
     // Checked before the address is read: a wrong count must not read
     // beyond the caller's colours.
-    if (!colours || count < 1 || first < 0 || static_cast<std::int64_t>(first) + count > VSG_PALETTE_SIZE)
+    if (!colours || !IsPaletteRange(first, count))
         return VSG_ERR_ARGUMENT;
     std::vector<std::array<double, 3>> read;
     for (int32_t i = 0; i < count; ++i)
@@ -137,19 +150,19 @@ VSGV8_API int32_t vsgPaletteWrite(const void* colours, int32_t first, int32_t co
 
 VSGV8_API int32_t vsgSetPen1(int32_t index)
 {
-    Log(Format("vsgSetPen1(%d)", index));
+    Log([&] { return Format("vsgSetPen1(%d)", index); });
     return device ? device->SetPen1(index) : 0;
 }
 
 VSGV8_API int32_t vsgDrawOval(double x, double y, double width, double height)
 {
-    Log(Format("vsgDrawOval(%.17g, %.17g, %.17g, %.17g)", x, y, width, height));
+    Log([&] { return Format("vsgDrawOval(%.17g, %.17g, %.17g, %.17g)", x, y, width, height); });
     return device ? device->DrawOval(x, y, width, height) : 0;
 }
 
 VSGV8_API int32_t vsgSetDisplayPage(int32_t page)
 {
-    Log(Format("vsgSetDisplayPage(%d)", page));
+    Log([&] { return Format("vsgSetDisplayPage(%d)", page); });
     return device ? device->SetDisplayPage(page) : 0;
 }
 

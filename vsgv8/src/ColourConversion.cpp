@@ -10,9 +10,10 @@ namespace {
 
 using Matrix = std::array<double, 9>;
 
-// A channel this far outside 0..1 counts as clipped: below what a 16-bit
-// lookup table resolves, above the rounding of the profile's s15.16 tags.
-constexpr double ClipTolerance = 1.0 / 65536;
+// A channel this far outside 0..1 counts as clipped: a fortieth of an 8-bit
+// step, above the few 1e-5 that the s15.16 tags of a profile (white point,
+// adaptation, colorants) leave at the monitor's own white.
+constexpr double ClipTolerance = 1e-4;
 
 // Relative XYZ difference above which an output Little CMS itself clamped
 // to 0 or 1 counts as clipped (tabulated curves clamp inside the transform).

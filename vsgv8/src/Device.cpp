@@ -173,6 +173,8 @@ std::int32_t Device::SetDisplayPage(std::int32_t page)
         displayPage_ = page;
         ShowChange();
     }
+    if (output_)
+        output_->Present();
     return Done;
 }
 

@@ -4,20 +4,22 @@
 
 namespace vsgv8 {
 
-// Decides when a change of the screen's content is painted. A change made
-// when no frame has been shown for a refresh interval is painted at once,
-// inside the call that made it, so that it reaches the screen even if the
-// caller then blocks its thread; a change within the interval waits for one
-// repaint at the interval's end, which takes every change made meanwhile.
+// Decides when changes of the screen's content are painted: at most once a
+// refresh interval. A change waits for one repaint at the end of the
+// interval of the last frame (or at the next turn of the event loop if that
+// interval is over), and that repaint takes every change made meanwhile. A
+// caller that has finished a picture may have it painted at once, inside its
+// call, when no frame has been shown for an interval: then the picture
+// reaches the screen even if the caller blocks its thread right after.
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    enum class Action { PaintNow, Schedule, AlreadyScheduled };
+    enum class Action { Schedule, AlreadyScheduled };
 
     struct Decision {
         Action action;
-        Clock::duration delay;   // for Schedule: from now to the end of the interval
+        Clock::duration delay;   // for Schedule: from now until the repaint is due
     };
 
     explicit FramePacer(Clock::duration refreshInterval) : interval_(refreshInterval) {}
@@ -25,12 +27,18 @@ public:
     // A change waits to be shown.
     Decision Request(Clock::time_point now)
     {
-        if (!shownAny_ || now - lastFrame_ >= interval_)
-            return {Action::PaintNow, Clock::duration::zero()};
         if (pending_)
             return {Action::AlreadyScheduled, Clock::duration::zero()};
         pending_ = true;
-        return {Action::Schedule, lastFrame_ + interval_ - now};
+        const Clock::duration wait = shownAny_ ? lastFrame_ + interval_ - now : Clock::duration::zero();
+        return {Action::Schedule, wait > Clock::duration::zero() ? wait : Clock::duration::zero()};
+    }
+
+    // Whether a picture just finished may be painted now: a change waits and
+    // no frame has been shown within the last interval.
+    bool PaintDue(Clock::time_point now) const
+    {
+        return pending_ && (!shownAny_ || now - lastFrame_ >= interval_);
     }
 
     // A frame with every change so far was painted and flushed.
@@ -42,7 +50,6 @@ public:
     }
 
     bool Pending() const { return pending_; }
-    Clock::duration Interval() const { return interval_; }
 
 private:
     Clock::duration interval_;

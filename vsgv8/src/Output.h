@@ -15,6 +15,9 @@ public:
     // The display page or the lookup table changed. Both stay valid, and are
     // the ones to show, until the next call or the output's end.
     virtual void Changed(const Page& page, const LookupTable& lookup) = 0;
+    // The caller has finished a picture: show the changes now if a frame is
+    // due.
+    virtual void Present() = 0;
     // Frames painted and flushed to a screen.
     virtual std::int64_t FramesShown() const = 0;
     virtual bool Windowed() const = 0;

@@ -67,18 +67,17 @@ public:
         lookup_ = &lookup;
         stale_ = true;
         const FramePacer::Decision decision = pacer_.Request(FramePacer::Clock::now());
-        switch (decision.action) {
-        case FramePacer::Action::PaintNow:
-            timer_.stop();
-            Paint();
-            break;
-        case FramePacer::Action::Schedule: {
+        if (decision.action == FramePacer::Action::Schedule) {
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(decision.delay);
             timer_.start(static_cast<int>(ms.count()));
-            break;
         }
-        case FramePacer::Action::AlreadyScheduled:
-            break;
+    }
+
+    void Present()
+    {
+        if (pacer_.PaintDue(FramePacer::Clock::now())) {
+            timer_.stop();
+            Paint();
         }
     }
 
@@ -142,6 +141,7 @@ class WindowOutput final : public Output {
 public:
     WindowOutput(QScreen* screen, bool preview) : window_(screen, preview) {}
     void Changed(const Page& page, const LookupTable& lookup) override { window_.Changed(page, lookup); }
+    void Present() override { window_.Present(); }
     std::int64_t FramesShown() const override { return window_.Frames(); }
     bool Windowed() const override { return true; }
     bool HasPlatformWindow() const { return window_.handle() != nullptr; }

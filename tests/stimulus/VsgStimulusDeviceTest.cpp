@@ -1,0 +1,90 @@
+#include "StimulusTestSupport.h"
+
+#include "experiment/ExperimentState.h"
+#include "stimulus/VsgStimulusDevice.h"
+
+#include <cstdio>
+#include <memory>
+
+using namespace stimulus_test;
+
+namespace {
+
+std::string ColourAt(const ColourTriple& c)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, "%p {%.17g, %.17g, %.17g}", static_cast<const void*>(&c), c.x, c.y,
+                  c.luminance);
+    return text;
+}
+
+class VsgStimulusDeviceTest : public HeadlessLibrary {
+protected:
+    VsgStimulusDeviceTest() : state(std::make_unique<ExperimentState>()) { InitExperimentState(*state); }
+    std::unique_ptr<ExperimentState> state;
+    VsgStimulusDevice device;
+};
+
+}  // namespace
+
+TEST_F(VsgStimulusDeviceTest, MakesTheOriginalCallsInOrderWithTheAddressOfThePointerColour)
+{
+    vsgxLogCalls(1);
+    ASSERT_GE(device.OpenStimulusDevice(), 0);
+    device.ConfigureStimulusDevice();
+    state->pointerColour.x = 0.3127;
+    state->pointerColour.y = 0.329;
+    device.ShowStimulusColour(state->pointerColour);
+
+    // The library logs the colours it read at the address, so this also
+    // shows x, y and the luminance at offsets 0, 8 and 16.
+    const std::string colour = ColourAt(state->pointerColour);
+    EXPECT_EQ(CallLog(), "vsgInit(\"\")\n"
+                         "vsgSetColourSpace(0)\n"
+                         "vsgSetDrawPage(256, 0, 0)\n"
+                         "vsgPaletteSet(1, 255, " + colour + ")\n"
+                         "vsgPaletteWrite(" + colour + ", 1, 1)\n"
+                         "vsgSetPen1(1)\n"
+                         "vsgDrawOval(0, 0, 935, 935)\n"
+                         "vsgSetDisplayPage(0)\n");
+}
+
+TEST_F(VsgStimulusDeviceTest, LeavesTheDiscOnTheDisplayedPageInTheLatestColour)
+{
+    ASSERT_GE(device.OpenStimulusDevice(), 0);
+    device.ConfigureStimulusDevice();
+    const VsgxStatus status = Status();
+    ASSERT_EQ(status.width, 1024);
+    ASSERT_EQ(status.height, 768);
+
+    const ColourTriple colours[] = {{0.3127, 0.329, StimulusLuminance}, {0.25, 0.45, StimulusLuminance}};
+    for (const ColourTriple& c : colours) {
+        SCOPED_TRACE(c.x);
+        state->pointerColour = c;
+        device.ShowStimulusColour(state->pointerColour);
+
+        const std::array<double, 3> entry = PaletteColour(1);
+        EXPECT_EQ(entry, (std::array<double, 3>{c.x, c.y, c.luminance}));
+        EXPECT_EQ(Status().colourSpace, VSG_CS_CIE1931);
+        EXPECT_EQ(Status().pen1, 1);
+        EXPECT_EQ(Status().displayPage, 0);
+        // The 935-pixel disc: centre and the clipped top and bottom rows in
+        // palette entry 1, the corners in the background entry 0.
+        for (const auto& [column, row] : {std::pair{512, 384}, {512, 0}, {512, 767}}) {
+            EXPECT_EQ(vsgxDisplayedPixel(column, row, nullptr), 1);
+            EXPECT_EQ(DisplayedColour(column, row), ScreenColour(1));
+        }
+        for (const auto& [column, row] : {std::pair{0, 0}, {1023, 767}})
+            EXPECT_EQ(vsgxDisplayedPixel(column, row, nullptr), 0);
+    }
+    EXPECT_NE(ScreenColour(1), 0u);
+}
+
+TEST_F(VsgStimulusDeviceTest, OpenIsNegativeWhenTheLibraryCannotBeUsed)
+{
+    setenv("CHROMAMATCH_STIMULUS_OUTPUT", "none", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_LT(device.OpenStimulusDevice(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Status().open, 0);
+}
