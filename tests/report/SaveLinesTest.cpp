@@ -83,7 +83,7 @@ TEST_P(SaveLinesTest, EndsEveryLineWithCrLfAndReplacesTheWholeFile)
     }
 }
 
-TEST_P(SaveLinesTest, KeepsPermissionBitsOfAReplacedFile)
+TEST_P(SaveLinesTest, KeepsPermissionBitsAndOwnerOfAReplacedFile)
 {
     SaveLines(target, {"new"}, GetParam());
     EXPECT_EQ(Permissions(target), 0666 & ~CurrentUmask()) << "a new file is created as by open(O_CREAT, 0666)";
@@ -92,6 +92,15 @@ TEST_P(SaveLinesTest, KeepsPermissionBitsOfAReplacedFile)
         SaveLines(target, {"again"}, GetParam());
         EXPECT_EQ(Permissions(target), mode);
         EXPECT_EQ(ReadBytes(target), "again\r\n");
+    }
+    if (::geteuid() == 0) {
+        // Root replacing a user's report gives it back to that user.
+        ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
+        SaveLines(target, {"owned"}, GetParam());
+        struct stat status {};
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 4321u);
+        EXPECT_EQ(status.st_gid, 4322u);
     }
 }
 
