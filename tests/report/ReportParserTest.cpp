@@ -1,9 +1,20 @@
 #include "report/ReportParser.h"
 
+#include "experiment/ExperimentState.h"
+#include "report/Report.h"
+#include "report/SaveLines.h"
+
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -175,4 +186,101 @@ TEST(ParseReport, RefusesAFileCutInsideItsLastLine)
 TEST(ParseReport, RefusesAnEmptyFile)
 {
     EXPECT_THROW(ParseReport(""), ReportParseError);
+}
+
+namespace {
+
+// Relative 1e-14: the report writes 15 significant digits.
+void ExpectWithin15Digits(double read, double written, const char* field)
+{
+    if (written == 0.0) {
+        EXPECT_EQ(read, 0.0) << field;
+    } else {
+        EXPECT_LE(std::abs(read - written), 1e-14 * std::abs(written)) << field << ": " << read << " vs " << written;
+    }
+}
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(ParseReport, ReadsBackWhatTheWriterSaved)
+{
+    // A state as a session leaves it: plane pixels, whites stepped by 0.01,
+    // values of every number form, presets all over the 32 slots.
+    ExperimentState state{};
+    InitExperimentState(state);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pixel(0, 767), slot(1, 32), steps(-30, 30);
+    const int count = 200;
+    for (int i = 1; i <= count; ++i) {
+        Sample& s = state.samples[i];
+        s.startU = pixel(random) / 1180.0;
+        s.startV = pixel(random) / 1180.0;
+        s.chosenU = pixel(random) / 1180.0;
+        s.chosenV = pixel(random) / 1180.0;
+        s.whiteU = 0.24;
+        s.whiteV = 0.46;
+        s.radius = 0.01;
+        for (int k = steps(random); k != 0; k += k > 0 ? -1 : 1)
+            s.whiteU += k > 0 ? 0.01 : -0.01;
+        s.preset = slot(random);
+    }
+    state.samples[3].radius = 2.0837010502455788e-19;   // a radius stepped down to a residue
+    state.samples[4].radius = -0.01;
+    state.samples[5].whiteV = 0.00009;
+    state.samples[6].chosenU = -1.0 / 1180;
+    state.samples[7].whiteU = 1234567890123456.0;
+    state.sampleCount = count;
+    state.preset(5) = {0.33, 0.41, 0.02};
+
+    struct Case { const char* name; std::string decimalSymbol; };
+    const Case cases[] = {{"decimal point", "."}, {"decimal comma", ","}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegionalSettings regional;
+        regional.decimalSymbol = c.decimalSymbol;
+        const std::vector<std::string> lines = BuildReport(state, {2026, 12, 15, 14, 32, 8, 0}, regional);
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("chromamatch-roundtrip-" + std::to_string(::getpid()) + ".txt");
+        SaveLines(path.string(), lines);
+        const std::string text = ReadBytes(path);
+        std::filesystem::remove(path);
+        if (c.decimalSymbol == ",")
+            ASSERT_NE(text.find("0,"), std::string::npos) << "the writer used the comma";
+
+        const ParsedReport report = ParseReport(text);
+        EXPECT_EQ(report.timestamp, lines[0]);
+        ASSERT_EQ(report.samples.size(), static_cast<std::size_t>(count));
+        for (int i = 1; i <= count; ++i) {
+            SCOPED_TRACE(::testing::Message() << "sample " << i);
+            const Sample& w = state.samples[i];
+            const Sample& r = report.samples[i - 1];
+            ExpectWithin15Digits(r.startU, w.startU, "startU");
+            ExpectWithin15Digits(r.startV, w.startV, "startV");
+            ExpectWithin15Digits(r.chosenU, w.chosenU, "chosenU");
+            ExpectWithin15Digits(r.chosenV, w.chosenV, "chosenV");
+            ExpectWithin15Digits(r.whiteU, w.whiteU, "whiteU");
+            ExpectWithin15Digits(r.whiteV, w.whiteV, "whiteV");
+            ExpectWithin15Digits(r.radius, w.radius, "radius");
+            EXPECT_EQ(r.preset, w.preset);
+        }
+        for (int n = 1; n <= PresetCount; ++n) {
+            SCOPED_TRACE(::testing::Message() << "preset " << n);
+            const PresetStatistics written = ComputePresetStatistics(state, n);
+            const PresetSummary& read = report.summaries[n - 1];
+            ExpectWithin15Digits(read.whiteU, state.preset(n).whiteU, "whiteU");
+            ExpectWithin15Digits(read.whiteV, state.preset(n).whiteV, "whiteV");
+            ExpectWithin15Digits(read.meanU, written.meanU, "meanU");
+            ExpectWithin15Digits(read.meanV, written.meanV, "meanV");
+            ExpectWithin15Digits(read.sdU, written.sdU, "sdU");
+            ExpectWithin15Digits(read.sdV, written.sdV, "sdV");
+        }
+    }
 }
