@@ -252,8 +252,9 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
         SaveLines(path.string(), lines);
         const std::string text = ReadBytes(path);
         std::filesystem::remove(path);
-        if (c.decimalSymbol == ",")
+        if (c.decimalSymbol == ",") {
             ASSERT_NE(text.find("0,"), std::string::npos) << "the writer used the comma";
+        }
 
         const ParsedReport report = ParseReport(text);
         EXPECT_EQ(report.timestamp, lines[0]);
