@@ -43,6 +43,9 @@ Shape ShapeFor(int groupIndex)
 
 const int MarkedWavelengths[] = {460, 480, 500, 520, 540, 560, 580, 600, 620};
 
+// At most this many labelled ticks on an axis: about one per 2 cm at 1600 by 1200.
+constexpr int AxisTicks = 10;
+
 // Beyond this many pixels from the image a point is not drawn at all: the
 // raster engine's fixed-point stroker misbehaves on such coordinates, and
 // only a damaged but parseable report can give them.
@@ -177,11 +180,11 @@ void PlotRenderer::drawBackdrop(QPainter& painter) const
         painter.drawPolygon(gamut);
 
     painter.setPen(QPen(GridLine, 1.0));
-    for (const double t : TicksFor(view.uMin, view.uMax, 8).values) {
+    for (const double t : TicksFor(view.uMin, view.uMax, AxisTicks).values) {
         const double x = mapping_.toPixel(t, 0).x();
         painter.drawLine(QPointF(x, frame.top()), QPointF(x, frame.bottom()));
     }
-    for (const double t : TicksFor(view.vMin, view.vMax, 8).values) {
+    for (const double t : TicksFor(view.vMin, view.vMax, AxisTicks).values) {
         const double y = mapping_.toPixel(0, t).y();
         painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
     }
@@ -323,7 +326,7 @@ void PlotRenderer::drawAxes(QPainter& painter) const
     const QFontMetricsF metrics(painter.font());
     const double tick = 0.4 * u;
 
-    const Ticks uTicks = TicksFor(view.uMin, view.uMax, 8);
+    const Ticks uTicks = TicksFor(view.uMin, view.uMax, AxisTicks);
     for (const double t : uTicks.values) {
         const double x = mapping_.toPixel(t, 0).x();
         painter.setPen(QPen(Ink, 0.07 * u));
@@ -333,7 +336,7 @@ void PlotRenderer::drawAxes(QPainter& painter) const
         painter.drawText(QRectF(x - width / 2 - 2, frame.bottom() + tick + 0.15 * u, width + 4, metrics.height()),
                          Qt::AlignCenter, label);
     }
-    const Ticks vTicks = TicksFor(view.vMin, view.vMax, 8);
+    const Ticks vTicks = TicksFor(view.vMin, view.vMax, AxisTicks);
     for (const double t : vTicks.values) {
         const double y = mapping_.toPixel(0, t).y();
         painter.setPen(QPen(Ink, 0.07 * u));
