@@ -1,3 +1,5 @@
+// The window output on Qt's offscreen platform, with one screen (the control
+// screen) or two (control and stimulus), as ctest configures them.
 #include "StimulusTestSupport.h"
 
 #include "experiment/ExperimentState.h"
@@ -22,13 +24,28 @@ QWindow* StimulusWindow()
     return nullptr;
 }
 
-QRgb Grabbed(QWindow* window, QPoint at)
+void WaitUntilExposed(QWindow* window)
+{
+    while (!window->isExposed())
+        QCoreApplication::processEvents();
+}
+
+// What the window system was last given for the window: the offscreen
+// platform keeps the flushed backing store.
+QRgb Flushed(QWindow* window, QPoint at)
 {
     const QImage image = window->screen()->grabWindow(window->winId()).toImage();
     return image.pixel(at) & 0xffffffu;
 }
 
-class WindowOutput : public ::testing::Test {
+// Lets a refresh interval pass without processing events, so that the next
+// picture is due at once.
+void WaitARefreshInterval(QWindow* window)
+{
+    QThread::msleep(static_cast<unsigned long>(std::ceil(1000 / window->screen()->refreshRate())) + 1);
+}
+
+class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -40,21 +57,51 @@ protected:
         vsgxClose();
         ClearSettings();
     }
+
+    // Opens the device and waits for its window.
+    QWindow* Open()
+    {
+        EXPECT_EQ(device.OpenStimulusDevice(), 0);
+        QWindow* window = StimulusWindow();
+        if (window)
+            WaitUntilExposed(window);
+        return window;
+    }
+
+    VsgStimulusDevice device;
+};
+
+class OneScreen : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (QGuiApplication::screens().size() != 1)
+            GTEST_SKIP() << "needs QT_QPA_PLATFORM=offscreen:configfile=one-screen.json";
+    }
+};
+
+class TwoScreens : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (QGuiApplication::screens().size() != 2)
+            GTEST_SKIP() << "needs QT_QPA_PLATFORM=offscreen:configfile=two-screens.json";
+    }
 };
 
 }  // namespace
 
-TEST_F(WindowOutput, OnOneScreenIsAPreviewInTheControlScreensEmptyCorner)
+TEST_F(OneScreen, IsAPreviewInTheControlScreensEmptyCornerThatTakesNoInput)
 {
-    ASSERT_EQ(QGuiApplication::screens().size(), 1);
-    ASSERT_EQ(vsgInit(""), 0);
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
     EXPECT_EQ(Status().windowed, 1);
     EXPECT_EQ(Status().width, 1024);
     EXPECT_EQ(Status().height, 768);
-
-    QWindow* window = StimulusWindow();
-    ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
+
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect area = window->geometry();
     EXPECT_GE(area.width(), 256);
@@ -74,48 +121,62 @@ TEST_F(WindowOutput, OnOneScreenIsAPreviewInTheControlScreensEmptyCorner)
     EXPECT_EQ(StimulusWindow(), nullptr);
 }
 
-TEST_F(WindowOutput, ShowsTheNewColourBeforeTheCallReturns)
+TEST_F(OneScreen, ShowsTheNewColourBeforeTheCallReturns)
 {
-    ASSERT_EQ(vsgInit(""), 0);
-    QWindow* window = StimulusWindow();
+    QWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    while (!window->isExposed())
-        QCoreApplication::processEvents();
-
-    VsgStimulusDevice device;
     device.ConfigureStimulusDevice();
-    ColourTriple colour{0.45, 0.35, StimulusLuminance};
-
-    // A frame has not been shown for a refresh interval, so the change is
-    // painted and flushed inside the call: no event is processed between it
-    // and the grab.
-    QThread::msleep(static_cast<unsigned long>(std::ceil(1000 / window->screen()->refreshRate())) + 1);
-    const int64_t framesBefore = Status().framesShown;
+    ColourTriple colour{0.31, 0.33, StimulusLuminance};
     device.ShowStimulusColour(colour);
-    EXPECT_EQ(Status().framesShown, framesBefore + 1);
-    const QPoint centre(window->width() / 2, window->height() / 2);
-    EXPECT_EQ(Grabbed(window, centre), ScreenColour(1));
-    EXPECT_NE(ScreenColour(1), 0u);
-    EXPECT_EQ(Grabbed(window, QPoint(0, 0)), 0u) << "background";
 
-    // Moves in a burst: once the event loop runs, the last colour shows.
-    for (double x = 0.30; x < 0.40; x += 0.001) {
-        colour.x = x;
+    // The page of 1024 by 768 fills the window's width: rows 32 to 223.
+    const QPoint centre(128, 128);
+    const QPoint top(128, 33);      // the disc clipped at the page's top
+    const QPoint corner(1, 33);     // the page's background
+    const QPoint bar(128, 5);       // above the page
+    const double colours[][2] = {{0.45, 0.35}, {0.25, 0.45}, {0.0001, 0.0001}};
+    for (const auto& xy : colours) {
+        SCOPED_TRACE(xy[0]);
+        WaitARefreshInterval(window);
+        const int64_t frames = Status().framesShown;
+        colour.x = xy[0];
+        colour.y = xy[1];
         device.ShowStimulusColour(colour);
+        // No event has been processed since the call.
+        EXPECT_EQ(Status().framesShown, frames + 1);
+        EXPECT_EQ(Flushed(window, centre), ScreenColour(1));
+        EXPECT_EQ(Flushed(window, top), ScreenColour(1));
+        EXPECT_EQ(Flushed(window, corner), 0u);
+        EXPECT_EQ(Flushed(window, bar), 0u);
     }
-    while (Grabbed(window, centre) != ScreenColour(1))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_LT(Status().framesShown, framesBefore + 100) << "a frame per move";
 }
 
-TEST_F(WindowOutput, RefusesAScreenThatDoesNotExist)
+TEST_F(OneScreen, ShowsTheLastColourOfABurstOnceTheEventLoopRuns)
+{
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    device.ConfigureStimulusDevice();
+    const int64_t frames = Status().framesShown;
+    ColourTriple colour{0.30, 0.33, StimulusLuminance};
+    constexpr int moves = 100;
+    for (int i = 0; i < moves; ++i) {
+        colour.x = 0.30 + i * 0.001;
+        device.ShowStimulusColour(colour);
+    }
+    while (Flushed(window, QPoint(128, 128)) != ScreenColour(1))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A frame a refresh interval: the burst took far less than 100 of them.
+    EXPECT_LT(Status().framesShown - frames, moves / 4);
+}
+
+TEST_F(OneScreen, RefusesAScreenThatDoesNotExist)
 {
     struct Case {
         const char* screen;
         int32_t result;
     };
-    const Case cases[] = {{"0", 0}, {"1", VSG_ERR_OUTPUT}, {"-1", VSG_ERR_OUTPUT}, {"HDMI-9", VSG_ERR_OUTPUT}};
-    const std::string name = QGuiApplication::primaryScreen()->name().toStdString();
+    const Case cases[] = {{"0", 0}, {"control", 0}, {"1", VSG_ERR_OUTPUT}, {"-1", VSG_ERR_OUTPUT},
+                          {"stimulus", VSG_ERR_OUTPUT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         setenv("CHROMAMATCH_STIMULUS_SCREEN", c.screen, 1);
@@ -124,19 +185,53 @@ TEST_F(WindowOutput, RefusesAScreenThatDoesNotExist)
         const std::string message = testing::internal::GetCapturedStderr();
         if (c.result < 0) {
             EXPECT_NE(message.find("CHROMAMATCH_STIMULUS_SCREEN is \"" + std::string(c.screen) +
-                                   "\", and there is no such screen"),
+                                   "\", and there is no such screen; the screens are 0 \"control\""),
                       std::string::npos)
                 << message;
-            EXPECT_NE(message.find(name), std::string::npos) << "lists the screens there are: " << message;
+            EXPECT_EQ(Status().open, 0);
+        } else {
+            EXPECT_EQ(Status().windowed, 1);
         }
     }
-    setenv("CHROMAMATCH_STIMULUS_SCREEN", name.c_str(), 1);
-    EXPECT_EQ(vsgInit(""), 0) << "a screen by its name";
+}
+
+TEST_F(TwoScreens, FillsTheFirstScreenThatIsNotTheControlScreen)
+{
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    QScreen* stimulus = QGuiApplication::screens().at(1);
+    EXPECT_EQ(window->screen(), stimulus);
+    EXPECT_EQ(window->geometry(), stimulus->geometry());
+    EXPECT_TRUE(window->windowStates() & Qt::WindowFullScreen);
+    EXPECT_TRUE(window->flags() & Qt::WindowTransparentForInput);
+    EXPECT_TRUE(window->flags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(Status().width, 1280) << "pages as large as the stimulus screen";
+    EXPECT_EQ(Status().height, 1024);
+
+    device.ConfigureStimulusDevice();
+    WaitARefreshInterval(window);
+    device.ShowStimulusColour({0.45, 0.35, StimulusLuminance});
+    EXPECT_EQ(Flushed(window, QPoint(640, 512)), ScreenColour(1));
+    EXPECT_NE(ScreenColour(1), 0u);
+    // The 935-pixel disc fits the 1024 rows: its top is at row 44.5.
+    EXPECT_EQ(Flushed(window, QPoint(640, 40)), 0u);
+    EXPECT_EQ(Flushed(window, QPoint(640, 50)), ScreenColour(1));
+}
+
+TEST_F(TwoScreens, PutsThePreviewOnTheControlScreenWhenItIsChosen)
+{
+    setenv("CHROMAMATCH_STIMULUS_SCREEN", "control", 1);
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->screen(), QGuiApplication::primaryScreen());
+    EXPECT_EQ(window->geometry(), QRect(0, 512, 256, 256));
+    EXPECT_EQ(Status().width, 1024);
 }
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,152 @@
+// Cost of a pointer move on the stimulus side, beside baselines measured in
+// the same run: one ChromaticityToXy (the move's own colour computation) and
+// a memset of a 1024 by 768 page (what redrawing the whole page would cost).
+// A move must cost well under a millisecond so that the display follows a
+// 1000 Hz mouse.
+
+#include "chromaticity/Plane.h"
+#include "experiment/ExperimentState.h"
+#include "stimulus/VsgStimulusDevice.h"
+
+#include <vsgv8.h>
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The colour of the n-th move of a pointer sweeping the plane's diagonal:
+// every move a new colour, a third of them outside the monitor's gamut.
+ColourTriple MoveColour(int n)
+{
+    const int p = n % PlaneSize;
+    const UvChromaticity uv = PlaneToChromaticity(p, PlaneSize - 1 - p / 2);
+    const XyChromaticity xy = ChromaticityToXy(uv.u, uv.v);
+    return {xy.x, xy.y, StimulusLuminance};
+}
+
+bool OpenDevice(VsgStimulusDevice& device, const char* output)
+{
+    setenv("CHROMAMATCH_STIMULUS_OUTPUT", output, 1);
+    if (device.OpenStimulusDevice() < 0)
+        return false;
+    device.ConfigureStimulusDevice();
+    // A window paints only once the window system has exposed it.
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        while (window->objectName() == QLatin1String("vsgv8StimulusWindow") && !window->isExposed())
+            QCoreApplication::processEvents();
+    return true;
+}
+
+void BM_BaselineChromaticityToXy(benchmark::State& state)
+{
+    int n = 0;
+    for (auto _ : state) {
+        const UvChromaticity uv = PlaneToChromaticity(n % PlaneSize, 400);
+        benchmark::DoNotOptimize(ChromaticityToXy(uv.u, uv.v));
+        ++n;
+    }
+}
+BENCHMARK(BM_BaselineChromaticityToXy);
+
+void BM_BaselineClearPage(benchmark::State& state)
+{
+    std::vector<unsigned char> page(1024 * 768);
+    int n = 0;
+    for (auto _ : state) {
+        std::memset(page.data(), n++ & 0xff, page.size());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BaselineClearPage);
+
+void ShowStimulusColour(benchmark::State& state, const char* output)
+{
+    VsgStimulusDevice device;
+    if (!OpenDevice(device, output)) {
+        state.SkipWithError("the stimulus library did not open");
+        return;
+    }
+    ColourTriple colour{};
+    int n = 0;
+    for (auto _ : state) {
+        colour = MoveColour(n++);
+        device.ShowStimulusColour(colour);
+    }
+    VsgxStatus status{};
+    vsgxGetStatus(&status);
+    state.counters["framesPerMove"] =
+        benchmark::Counter(static_cast<double>(status.framesShown), benchmark::Counter::kAvgIterations);
+    state.counters["clippedPerMove"] =
+        benchmark::Counter(static_cast<double>(status.clipCount), benchmark::Counter::kAvgIterations);
+    vsgxClose();
+}
+
+// Conversion, palette write and the 935-pixel disc. The disc, identical on
+// an untouched page, is drawn once and then skipped.
+void BM_ShowStimulusColourHeadless(benchmark::State& state) { ShowStimulusColour(state, "headless"); }
+BENCHMARK(BM_ShowStimulusColourHeadless);
+
+// The same, painting the preview window on Qt's offscreen platform: at most
+// one frame a refresh interval is painted, inside the call that is due.
+void BM_ShowStimulusColourPreviewWindow(benchmark::State& state) { ShowStimulusColour(state, "window"); }
+BENCHMARK(BM_ShowStimulusColourPreviewWindow);
+
+// The move when the disc must really be drawn: the page is cleared first.
+void BM_ShowStimulusColourRedrawingTheDisc(benchmark::State& state)
+{
+    VsgStimulusDevice device;
+    if (!OpenDevice(device, "headless")) {
+        state.SkipWithError("the stimulus library did not open");
+        return;
+    }
+    ColourTriple colour{};
+    int n = 0;
+    for (auto _ : state) {
+        colour = MoveColour(n++);
+        vsgSetDrawPage(256, 0, 0);
+        device.ShowStimulusColour(colour);
+    }
+    vsgxClose();
+}
+BENCHMARK(BM_ShowStimulusColourRedrawingTheDisc);
+
+// Only the palette: vsgPaletteSet and vsgPaletteWrite of a new colour.
+void BM_PaletteChange(benchmark::State& state)
+{
+    VsgStimulusDevice device;
+    if (!OpenDevice(device, "headless")) {
+        state.SkipWithError("the stimulus library did not open");
+        return;
+    }
+    ColourTriple colour{};
+    int n = 0;
+    for (auto _ : state) {
+        colour = MoveColour(n++);
+        vsgPaletteSet(1, 255, &colour);
+        vsgPaletteWrite(&colour, 1, 1);
+    }
+    vsgxClose();
+}
+BENCHMARK(BM_PaletteChange);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The window benchmark needs an application; the offscreen platform
+    // unless a display is chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
