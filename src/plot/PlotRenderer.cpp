@@ -2,6 +2,7 @@
 
 #include "plot/CovarianceEllipse.h"
 #include "plot/GamutOutline.h"
+#include "plot/PolylineClip.h"
 #include "plot/SpectralLocus.h"
 
 #include <QFont>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -105,19 +105,22 @@ void DrawWhiteMarker(QPainter& painter, QPointF c, double arm, const QColor& col
     }
 }
 
-void DrawEllipse(QPainter& painter, const PlotMapping& mapping, const Ellipse& e)
+// Lines are clipped here rather than by the painter alone: the SVG
+// generator ignores the painter's clip.
+void DrawClipped(QPainter& painter, const QPolygonF& line, const QRectF& frame)
+{
+    for (const QPolygonF& part : ClipPolyline(line, frame))
+        painter.drawPolyline(part);
+}
+
+void DrawEllipse(QPainter& painter, const PlotMapping& mapping, const Ellipse& e, const QRectF& frame)
 {
     const double a = e.semiMajor * mapping.pixelsPerUnit();
     const double b = e.semiMinor * mapping.pixelsPerUnit();
     const QPointF centre = mapping.toPixel(e.centreU, e.centreV);
     if (a < 0.5 || a > FarAway || !Drawable(centre))
         return;
-    painter.save();
-    painter.translate(centre);
-    // v' grows upwards while the image's y grows downwards.
-    painter.rotate(-e.angle * 180.0 / std::numbers::pi);
-    painter.drawEllipse(QPointF(0, 0), a, std::max(b, 0.25));
-    painter.restore();
+    DrawClipped(painter, EllipsePolygon(centre, a, std::max(b, 0.25), e.angle), frame);
 }
 
 QColor Darker(const QColor& c)
@@ -176,8 +179,13 @@ void PlotRenderer::drawBackdrop(QPainter& painter) const
     const bool gamutInReach = std::all_of(gamut.begin(), gamut.end(), Drawable);
     painter.setPen(Qt::NoPen);
     painter.setBrush(GamutFill);
-    if (gamutInReach)
-        painter.drawPolygon(gamut);
+    if (gamutInReach) {
+        QPainterPath area, inFrame;
+        area.addPolygon(gamut);
+        area.closeSubpath();
+        inFrame.addRect(frame);
+        painter.drawPath(area.intersected(inFrame));
+    }
 
     painter.setPen(QPen(GridLine, 1.0));
     for (const double t : TicksFor(view.uMin, view.uMax, AxisTicks).values) {
@@ -192,7 +200,7 @@ void PlotRenderer::drawBackdrop(QPainter& painter) const
     painter.setPen(QPen(GamutEdge, 0.09 * u, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     if (gamutInReach)
-        painter.drawPolygon(gamut);
+        DrawClipped(painter, ClosedOutline(gamut), frame);
 
     // Spectral locus and, dashed, the purple line joining its ends.
     QPolygonF locus;
@@ -204,9 +212,9 @@ void PlotRenderer::drawBackdrop(QPainter& painter) const
         return;
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Ink, 0.11 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(locus);
+    DrawClipped(painter, locus, frame);
     painter.setPen(QPen(Ink, 0.08 * u, Qt::DashLine));
-    painter.drawLine(locus.front(), locus.back());
+    DrawClipped(painter, QPolygonF({locus.front(), locus.back()}), frame);
 
     // Wavelength marks: a tick outwards from the equal-energy white and the
     // wavelength beside it, where the locus is in view.
@@ -248,6 +256,7 @@ void PlotRenderer::drawGroups(QPainter& painter) const
     const double u = layout_.unit;
     const double scale = mapping_.pixelsPerUnit();
     const double markerRadius = 0.3 * u;
+    const QRectF& frame = layout_.frame;
 
     // Back to front: circles and ellipses, start points, samples, whites and means.
     for (std::size_t i = 0; i < groups_.size(); ++i) {
@@ -260,12 +269,12 @@ void PlotRenderer::drawGroups(QPainter& painter) const
             const QPointF c = mapping_.toPixel(w.whiteU, w.whiteV);
             const double r = std::abs(w.radius) * scale;
             if (r > 0 && r < FarAway && Drawable(c))
-                painter.drawEllipse(c, r, r);
+                DrawClipped(painter, EllipsePolygon(c, r, r, 0), frame);
         }
         painter.setPen(QPen(colour, 0.06 * u, Qt::DashLine));
-        DrawEllipse(painter, mapping_, CovarianceEllipse(g.chosen, 2.0));
+        DrawEllipse(painter, mapping_, CovarianceEllipse(g.chosen, 2.0), frame);
         painter.setPen(QPen(colour, 0.12 * u));
-        DrawEllipse(painter, mapping_, CovarianceEllipse(g.chosen, 1.0));
+        DrawEllipse(painter, mapping_, CovarianceEllipse(g.chosen, 1.0), frame);
     }
 
     if (options_.showStartPoints)
@@ -278,9 +287,10 @@ void PlotRenderer::drawGroups(QPainter& painter) const
                 if (!Drawable(from) || !Drawable(to))
                     continue;
                 painter.setPen(QPen(colour, 0.05 * u));
-                painter.drawLine(from, to);
+                DrawClipped(painter, QPolygonF({from, to}), frame);
                 painter.setBrush(Background);
-                painter.drawEllipse(from, 0.55 * markerRadius, 0.55 * markerRadius);
+                if (frame.contains(from))
+                    painter.drawEllipse(from, 0.55 * markerRadius, 0.55 * markerRadius);
             }
         }
 
@@ -290,7 +300,7 @@ void PlotRenderer::drawGroups(QPainter& painter) const
         const Shape shape = ShapeFor(static_cast<int>(i));
         for (const Sample& s : groups_[i].samples) {
             const QPointF p = mapping_.toPixel(s.chosenU, s.chosenV);
-            if (Drawable(p))
+            if (frame.contains(p))
                 DrawMarker(painter, p, shape, markerRadius);
         }
     }
@@ -300,11 +310,11 @@ void PlotRenderer::drawGroups(QPainter& painter) const
         const QColor colour = PresetColour(static_cast<int>(i));
         for (const ReferenceWhite& w : g.whites) {
             const QPointF c = mapping_.toPixel(w.whiteU, w.whiteV);
-            if (Drawable(c))
+            if (frame.contains(c))
                 DrawWhiteMarker(painter, c, 0.55 * u, Darker(colour), 0.12 * u);
         }
         const QPointF mean = mapping_.toPixel(g.chosen.meanU, g.chosen.meanV);
-        if (Drawable(mean)) {
+        if (frame.contains(mean)) {
             painter.setPen(QPen(Ink, 0.08 * u));
             painter.setBrush(colour);
             DrawMarker(painter, mean, Shape::Diamond, 0.4 * u);

@@ -1,5 +1,6 @@
 #include "plot/PlotRenderer.h"
 
+#include "PictureChecks.h"
 #include "ReportFixture.h"
 
 #include <QImage>
@@ -68,25 +69,9 @@ TEST(PlotRenderer, LeavesEverythingOutsideTheFrameAndTheLabelAreasBackground)
         SCOPED_TRACE(c.name);
         const PlotRenderer renderer(report, "small.txt", c.options, c.size);
         const QImage image = Render(renderer);
-        const PlotLayout& l = renderer.layout();
-        // The frame's border is stroked on its edge and spills over by a pixel.
-        const QRectF frame = l.frame.adjusted(-2, -2, 2, 2);
-        int stray = 0, checked = 0;
-        QPoint first(-1, -1);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRectF pixel(x, y, 1, 1);
-                if (frame.intersects(pixel) || l.title.intersects(pixel) || l.leftAxis.intersects(pixel) ||
-                    l.bottomAxis.intersects(pixel) || l.legend.intersects(pixel))
-                    continue;
-                ++checked;
-                if (image.pixel(x, y) != qRgb(255, 255, 255)) {
-                    if (stray++ == 0)
-                        first = QPoint(x, y);
-                }
-            }
-        EXPECT_EQ(stray, 0) << "first at (" << first.x() << ", " << first.y() << ")";
-        EXPECT_GT(checked, image.width() * image.height() / 20) << "the background areas are not empty";
+        const StrayPixels stray = FindStrayPixels(image, renderer.layout());
+        EXPECT_EQ(stray.count, 0) << "first at (" << stray.first.x() << ", " << stray.first.y() << ")";
+        EXPECT_GT(stray.checked, image.width() * image.height() / 20) << "the background areas are not empty";
     }
 }
 

@@ -2,11 +2,14 @@
 
 #include "plot/PlotRenderer.h"
 
+#include "PictureChecks.h"
 #include "ReportFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,4 +74,29 @@ TEST(WritePlot, FailureLeavesNoFile)
     const QString path = dir.filePath("missing/plot.png");
     EXPECT_THROW(WritePlot(renderer, path, PlotFormat::Png), PlotWriteError);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST(WritePlot, SvgKeepsTheDataInsideTheFrame)
+{
+    // The SVG generator ignores a painter's clip: drawn back with Qt's own
+    // SVG renderer, the picture must still leave the background untouched.
+    const PlotRenderer renderer(SmallReport(), "small.txt", {true, false}, QSize(800, 600));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plot.svg");
+    WritePlot(renderer, path, PlotFormat::Svg);
+
+    QSvgRenderer svg(path);
+    ASSERT_TRUE(svg.isValid());
+    QImage image(renderer.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(renderer.size())));
+    painter.end();
+
+    const StrayPixels stray = FindStrayPixels(image, renderer.layout());
+    EXPECT_EQ(stray.count, 0) << "first at (" << stray.first.x() << ", " << stray.first.y() << ")";
+    // And the data is there: the first sample's marker in its colour.
+    const Sample& s = SmallReport().samples[0];
+    const QPointF at = renderer.mapping().toPixel(s.chosenU, s.chosenV);
+    EXPECT_EQ(image.pixelColor(at.toPoint()).name().toStdString(), PresetColour(0).name().toStdString());
 }
