@@ -30,7 +30,7 @@ FramePacer::Clock::duration RefreshInterval(const QScreen* screen)
 class StimulusWindow final : public QWindow {
 public:
     StimulusWindow(QScreen* screen, bool preview)
-        : store_(this), pacer_(RefreshInterval(screen))
+        : store_(this), pacer_(RefreshInterval(screen)), preview_(preview)
     {
         setObjectName(QStringLiteral("vsgv8StimulusWindow"));
         setTitle(QStringLiteral("Stimulus"));
@@ -123,6 +123,10 @@ private:
         }
         store_.endPaint();
         store_.flush(area);
+        // Stays-on-top is the window manager's to keep; without one, the
+        // control window shown after this one would cover it for good.
+        if (preview_)
+            raise();
         ++frames_;
         pacer_.FrameShown(FramePacer::Clock::now());
     }
@@ -133,6 +137,7 @@ private:
     const Page* page_ = nullptr;
     const LookupTable* lookup_ = nullptr;
     QImage image_;
+    bool preview_;
     bool stale_ = true;
     std::int64_t frames_ = 0;
 };
