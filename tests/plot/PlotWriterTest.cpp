@@ -63,6 +63,8 @@ TEST(WritePlot, WritesEachFormatCompleteAndLeavesNoTemporaryFile)
         }
         if (c.format == PlotFormat::Pdf) {
             EXPECT_TRUE(content.trimmed().endsWith("%%EOF"));
+            // One page of the picture's size at 96 pixels per inch, in points.
+            EXPECT_TRUE(content.contains("/MediaBox [0 0 600.000000 450.000000]"));
         }
     }
 }
