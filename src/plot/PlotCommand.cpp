@@ -42,6 +42,12 @@ struct Arguments {
 
 bool ReadFile(const std::string& path, std::string& text, std::string& problem)
 {
+    // A directory opens for reading on Linux and then reads as empty.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        problem = std::strerror(EISDIR);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         problem = std::strerror(errno);

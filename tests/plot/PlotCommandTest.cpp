@@ -124,6 +124,7 @@ TEST(ChromamatchPlot, RefusesBadArgumentsAndUnreadableReports)
         {"unknown option", {"data.txt", "--zoom"}, "unknown option --zoom"},
         {"three names", {"data.txt", "a.png", "b.png"}, "expected REPORT"},
         {"missing report", {"nothing.txt"}, "cannot read nothing.txt"},
+        {"directory for a report", {"."}, "cannot read .: Is a directory"},
         {"report that would be overwritten", {"data.txt", "data.txt"}, "is the report itself"},
     };
     for (const Case& c : cases) {
