@@ -234,7 +234,7 @@ void PlotRenderer::drawBackdrop(QPainter& painter) const
             continue;
         out /= length;
         painter.setPen(QPen(Ink, 0.08 * u));
-        painter.drawLine(at, at + out * (0.5 * u));
+        DrawClipped(painter, QPolygonF({at, at + out * (0.5 * u)}), frame);
         const QString text = QStringLiteral("%1 nm").arg(nm);
         const QSizeF box(metrics.horizontalAdvance(text), metrics.height());
         // Centre the label so that its nearest side clears the tick's end;
