@@ -36,7 +36,7 @@ TEST(PlotMapping, OneScaleOnBothAxesWithVUpwards)
     EXPECT_NEAR(back.v, 0.47, 1e-15);
 }
 
-TEST(FitView, CoversPointsWhitesCirclesAndEllipsesWithAMargin)
+TEST(FitView, CoversPointsWhitesCirclesAndEllipsesButStartsOnlyWhenAsked)
 {
     const ParsedReport report = SmallReport();
     const std::vector<PresetGroup> groups = GroupByPreset(report.samples);
