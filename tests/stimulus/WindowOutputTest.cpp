@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
@@ -44,6 +45,20 @@ void WaitARefreshInterval(QWindow* window)
 {
     QThread::msleep(static_cast<unsigned long>(std::ceil(1000 / window->screen()->refreshRate())) + 1);
 }
+
+// Sees the application's quit event go by.
+class QuitWatch : public QObject {
+public:
+    QuitWatch() { qApp->installEventFilter(this); }
+    ~QuitWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (target == qApp && event->type() == QEvent::Quit)
+            quitPosted = true;
+        return false;
+    }
+    bool quitPosted = false;
+};
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -167,6 +182,31 @@ TEST_F(OneScreen, ShowsTheLastColourOfABurstOnceTheEventLoopRuns)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // A frame a refresh interval: the burst took far less than 100 of them.
     EXPECT_LT(Status().framesShown - frames, moves / 4);
+}
+
+TEST_F(OneScreen, LetsTheProgramEndWhenItsOwnLastWindowCloses)
+{
+    QWindow control;
+    control.show();
+    WaitUntilExposed(&control);
+    ASSERT_NE(Open(), nullptr);
+
+    // Closing the control window must post the application's quit. Were the
+    // stimulus window counted as a window of the program's own, no quit
+    // would come, and the check posted after the close ends the loop.
+    QuitWatch watch;
+    constexpr int stillRunning = 7;
+    QTimer::singleShot(0, &control, [&control, &watch] {
+        control.close();
+        QMetaObject::invokeMethod(
+            qApp, [&watch] {
+                if (!watch.quitPosted)
+                    QCoreApplication::exit(stillRunning);
+            },
+            Qt::QueuedConnection);
+    });
+    EXPECT_EQ(QGuiApplication::exec(), 0);
+    EXPECT_TRUE(watch.quitPosted);
 }
 
 TEST_F(OneScreen, RefusesAScreenThatDoesNotExist)

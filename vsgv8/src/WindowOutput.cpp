@@ -29,9 +29,12 @@ FramePacer::Clock::duration RefreshInterval(const QScreen* screen)
 // the observer's mouse belongs to the control window.
 class StimulusWindow final : public QWindow {
 public:
-    StimulusWindow(QScreen* screen, bool preview)
+    StimulusWindow(QScreen* screen, bool preview, QWindow* anchor)
         : store_(this), pacer_(RefreshInterval(screen)), preview_(preview)
     {
+        // A secondary window: closing the program's last window of its own
+        // must still end the program, with this one open.
+        setTransientParent(anchor);
         setObjectName(QStringLiteral("vsgv8StimulusWindow"));
         setTitle(QStringLiteral("Stimulus"));
         setSurfaceType(QSurface::RasterSurface);
@@ -144,7 +147,7 @@ private:
 
 class WindowOutput final : public Output {
 public:
-    WindowOutput(QScreen* screen, bool preview) : window_(screen, preview) {}
+    WindowOutput(QScreen* screen, bool preview) : window_(screen, preview, &anchor_) {}
     void Changed(const Page& page, const LookupTable& lookup) override { window_.Changed(page, lookup); }
     void Present() override { window_.Present(); }
     std::int64_t FramesShown() const override { return window_.Frames(); }
@@ -152,6 +155,9 @@ public:
     bool HasPlatformWindow() const { return window_.handle() != nullptr; }
 
 private:
+    // Never shown: only there to make the stimulus window a secondary one.
+    // For a window of type Qt::Window it sets no hint on the window system.
+    QWindow anchor_;
     StimulusWindow window_;
 };
 
