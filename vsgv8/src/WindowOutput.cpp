@@ -30,7 +30,9 @@ FramePacer::Clock::duration RefreshInterval(const QScreen* screen)
 class StimulusWindow final : public QWindow {
 public:
     StimulusWindow(QScreen* screen, bool preview, QWindow* anchor)
-        : store_(this), pacer_(RefreshInterval(screen)), preview_(preview)
+        : store_(this),
+          pacer_(RefreshInterval(screen)),
+          raiseEachFrame_(preview && QGuiApplication::platformName() == QLatin1String("xcb"))
     {
         // A secondary window: closing the program's last window of its own
         // must still end the program, with this one open.
@@ -126,9 +128,9 @@ private:
         }
         store_.endPaint();
         store_.flush(area);
-        // Stays-on-top is the window manager's to keep; without one, the
+        // Stays-on-top is the X window manager's to keep; without one, the
         // control window shown after this one would cover it for good.
-        if (preview_)
+        if (raiseEachFrame_)
             raise();
         ++frames_;
         pacer_.FrameShown(FramePacer::Clock::now());
@@ -140,7 +142,7 @@ private:
     const Page* page_ = nullptr;
     const LookupTable* lookup_ = nullptr;
     QImage image_;
-    bool preview_;
+    bool raiseEachFrame_;
     bool stale_ = true;
     std::int64_t frames_ = 0;
 };
