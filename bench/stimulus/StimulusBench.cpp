@@ -11,6 +11,7 @@
 #include <vsgv8.h>
 
 #include <QGuiApplication>
+#include <QThread>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -31,9 +32,12 @@ ColourTriple MoveColour(int n)
     return {xy.x, xy.y, StimulusLuminance};
 }
 
-bool OpenDevice(VsgStimulusDevice& device, const char* output)
+// `screen`: the stimulus screen for the window output, "0" the control
+// screen (preview), "1" a 1920 by 1080 stimulus screen (full-screen).
+bool OpenDevice(VsgStimulusDevice& device, const char* output, const char* screen = "1")
 {
     setenv("CHROMAMATCH_STIMULUS_OUTPUT", output, 1);
+    setenv("CHROMAMATCH_STIMULUS_SCREEN", screen, 1);
     if (device.OpenStimulusDevice() < 0)
         return false;
     device.ConfigureStimulusDevice();
@@ -66,10 +70,10 @@ void BM_BaselineClearPage(benchmark::State& state)
 }
 BENCHMARK(BM_BaselineClearPage);
 
-void ShowStimulusColour(benchmark::State& state, const char* output)
+void ShowStimulusColour(benchmark::State& state, const char* output, const char* screen)
 {
     VsgStimulusDevice device;
-    if (!OpenDevice(device, output)) {
+    if (!OpenDevice(device, output, screen)) {
         state.SkipWithError("the stimulus library did not open");
         return;
     }
@@ -90,13 +94,49 @@ void ShowStimulusColour(benchmark::State& state, const char* output)
 
 // Conversion, palette write and the 935-pixel disc. The disc, identical on
 // an untouched page, is drawn once and then skipped.
-void BM_ShowStimulusColourHeadless(benchmark::State& state) { ShowStimulusColour(state, "headless"); }
+void BM_ShowStimulusColourHeadless(benchmark::State& state) { ShowStimulusColour(state, "headless", ""); }
 BENCHMARK(BM_ShowStimulusColourHeadless);
 
-// The same, painting the preview window on Qt's offscreen platform: at most
-// one frame a refresh interval is painted, inside the call that is due.
-void BM_ShowStimulusColourPreviewWindow(benchmark::State& state) { ShowStimulusColour(state, "window"); }
+// The same, painting a window on Qt's offscreen platform: at most one frame
+// a refresh interval, inside the call that finds it due.
+void BM_ShowStimulusColourPreviewWindow(benchmark::State& state) { ShowStimulusColour(state, "window", "0"); }
 BENCHMARK(BM_ShowStimulusColourPreviewWindow);
+
+void BM_ShowStimulusColourFullScreenWindow(benchmark::State& state) { ShowStimulusColour(state, "window", "1"); }
+BENCHMARK(BM_ShowStimulusColourFullScreenWindow);
+
+// A move that finds a frame due and paints and flushes it inside the call:
+// the longest a move takes on the stimulus side.
+void DueFrame(benchmark::State& state, const char* screen)
+{
+    VsgStimulusDevice device;
+    if (!OpenDevice(device, "window", screen)) {
+        state.SkipWithError("the stimulus library did not open");
+        return;
+    }
+    ColourTriple colour{};
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // More than a refresh interval of 60 Hz without a frame.
+        QThread::msleep(17);
+        // Two colours far apart, so that every move changes the screen.
+        colour = MoveColour(n++ % 2 ? 200 : 500);
+        state.ResumeTiming();
+        device.ShowStimulusColour(colour);
+    }
+    VsgxStatus status{};
+    vsgxGetStatus(&status);
+    state.counters["framesPerMove"] =
+        benchmark::Counter(static_cast<double>(status.framesShown), benchmark::Counter::kAvgIterations);
+    vsgxClose();
+}
+
+void BM_DueFramePreviewWindow(benchmark::State& state) { DueFrame(state, "0"); }
+BENCHMARK(BM_DueFramePreviewWindow)->Iterations(60);
+
+void BM_DueFrameFullScreenWindow(benchmark::State& state) { DueFrame(state, "1"); }
+BENCHMARK(BM_DueFrameFullScreenWindow)->Iterations(60);
 
 // The move when the disc must really be drawn: the page is cleared first.
 void BM_ShowStimulusColourRedrawingTheDisc(benchmark::State& state)
@@ -140,10 +180,10 @@ BENCHMARK(BM_PaletteChange);
 
 int main(int argc, char** argv)
 {
-    // The window benchmark needs an application; the offscreen platform
-    // unless a display is chosen.
+    // The window benchmarks need an application: the offscreen platform
+    // with a control and a stimulus screen, unless a display is chosen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" STIMULUS_BENCH_SCREENS);
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,12 +5,27 @@
 
 namespace vsgv8 {
 
+bool IsRenderTarget(const QImage& image)
+{
+    const QImage::Format format = image.format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
 QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(0xff000000u);
-    if (size.isEmpty() || page.Width() <= 0 || page.Height() <= 0)
-        return image;
+    RenderPage(page, lookup, image);
+    return image;
+}
+
+void RenderPage(const Page& page, const LookupTable& lookup, QImage& image)
+{
+    const QSize size = image.size();
+    if (size.isEmpty() || page.Width() <= 0 || page.Height() <= 0) {
+        image.fill(0xff000000u);
+        return;
+    }
 
     const double scale = std::min(static_cast<double>(size.width()) / page.Width(),
                                   static_cast<double>(size.height()) / page.Height());
@@ -18,6 +33,16 @@ QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size)
     const int height = std::clamp(static_cast<int>(page.Height() * scale + 0.5), 1, size.height());
     const int left = (size.width() - width) / 2;
     const int top = (size.height() - height) / 2;
+    // Black bars only where the page does not reach.
+    for (int j = 0; j < size.height(); ++j) {
+        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(j));
+        if (j < top || j >= top + height) {
+            std::fill_n(line, size.width(), 0xff000000u);
+        } else {
+            std::fill_n(line, left, 0xff000000u);
+            std::fill_n(line + left + width, size.width() - left - width, 0xff000000u);
+        }
+    }
 
     // Page column and row under the centre of each image pixel.
     std::vector<int> columns(width);
@@ -37,7 +62,6 @@ QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size)
                 target[i] = lookup[source[columns[i]]];
         }
     }
-    return image;
 }
 
 }  // namespace vsgv8

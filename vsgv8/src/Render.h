@@ -8,9 +8,15 @@
 
 namespace vsgv8 {
 
-// The page as the screen shows it, scaled to fit `size` with its aspect kept
-// (nearest pixel, black outside the page). At the page's own size every
-// pixel is its palette index's colour.
+// The page as the screen shows it, scaled to fit the target with its aspect
+// kept (nearest pixel, black outside the page). At the page's own size every
+// pixel is its palette index's colour. The target must be a 32-bit RGB image
+// (RGB32, ARGB32 or ARGB32_Premultiplied: the colours are opaque).
+void RenderPage(const Page& page, const LookupTable& lookup, QImage& target);
+
+// The same into a new RGB32 image of the given size.
 QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size);
+
+bool IsRenderTarget(const QImage& image);
 
 }  // namespace vsgv8

@@ -60,17 +60,17 @@ public:
                 Paint();
         });
 
-        if (preview)
-            show();
-        else
-            showFullScreen();
+        // Not showFullScreen(): it asks to activate the window, and this one
+        // must never take the keyboard from the control window.
+        if (!preview)
+            setWindowStates(Qt::WindowFullScreen);
+        setVisible(true);
     }
 
     void Changed(const Page& page, const LookupTable& lookup)
     {
         page_ = &page;
         lookup_ = &lookup;
-        stale_ = true;
         const FramePacer::Decision decision = pacer_.Request(FramePacer::Clock::now());
         if (decision.action == FramePacer::Action::Schedule) {
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(decision.delay);
@@ -95,11 +95,7 @@ protected:
             Paint();
     }
 
-    void resizeEvent(QResizeEvent*) override
-    {
-        store_.resize(size());
-        stale_ = true;
-    }
+    void resizeEvent(QResizeEvent*) override { store_.resize(size()); }
 
 private:
     // Paints the whole window and flushes it to the window system now: no
@@ -115,16 +111,18 @@ private:
         const qreal ratio = devicePixelRatio();
         const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
                            static_cast<int>(std::lround(height() * ratio)));
-        if (stale_ || image_.size() != pixels) {
-            image_ = RenderPage(*page_, *lookup_, pixels);
-            image_.setDevicePixelRatio(ratio);
-            stale_ = false;
-        }
         store_.beginPaint(area);
-        {
+        // Straight into the backing store when it is a 32-bit image of the
+        // window's pixels: a copy of a screenful less.
+        auto* target = dynamic_cast<QImage*>(store_.paintDevice());
+        if (target && IsRenderTarget(*target) && target->size() == pixels) {
+            RenderPage(*page_, *lookup_, *target);
+        } else {
+            QImage image = RenderPage(*page_, *lookup_, pixels);
+            image.setDevicePixelRatio(ratio);
             QPainter painter(store_.paintDevice());
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(QPoint(0, 0), image_);
+            painter.drawImage(QPoint(0, 0), image);
         }
         store_.endPaint();
         store_.flush(area);
@@ -141,9 +139,7 @@ private:
     FramePacer pacer_;
     const Page* page_ = nullptr;
     const LookupTable* lookup_ = nullptr;
-    QImage image_;
     bool raiseEachFrame_;
-    bool stale_ = true;
     std::int64_t frames_ = 0;
 };
 
