@@ -33,7 +33,7 @@ TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
         {"window output without an application", "window", nullptr, nullptr, VSG_ERR_OUTPUT,
          "needs the program's QGuiApplication"},
         {"missing profile", "headless", "/nonexistent/monitor.icc", nullptr, VSG_ERR_PROFILE,
-         "cannot read the ICC profile \"/nonexistent/monitor.icc\""},
+         "CHROMAMATCH_STIMULUS_PROFILE: cannot read the ICC profile \"/nonexistent/monitor.icc\""},
         {"profile that is not ICC", "headless", text.c_str(), nullptr, VSG_ERR_PROFILE,
          "cannot read the ICC profile \"" + text.string() + "\""},
         {"grey profile", "headless", grey.c_str(), nullptr, VSG_ERR_PROFILE, "is not an RGB profile"},

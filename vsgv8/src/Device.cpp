@@ -34,6 +34,8 @@ std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
     std::unique_ptr<ColourConverter> converter =
         ColourConverter::Create(settings->profilePath, settings->whiteLuminance, error);
     if (!converter) {
+        if (!settings->profilePath.empty())
+            error = std::string(ProfileVariable) + ": " + error;
         code = ProfileError;
         return nullptr;
     }
