@@ -148,7 +148,7 @@ TEST_F(Colour, OutOfGamutColoursAreClippedPerChannelAndCounted)
     std::filesystem::remove(table);
 }
 
-TEST_F(Colour, ClippingKeepsTheChannelsInsideTheGamut)
+TEST_F(Colour, MonitorRgbIsClippedPerChannelAndShownIn8Bits)
 {
     Open();
     const double colour[3] = {1.5, -0.2, 0.5};
