@@ -107,6 +107,7 @@ void Device::SetEntry(int index, const std::array<double, 3>& colour)
     entry.colour = colour;
     entry.space = colourSpace_;
     entry.rgb = conversion.rgb;
+    entry.screen = ToScreenColour(conversion.rgb);
     if (conversion.clipped)
         ++clipCount_;
 }
@@ -134,7 +135,7 @@ std::int32_t Device::PaletteWrite(const std::vector<std::array<double, 3>>& colo
 
     LookupTable loaded;
     for (int i = 0; i < PaletteSize; ++i)
-        loaded[i] = ToScreenColour(palette_[i].rgb);
+        loaded[i] = palette_[i].screen;
     if (loaded != lookup_) {
         lookup_ = loaded;
         ShowChange();
