@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <map>
 
 using namespace stimulus_test;
 
@@ -37,6 +38,34 @@ QRgb Flushed(QWindow* window, QPoint at)
 {
     const QImage image = window->screen()->grabWindow(window->winId()).toImage();
     return image.pixel(at) & 0xffffffu;
+}
+
+// The colours of the flushed window and how many pixels show each.
+std::map<QRgb, int> FlushedColours(QWindow* window)
+{
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++colours[image.pixel(x, y) & 0xffffffu];
+    return colours;
+}
+
+// Shows colours one after the other, each as a due frame, and checks that
+// the window then holds the disc in that colour on black and nothing else:
+// the repaint of a changed colour must reach every pixel of the disc.
+void ExpectEachColourEverywhere(VsgStimulusDevice& device, QWindow* window)
+{
+    const double colours[][2] = {{0.45, 0.35}, {0.25, 0.45}, {0.30, 0.30}, {0.0001, 0.0001}};
+    for (const auto& xy : colours) {
+        SCOPED_TRACE(xy[0]);
+        QThread::msleep(static_cast<unsigned long>(std::ceil(1000 / window->screen()->refreshRate())) + 1);
+        device.ShowStimulusColour({xy[0], xy[1], StimulusLuminance});
+        const std::map<QRgb, int> shown = FlushedColours(window);
+        EXPECT_EQ(shown.size(), 2u);
+        EXPECT_GT(shown.count(ScreenColour(1)), 0u);
+        EXPECT_GT(shown.count(0u), 0u);
+    }
 }
 
 // Lets a refresh interval pass without processing events, so that the next
@@ -166,6 +195,14 @@ TEST_F(OneScreen, ShowsTheNewColourBeforeTheCallReturns)
     }
 }
 
+TEST_F(OneScreen, RepaintsTheWholeDiscOfTheScaledPage)
+{
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    device.ConfigureStimulusDevice();
+    ExpectEachColourEverywhere(device, window);
+}
+
 TEST_F(OneScreen, ShowsTheLastColourOfABurstOnceTheEventLoopRuns)
 {
     QWindow* window = Open();
@@ -256,6 +293,14 @@ TEST_F(TwoScreens, FillsTheFirstScreenThatIsNotTheControlScreen)
     // The 935-pixel disc fits the 1024 rows: its top is at row 44.5.
     EXPECT_EQ(Flushed(window, QPoint(640, 40)), 0u);
     EXPECT_EQ(Flushed(window, QPoint(640, 50)), ScreenColour(1));
+}
+
+TEST_F(TwoScreens, RepaintsTheWholeDisc)
+{
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    device.ConfigureStimulusDevice();
+    ExpectEachColourEverywhere(device, window);
 }
 
 TEST_F(TwoScreens, PutsThePreviewOnTheControlScreenWhenItIsChosen)

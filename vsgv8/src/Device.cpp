@@ -54,7 +54,7 @@ std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
 
     std::unique_ptr<Device> device(new Device(std::move(converter), pageSize.width(), pageSize.height()));
     device->output_ = std::move(output);
-    device->ShowChange();
+    device->ShowChange(device->pages_[0].Whole());
     code = Done;
     return device;
 }
@@ -67,10 +67,10 @@ Device::Device(std::unique_ptr<ColourConverter> converter, int width, int height
     lookup_.fill(ToScreenColour({0, 0, 0}));
 }
 
-void Device::ShowChange()
+void Device::ShowChange(const PixelRect& dirty)
 {
-    if (output_)
-        output_->Changed(pages_[displayPage_], lookup_);
+    if (output_ && !dirty.Empty())
+        output_->Changed(pages_[displayPage_], lookup_, dirty);
 }
 
 void Device::DropOutput() { output_.reset(); }
@@ -90,7 +90,7 @@ std::int32_t Device::SetDrawPage(std::int32_t paletteSize, std::int32_t page, st
     drawPage_ = page;
     pages_[page].Clear(static_cast<std::uint8_t>(clearIndex));
     if (page == displayPage_)
-        ShowChange();
+        ShowChange(pages_[page].Whole());
     return Done;
 }
 
@@ -133,13 +133,15 @@ std::int32_t Device::PaletteWrite(const std::vector<std::array<double, 3>>& colo
     for (std::int64_t i = 0; i < count; ++i)
         SetEntry(static_cast<int>(first + i), colours[i]);
 
-    LookupTable loaded;
-    for (int i = 0; i < PaletteSize; ++i)
-        loaded[i] = palette_[i].screen;
-    if (loaded != lookup_) {
-        lookup_ = loaded;
-        ShowChange();
+    // The screen changes only where the indices whose colour changed lie.
+    PixelRect dirty;
+    for (int i = 0; i < PaletteSize; ++i) {
+        if (lookup_[i] != palette_[i].screen) {
+            lookup_[i] = palette_[i].screen;
+            dirty = dirty.United(pages_[displayPage_].Extent(static_cast<std::uint8_t>(i)));
+        }
     }
+    ShowChange(dirty);
     return Done;
 }
 
@@ -160,11 +162,10 @@ std::int32_t Device::DrawOval(double x, double y, double width, double height)
     const Oval oval{drawPage_, x, y, width, height, pen1_, page.Generation()};
     if (oval == lastOval_)
         return Done;
-    const std::uint64_t before = page.Generation();
-    page.FillEllipse(x, y, width, height, static_cast<std::uint8_t>(pen1_));
+    const PixelRect filled = page.FillEllipse(x, y, width, height, static_cast<std::uint8_t>(pen1_));
     lastOval_ = {drawPage_, x, y, width, height, pen1_, page.Generation()};
-    if (page.Generation() != before && drawPage_ == displayPage_)
-        ShowChange();
+    if (drawPage_ == displayPage_)
+        ShowChange(filled);
     return Done;
 }
 
@@ -174,7 +175,7 @@ std::int32_t Device::SetDisplayPage(std::int32_t page)
         return ArgumentError;
     if (page != displayPage_) {
         displayPage_ = page;
-        ShowChange();
+        ShowChange(pages_[page].Whole());
     }
     if (output_)
         output_->Present();

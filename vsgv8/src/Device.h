@@ -56,7 +56,7 @@ public:
 private:
     Device(std::unique_ptr<ColourConverter> converter, int width, int height);
     void SetEntry(int index, const std::array<double, 3>& colour);
-    void ShowChange();
+    void ShowChange(const PixelRect& dirty);
 
     std::unique_ptr<ColourConverter> converter_;
     Palette palette_{};

@@ -6,7 +6,7 @@ namespace {
 
 class HeadlessOutput final : public Output {
 public:
-    void Changed(const Page&, const LookupTable&) override {}
+    void Changed(const Page&, const LookupTable&, const PixelRect&) override {}
     void Present() override {}
     std::int64_t FramesShown() const override { return 0; }
     bool Windowed() const override { return false; }

@@ -12,9 +12,10 @@ namespace vsgv8 {
 class Output {
 public:
     virtual ~Output() = default;
-    // The display page or the lookup table changed. Both stay valid, and are
-    // the ones to show, until the next call or the output's end.
-    virtual void Changed(const Page& page, const LookupTable& lookup) = 0;
+    // The display page or the lookup table changed, within `dirty` of the
+    // page. Both stay valid, and are the ones to show, until the next call or
+    // the output's end.
+    virtual void Changed(const Page& page, const LookupTable& lookup, const PixelRect& dirty) = 0;
     // The caller has finished a picture: show the changes now if a frame is
     // due.
     virtual void Present() = 0;

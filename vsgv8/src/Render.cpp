@@ -1,9 +1,39 @@
 #include "Render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vsgv8 {
+
+namespace {
+
+constexpr std::uint32_t Black = 0xff000000u;
+
+// Where the page lies in an image of `size`.
+struct Placement {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+Placement Place(const Page& page, QSize size)
+{
+    const double scale = std::min(static_cast<double>(size.width()) / page.Width(),
+                                  static_cast<double>(size.height()) / page.Height());
+    const int width = std::clamp(static_cast<int>(page.Width() * scale + 0.5), 1, size.width());
+    const int height = std::clamp(static_cast<int>(page.Height() * scale + 0.5), 1, size.height());
+    return {(size.width() - width) / 2, (size.height() - height) / 2, width, height};
+}
+
+// Page row or column under the centre of image pixel i of the placed page.
+int Source(int i, int pageLength, int placedLength)
+{
+    return std::min(static_cast<int>((i + 0.5) * pageLength / placedLength), pageLength - 1);
+}
+
+}  // namespace
 
 bool IsRenderTarget(const QImage& image)
 {
@@ -15,53 +45,66 @@ bool IsRenderTarget(const QImage& image)
 QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
-    RenderPage(page, lookup, image);
+    RenderPage(page, lookup, image, image.rect());
     return image;
 }
 
-void RenderPage(const Page& page, const LookupTable& lookup, QImage& image)
+void RenderPage(const Page& page, const LookupTable& lookup, QImage& image, const QRect& requested)
 {
-    const QSize size = image.size();
-    if (size.isEmpty() || page.Width() <= 0 || page.Height() <= 0) {
-        image.fill(0xff000000u);
+    const QRect area = requested & image.rect();
+    if (area.isEmpty())
+        return;
+    if (page.Width() <= 0 || page.Height() <= 0) {
+        for (int j = area.top(); j <= area.bottom(); ++j)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(j)) + area.left(), area.width(), Black);
         return;
     }
+    const Placement p = Place(page, image.size());
+    const bool identity = p.width == page.Width();
 
-    const double scale = std::min(static_cast<double>(size.width()) / page.Width(),
-                                  static_cast<double>(size.height()) / page.Height());
-    const int width = std::clamp(static_cast<int>(page.Width() * scale + 0.5), 1, size.width());
-    const int height = std::clamp(static_cast<int>(page.Height() * scale + 0.5), 1, size.height());
-    const int left = (size.width() - width) / 2;
-    const int top = (size.height() - height) / 2;
-    // Black bars only where the page does not reach.
-    for (int j = 0; j < size.height(); ++j) {
+    // Page column of each image column of the area inside the page.
+    const int first = std::max(area.left(), p.left);
+    const int last = std::min(area.right(), p.left + p.width - 1);
+    std::vector<int> columns;
+    if (!identity)
+        for (int i = first; i <= last; ++i)
+            columns.push_back(Source(i - p.left, page.Width(), p.width));
+
+    for (int j = area.top(); j <= area.bottom(); ++j) {
         auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(j));
-        if (j < top || j >= top + height) {
-            std::fill_n(line, size.width(), 0xff000000u);
-        } else {
-            std::fill_n(line, left, 0xff000000u);
-            std::fill_n(line + left + width, size.width() - left - width, 0xff000000u);
+        if (j < p.top || j >= p.top + p.height || first > last) {
+            std::fill_n(line + area.left(), area.width(), Black);
+            continue;
         }
-    }
-
-    // Page column and row under the centre of each image pixel.
-    std::vector<int> columns(width);
-    for (int i = 0; i < width; ++i)
-        columns[i] = std::min(static_cast<int>((i + 0.5) * page.Width() / width), page.Width() - 1);
-    const bool identity = width == page.Width();
-
-    for (int j = 0; j < height; ++j) {
-        const int row = std::min(static_cast<int>((j + 0.5) * page.Height() / height), page.Height() - 1);
-        const std::uint8_t* source = page.Row(row);
-        auto* target = reinterpret_cast<std::uint32_t*>(image.scanLine(top + j)) + left;
+        // Black bars only where the page does not reach.
+        std::fill_n(line + area.left(), first - area.left(), Black);
+        std::fill_n(line + last + 1, area.right() - last, Black);
+        const std::uint8_t* source = page.Row(Source(j - p.top, page.Height(), p.height));
+        std::uint32_t* target = line + first;
         if (identity) {
-            for (int i = 0; i < width; ++i)
-                target[i] = lookup[source[i]];
+            const std::uint8_t* from = source + (first - p.left);
+            for (int i = 0; i <= last - first; ++i)
+                target[i] = lookup[from[i]];
         } else {
-            for (int i = 0; i < width; ++i)
+            for (int i = 0; i <= last - first; ++i)
                 target[i] = lookup[source[columns[i]]];
         }
     }
+}
+
+QRect ImageArea(const Page& page, QSize size, const PixelRect& dirty)
+{
+    if (dirty.Empty() || page.Width() <= 0 || page.Height() <= 0 || size.isEmpty())
+        return {};
+    const Placement p = Place(page, size);
+    const double sx = static_cast<double>(p.width) / page.Width();
+    const double sy = static_cast<double>(p.height) / page.Height();
+    // One pixel more on each side for the rounding of the nearest pixel.
+    const int left = p.left + static_cast<int>(std::floor(dirty.left * sx)) - 1;
+    const int top = p.top + static_cast<int>(std::floor(dirty.top * sy)) - 1;
+    const int right = p.left + static_cast<int>(std::ceil(dirty.right * sx)) + 1;
+    const int bottom = p.top + static_cast<int>(std::ceil(dirty.bottom * sy)) + 1;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & QRect(QPoint(0, 0), size);
 }
 
 }  // namespace vsgv8

@@ -67,10 +67,13 @@ public:
         setVisible(true);
     }
 
-    void Changed(const Page& page, const LookupTable& lookup)
+    void Changed(const Page& page, const LookupTable& lookup, const PixelRect& dirty)
     {
+        if (page_ != &page)
+            whole_ = true;
         page_ = &page;
         lookup_ = &lookup;
+        dirty_ = dirty_.United(dirty);
         const FramePacer::Decision decision = pacer_.Request(FramePacer::Clock::now());
         if (decision.action == FramePacer::Action::Schedule) {
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(decision.delay);
@@ -91,11 +94,16 @@ public:
 protected:
     void exposeEvent(QExposeEvent*) override
     {
+        whole_ = true;
         if (isExposed())
             Paint();
     }
 
-    void resizeEvent(QResizeEvent*) override { store_.resize(size()); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        store_.resize(size());
+        whole_ = true;
+    }
 
 private:
     // Paints the whole window and flushes it to the window system now: no
@@ -105,18 +113,31 @@ private:
     {
         if (!isExposed() || !page_)
             return;
-        const QRect area(QPoint(0, 0), size());
-        if (store_.size() != size())
+        if (store_.size() != size()) {
             store_.resize(size());
+            whole_ = true;
+        }
         const qreal ratio = devicePixelRatio();
         const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
                            static_cast<int>(std::lround(height() * ratio)));
+        // Only what changed: a new colour of the disc repaints the disc's
+        // square, not the whole screen.
+        QRect area(QPoint(0, 0), size());
+        if (!whole_ && ratio == 1)
+            area = ImageArea(*page_, pixels, dirty_);
+        whole_ = false;
+        dirty_ = PixelRect{};
+        if (area.isEmpty()) {
+            pacer_.FrameShown(FramePacer::Clock::now());
+            return;
+        }
+
         store_.beginPaint(area);
         // Straight into the backing store when it is a 32-bit image of the
-        // window's pixels: a copy of a screenful less.
+        // window's pixels: a copy less.
         auto* target = dynamic_cast<QImage*>(store_.paintDevice());
         if (target && IsRenderTarget(*target) && target->size() == pixels) {
-            RenderPage(*page_, *lookup_, *target);
+            RenderPage(*page_, *lookup_, *target, area);
         } else {
             QImage image = RenderPage(*page_, *lookup_, pixels);
             image.setDevicePixelRatio(ratio);
@@ -139,6 +160,8 @@ private:
     FramePacer pacer_;
     const Page* page_ = nullptr;
     const LookupTable* lookup_ = nullptr;
+    PixelRect dirty_;       // page pixels changed since the last frame
+    bool whole_ = true;     // the whole window must be painted
     bool raiseEachFrame_;
     std::int64_t frames_ = 0;
 };
@@ -146,7 +169,10 @@ private:
 class WindowOutput final : public Output {
 public:
     WindowOutput(QScreen* screen, bool preview) : window_(screen, preview, &anchor_) {}
-    void Changed(const Page& page, const LookupTable& lookup) override { window_.Changed(page, lookup); }
+    void Changed(const Page& page, const LookupTable& lookup, const PixelRect& dirty) override
+    {
+        window_.Changed(page, lookup, dirty);
+    }
     void Present() override { window_.Present(); }
     std::int64_t FramesShown() const override { return window_.Frames(); }
     bool Windowed() const override { return true; }
