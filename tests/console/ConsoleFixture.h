@@ -122,6 +122,13 @@ protected:
     // window or the label under the pointer as it would a real mouse's.
     QWindow* Screen() { return window.windowHandle(); }
     void Move(QPoint at) { QTest::mouseMove(Screen(), at); }
+    // A press where the pointer is not yet comes after a move there, as from
+    // a real mouse; this puts the pointer there first and forgets that move.
+    void PointAt(QPoint at)
+    {
+        Move(at);
+        events.log.clear();
+    }
     void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(Screen(), button, {}, at); }
     void Release(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(Screen(), button, {}, at); }
     void ClickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(Screen(), button, {}, at); }

@@ -38,6 +38,7 @@ TEST_F(MouseRoutingTest, APressOnALabelHoldsTheMouseUntilReleaseAndGivesNoClick)
 
 TEST_F(MouseRoutingTest, APressOnTheSurfaceTracksAcrossLabelsAndReleasingOverOneIsOneClick)
 {
+    PointAt(Surface);
     Press(Surface);
     Move(OtherSurface);
     Move(Over(ValueLabel));
@@ -87,6 +88,7 @@ TEST_F(MouseRoutingTest, PlacingThePointerComesBackAsAMoveOnlyAfterTheHandlerHas
             seenInsideClick = events.log;
         }
     };
+    PointAt(Surface);
     ClickAt(Surface);
     EXPECT_EQ(seenInsideClick, Log{"Click"});
 
