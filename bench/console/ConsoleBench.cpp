@@ -1,0 +1,225 @@
+// The console on Qt's offscreen platform, each figure beside a baseline
+// measured in the same run:
+// - start to window shown: the console window with its 134 labels, start-up
+//   over the stimulus library's window output (tones silent, so without the
+//   start cue), shown full screen and exposed; baseline an empty QWidget
+//   shown the same way;
+// - pointer event to stimulus repaint: a mouse move through the window
+//   system to TrackPointer, the five device calls and the stimulus window's
+//   next painted frame; baselines the same move delivered to an empty
+//   widget, and to the console over a device that paints nothing.
+#include "chromaticity/Plane.h"
+#include "console/ConsoleWindow.h"
+#include "console/CursorPointerPlacer.h"
+#include "console/ErrorBox.h"
+#include "console/ExperimentEvents.h"
+#include "console/WindowLabelSink.h"
+#include "experiment/ExperimentState.h"
+#include "experiment/StartUp.h"
+#include "stimulus/VsgStimulusDevice.h"
+#include "vsgv8.h"
+
+#include <QApplication>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <thread>
+
+namespace {
+
+class SilentTones : public ToneSink {
+public:
+    void Beep(int, int) override {}
+};
+class PaintlessStimulus : public StimulusDevice {
+public:
+    int OpenStimulusDevice() override { return 0; }
+    void ConfigureStimulusDevice() override {}
+    void ShowStimulusColour(const ColourTriple& colour) override { benchmark::DoNotOptimize(&colour); }
+};
+class WallClock : public UtcClock {
+public:
+    int MillisecondsSinceMidnight() override
+    {
+        using namespace std::chrono;
+        const auto now = floor<milliseconds>(system_clock::now());
+        return static_cast<int>((now - floor<days>(now)).count());
+    }
+};
+class FixedRegional : public RegionalSource {
+public:
+    RegionalSettings Current() const override { return {}; }
+};
+class NullReports : public ReportSink {
+public:
+    void WriteReport(const std::string&) override {}
+};
+class IgnoreErrors : public ErrorPresenter {
+public:
+    void ShowError(const std::string& text) override { throw std::runtime_error(text); }
+};
+
+// The program's window and world, with tones silent and no files.
+struct Console {
+    explicit Console(StimulusDevice& device) : stimulus(device) { window.setGeometry(0, 0, 1024, 768); }
+
+    IgnoreErrors errors;
+    ConsoleWindow window{errors};
+    std::unique_ptr<ExperimentState> state = std::make_unique<ExperimentState>();
+    SilentTones tones;
+    WindowLabelSink labels{window};
+    CursorPointerPlacer pointer{window};
+    StimulusDevice& stimulus;
+    WallClock clock;
+    FixedRegional regional;
+    NullReports reports;
+    World world{labels, tones, pointer, stimulus, clock, regional, reports};
+    ExperimentEvents events{*state, world};
+};
+
+std::int64_t FramesShown()
+{
+    VsgxStatus status{};
+    vsgxGetStatus(&status);
+    return status.framesShown;
+}
+
+void ShowAndWait(QWidget& widget)
+{
+    widget.showFullScreen();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        throw std::runtime_error("window not exposed");
+}
+
+void PeakMemoryCounter(benchmark::State& state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_EmptyWidgetShown(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QWidget widget;
+        ShowAndWait(widget);
+    }
+}
+BENCHMARK(BM_EmptyWidgetShown)->Unit(benchmark::kMillisecond);
+
+void BM_ConsoleStartedAndShown(benchmark::State& state)
+{
+    for (auto _ : state) {
+        VsgStimulusDevice device;
+        Console console(device);
+        if (!FormCreate(*console.state, console.world))
+            state.SkipWithError("the stimulus device cannot be opened");
+        console.window.AttachEvents(&console.events);
+        ShowAndWait(console.window);
+        state.PauseTiming();
+        console.window.AttachEvents(nullptr);
+        vsgxClose();
+        state.ResumeTiming();
+    }
+    PeakMemoryCounter(state);
+}
+BENCHMARK(BM_ConsoleStartedAndShown)->Unit(benchmark::kMillisecond);
+
+// Two neighbouring in-gamut points of the plane, clear of every label (the
+// markers move with the white and the slots), alternated so every move is a
+// move and changes the colour.
+std::array<QPoint, 2> InGamutPoints(const QWidget& window)
+{
+    for (int y = 100; y < PlaneSize - 100; y += 8)
+        for (int x = 100; x < PlaneSize - 100; x += 8) {
+            const std::array<QPoint, 2> points{QPoint(PlaneToScreenX(x), PlaneToScreenY(y)),
+                                               QPoint(PlaneToScreenX(x + 4), PlaneToScreenY(y + 4))};
+            if (InGamut(x, y) && InGamut(x + 4, y + 4) && !window.childAt(points[0]) && !window.childAt(points[1]))
+                return points;
+        }
+    throw std::runtime_error("no free in-gamut point on the plane");
+}
+
+// Moves an idle pointer: the last frame is older than a refresh interval,
+// as between an observer's hand movements.
+constexpr auto Idle = std::chrono::milliseconds(40);
+
+void BM_MoveDeliveredToEmptyWidget(benchmark::State& state)
+{
+    QWidget widget;
+    widget.setMouseTracking(true);
+    ShowAndWait(widget);
+    const std::array<QPoint, 2> points{QPoint(300, 300), QPoint(304, 304)};
+    int i = 0;
+    for (auto _ : state)
+        QTest::mouseMove(widget.windowHandle(), points[++i % 2]);
+}
+BENCHMARK(BM_MoveDeliveredToEmptyWidget)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveToTrackPointerWithoutPainting(benchmark::State& state)
+{
+    PaintlessStimulus device;
+    Console console(device);
+    FormCreate(*console.state, console.world);
+    console.window.AttachEvents(&console.events);
+    ShowAndWait(console.window);
+    const std::array<QPoint, 2> points = InGamutPoints(console.window);
+    int i = 0;
+    for (auto _ : state)
+        QTest::mouseMove(console.window.windowHandle(), points[++i % 2]);
+    console.window.AttachEvents(nullptr);
+}
+BENCHMARK(BM_MoveToTrackPointerWithoutPainting)->Unit(benchmark::kMicrosecond);
+
+// From the move's delivery to the stimulus window's next painted frame.
+void MoveToStimulusFrame(benchmark::State& state, bool idle)
+{
+    VsgStimulusDevice device;
+    Console console(device);
+    if (!FormCreate(*console.state, console.world)) {
+        state.SkipWithError("the stimulus device cannot be opened");
+        return;
+    }
+    console.window.AttachEvents(&console.events);
+    ShowAndWait(console.window);
+    const std::array<QPoint, 2> points = InGamutPoints(console.window);
+    int i = 0;
+    for (auto _ : state) {
+        if (idle) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(Idle);
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+        const std::int64_t before = FramesShown();
+        QTest::mouseMove(console.window.windowHandle(), points[++i % 2]);
+        while (FramesShown() == before)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    console.window.AttachEvents(nullptr);
+    vsgxClose();
+}
+
+void BM_IdleMoveToStimulusFrame(benchmark::State& state) { MoveToStimulusFrame(state, true); }
+void BM_BackToBackMovesToStimulusFrame(benchmark::State& state) { MoveToStimulusFrame(state, false); }
+BENCHMARK(BM_IdleMoveToStimulusFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_BackToBackMovesToStimulusFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("CHROMAMATCH_STIMULUS_OUTPUT", "window", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
