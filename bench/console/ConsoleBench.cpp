@@ -9,10 +9,12 @@
 //   next painted frame; baselines the same move delivered to an empty
 //   widget, and to the console over a device that paints nothing.
 #include "chromaticity/Plane.h"
+#include "common/NullSinks.h"
 #include "console/ConsoleWindow.h"
 #include "console/CursorPointerPlacer.h"
 #include "console/ErrorBox.h"
 #include "console/ExperimentEvents.h"
+#include "console/SystemUtcClock.h"
 #include "console/WindowLabelSink.h"
 #include "experiment/ExperimentState.h"
 #include "experiment/StartUp.h"
@@ -33,34 +35,8 @@
 
 namespace {
 
-class SilentTones : public ToneSink {
-public:
-    void Beep(int, int) override {}
-};
-class PaintlessStimulus : public StimulusDevice {
-public:
-    int OpenStimulusDevice() override { return 0; }
-    void ConfigureStimulusDevice() override {}
-    void ShowStimulusColour(const ColourTriple& colour) override { benchmark::DoNotOptimize(&colour); }
-};
-class WallClock : public UtcClock {
-public:
-    int MillisecondsSinceMidnight() override
-    {
-        using namespace std::chrono;
-        const auto now = floor<milliseconds>(system_clock::now());
-        return static_cast<int>((now - floor<days>(now)).count());
-    }
-};
-class FixedRegional : public RegionalSource {
-public:
-    RegionalSettings Current() const override { return {}; }
-};
-class NullReports : public ReportSink {
-public:
-    void WriteReport(const std::string&) override {}
-};
-class IgnoreErrors : public ErrorPresenter {
+// An error box would wait for OK: the benchmark stops instead.
+class StopOnError : public ErrorPresenter {
 public:
     void ShowError(const std::string& text) override { throw std::runtime_error(text); }
 };
@@ -69,14 +45,14 @@ public:
 struct Console {
     explicit Console(StimulusDevice& device) : stimulus(device) { window.setGeometry(0, 0, 1024, 768); }
 
-    IgnoreErrors errors;
+    StopOnError errors;
     ConsoleWindow window{errors};
     std::unique_ptr<ExperimentState> state = std::make_unique<ExperimentState>();
-    SilentTones tones;
+    NullTones tones;
     WindowLabelSink labels{window};
     CursorPointerPlacer pointer{window};
     StimulusDevice& stimulus;
-    WallClock clock;
+    SystemUtcClock clock;
     FixedRegional regional;
     NullReports reports;
     World world{labels, tones, pointer, stimulus, clock, regional, reports};
@@ -164,7 +140,7 @@ BENCHMARK(BM_MoveDeliveredToEmptyWidget)->Unit(benchmark::kMicrosecond);
 
 void BM_MoveToTrackPointerWithoutPainting(benchmark::State& state)
 {
-    PaintlessStimulus device;
+    NullStimulus device;
     Console console(device);
     FormCreate(*console.state, console.world);
     console.window.AttachEvents(&console.events);

@@ -2,6 +2,7 @@
 // beside a baseline measured in the same run: one label-text formatting call
 // for a pointer move and a key-down, one pass over a full table for a click.
 
+#include "common/NullSinks.h"
 #include "experiment/ExperimentState.h"
 #include "experiment/KeyDown.h"
 #include "experiment/PointerTracking.h"
@@ -14,24 +15,6 @@
 
 namespace {
 
-class NullLabels : public LabelSink {
-public:
-    void SetLabelText(int, const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
-};
-class NullTones : public ToneSink {
-public:
-    void Beep(int, int) override {}
-};
-class NullPointer : public PointerPlacer {
-public:
-    void SetCursorPos(int, int) override {}
-};
-class NullStimulus : public StimulusDevice {
-public:
-    int OpenStimulusDevice() override { return 0; }
-    void ConfigureStimulusDevice() override {}
-    void ShowStimulusColour(const ColourTriple& colour) override { benchmark::DoNotOptimize(&colour); }
-};
 // Advances a millisecond per reading, as a busy draw sees a real clock: a
 // clock that stood still would repeat one failing attempt.
 class SteppingClock : public UtcClock {
@@ -39,15 +22,6 @@ public:
     int MillisecondsSinceMidnight() override { return now = (now + 1) % 86'400'000; }
     int now = 12 * 3'600'000;
 };
-class FixedRegional : public RegionalSource {
-public:
-    RegionalSettings Current() const override { return {}; }
-};
-class NullReports : public ReportSink {
-public:
-    void WriteReport(const std::string&) override {}
-};
-
 struct NullWorld {
     NullLabels labels;
     NullTones tones;
