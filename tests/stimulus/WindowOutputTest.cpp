@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -134,6 +135,43 @@ protected:
             GTEST_SKIP() << "needs QT_QPA_PLATFORM=offscreen:configfile=two-screens.json";
     }
 };
+
+// A desktop that scales its windows (QT_SCALE_FACTOR): the window's
+// backing store has more pixels than the window has logical ones.
+bool Scaled() { return QGuiApplication::primaryScreen()->devicePixelRatio() != 1; }
+
+// The preview under X, whose screen grab gives the window's device pixels.
+class ScaledPreview : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || QGuiApplication::screens().size() != 1 ||
+            !Scaled())
+            GTEST_SKIP() << "needs one X screen and QT_SCALE_FACTOR other than 1, as under_xvfb.sh gives";
+    }
+};
+
+class ScaledTwoScreens : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (QGuiApplication::screens().size() != 2 || !Scaled())
+            GTEST_SKIP() << "needs two screens and QT_SCALE_FACTOR=2";
+    }
+};
+
+// The colours of each quarter of the window's device pixels.
+std::array<std::map<QRgb, int>, 4> QuarterColours(QWindow* window)
+{
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    std::array<std::map<QRgb, int>, 4> quarters;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++quarters[(2 * y / image.height()) * 2 + 2 * x / image.width()][image.pixel(x, y) & 0xffffffu];
+    return quarters;
+}
 
 }  // namespace
 
@@ -311,6 +349,65 @@ TEST_F(TwoScreens, PutsThePreviewOnTheControlScreenWhenItIsChosen)
     EXPECT_EQ(window->screen(), QGuiApplication::primaryScreen());
     EXPECT_EQ(window->geometry(), QRect(0, 512, 256, 256));
     EXPECT_EQ(Status().width, 1024);
+}
+
+TEST_F(ScaledPreview, RepaintsTheWholeDiscInEveryQuarterOfTheWindowsPixels)
+{
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    device.ConfigureStimulusDevice();
+    // The page of 1024 by 768 fills the window's width, and its 935-pixel
+    // disc reaches into each quarter of the window. A frame painted inside
+    // the call (due) and one painted by the event loop (scheduled) must each
+    // repaint all of it, in the device pixels of the window.
+    struct Case {
+        const char* name;
+        double x, y;
+        bool due;
+    };
+    const Case cases[] = {{"due", 0.45, 0.35, true},
+                          {"scheduled", 0.25, 0.45, false},
+                          {"due again", 0.30, 0.30, true},
+                          {"scheduled, out of gamut", 0.0001, 0.0001, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.due)
+            WaitARefreshInterval(window);
+        else
+            // A frame just shown or waiting: the next change waits for it.
+            device.ShowStimulusColour({0.35, 0.33, StimulusLuminance});
+        const int64_t frames = Status().framesShown;
+        device.ShowStimulusColour({c.x, c.y, StimulusLuminance});
+        while (Status().framesShown == frames)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const std::array<std::map<QRgb, int>, 4> quarters = QuarterColours(window);
+        for (int q = 0; q < 4; ++q) {
+            SCOPED_TRACE(q);
+            const std::map<QRgb, int>& shown = quarters[q];
+            EXPECT_EQ(shown.count(ScreenColour(1)), 1u);
+            EXPECT_EQ(shown.count(0u), 1u) << "the page's background and the bars";
+            EXPECT_EQ(shown.size(), 2u);
+        }
+    }
+}
+
+TEST_F(ScaledTwoScreens, DrawsInTheStimulusScreensOwnPixels)
+{
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    QScreen* stimulus = QGuiApplication::screens().at(1);
+    ASSERT_EQ(stimulus->devicePixelRatio(), 2);
+    EXPECT_EQ(window->geometry(), stimulus->geometry());
+    EXPECT_EQ(Status().width, 2 * stimulus->geometry().width());
+    EXPECT_EQ(Status().height, 2 * stimulus->geometry().height());
+
+    device.ConfigureStimulusDevice();
+    WaitARefreshInterval(window);
+    device.ShowStimulusColour({0.45, 0.35, StimulusLuminance});
+    // The 935-pixel disc, 935 of the monitor's 1024 rows: its top is at row
+    // 44.5, and pixel (600, 50) is inside it.
+    EXPECT_EQ(Flushed(window, QPoint(600, 40)), 0u);
+    EXPECT_EQ(Flushed(window, QPoint(600, 50)), ScreenColour(1));
 }
 
 int main(int argc, char** argv)

@@ -13,10 +13,11 @@
  * - The display's lookup table: the palette's RGB as last loaded by
  *   vsgPaletteWrite. The screen shows every pixel in the lookup table's
  *   colour of its palette index.
- * - VSG_PAGE_COUNT drawing pages, each as large as the stimulus screen, whose
- *   pixels are palette indices. One page is the draw page (drawing calls
- *   change it), one is the display page (the screen shows it); they may be
- *   the same page.
+ * - VSG_PAGE_COUNT drawing pages, each as large as the stimulus screen in
+ *   its own pixels (not the desktop's scaled ones), whose pixels are palette
+ *   indices; 1024 by 768 for the preview window on the control screen. One
+ *   page is the draw page (drawing calls change it), one is the display page
+ *   (the screen shows it); they may be the same page.
  * - Pen colour 1: the palette index that drawing calls fill with.
  *
  * Colour spaces (vsgSetColourSpace):

@@ -10,12 +10,57 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace vsgv8 {
 
 namespace {
+
+// Device pixels of `size` logical pixels at `ratio`, rounded as Qt rounds a
+// backing store's size.
+QSize DevicePixels(QSize size, qreal ratio)
+{
+    return QSize(static_cast<int>(std::lround(size.width() * ratio)),
+                 static_cast<int>(std::lround(size.height() * ratio)));
+}
+
+// What a frame repaints of a window: `logical`, in the window's coordinates,
+// for the backing store's paint and flush; `device`, in the pixels of its
+// image, what is rendered, all of `logical` and a pixel more each side.
+struct Repaint {
+    QRect logical;
+    QRect device;
+};
+
+Repaint WholeWindow(QSize size, qreal ratio)
+{
+    return {QRect(QPoint(0, 0), size), QRect(QPoint(0, 0), DevicePixels(size, ratio))};
+}
+
+// The repaint that covers the image pixels of `changed`. The logical area
+// is rounded outward with a margin of at least one device pixel, as Qt
+// rounds each edge to the nearest device pixel when it flushes.
+Repaint RepaintOf(const QRect& changed, QSize size, qreal ratio)
+{
+    if (changed.isEmpty())
+        return {};
+    const int margin = static_cast<int>(std::ceil(std::max(1.0, 1.0 / ratio)));
+    const QRect logical =
+        QRect(QPoint(static_cast<int>(std::floor(changed.left() / ratio)) - margin,
+                     static_cast<int>(std::floor(changed.top() / ratio)) - margin),
+              QPoint(static_cast<int>(std::ceil((changed.right() + 1) / ratio)) + margin - 1,
+                     static_cast<int>(std::ceil((changed.bottom() + 1) / ratio)) + margin - 1)) &
+        QRect(QPoint(0, 0), size);
+    const QRect device =
+        QRect(QPoint(static_cast<int>(std::floor(logical.left() * ratio)) - 1,
+                     static_cast<int>(std::floor(logical.top() * ratio)) - 1),
+              QPoint(static_cast<int>(std::ceil((logical.right() + 1) * ratio)),
+                     static_cast<int>(std::ceil((logical.bottom() + 1) * ratio)))) &
+        QRect(QPoint(0, 0), DevicePixels(size, ratio));
+    return {logical, device};
+}
 
 FramePacer::Clock::duration RefreshInterval(const QScreen* screen)
 {
@@ -106,9 +151,10 @@ protected:
     }
 
 private:
-    // Paints the whole window and flushes it to the window system now: no
-    // event is processed, so a caller that blocks right after still has its
-    // colour on the screen.
+    // Paints what changed since the last frame (the whole window after an
+    // expose, a resize or a page switch) and flushes it to the window system
+    // now: no event is processed, so a caller that blocks right after still
+    // has its colour on the screen.
     void Paint()
     {
         if (!isExposed() || !page_)
@@ -117,27 +163,27 @@ private:
             store_.resize(size());
             whole_ = true;
         }
+        // The backing store's image has the window's device pixels; its paint
+        // and flush take logical coordinates.
         const qreal ratio = devicePixelRatio();
-        const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
-                           static_cast<int>(std::lround(height() * ratio)));
-        // Only what changed: a new colour of the disc repaints the disc's
-        // square, not the whole screen.
-        QRect area(QPoint(0, 0), size());
-        if (!whole_ && ratio == 1)
-            area = ImageArea(*page_, pixels, dirty_);
+        const QSize pixels = DevicePixels(size(), ratio);
+        // A new colour of the disc repaints the disc's square, not the whole
+        // screen.
+        const Repaint repaint =
+            whole_ ? WholeWindow(size(), ratio) : RepaintOf(ImageArea(*page_, pixels, dirty_), size(), ratio);
         whole_ = false;
         dirty_ = PixelRect{};
-        if (area.isEmpty()) {
+        if (repaint.logical.isEmpty()) {
             pacer_.FrameShown(FramePacer::Clock::now());
             return;
         }
 
-        store_.beginPaint(area);
+        store_.beginPaint(repaint.logical);
         // Straight into the backing store when it is a 32-bit image of the
         // window's pixels: a copy less.
         auto* target = dynamic_cast<QImage*>(store_.paintDevice());
         if (target && IsRenderTarget(*target) && target->size() == pixels) {
-            RenderPage(*page_, *lookup_, *target, area);
+            RenderPage(*page_, *lookup_, *target, repaint.device);
         } else {
             QImage image = RenderPage(*page_, *lookup_, pixels);
             image.setDevicePixelRatio(ratio);
@@ -146,7 +192,7 @@ private:
             painter.drawImage(QPoint(0, 0), image);
         }
         store_.endPaint();
-        store_.flush(area);
+        store_.flush(repaint.logical);
         // Stays-on-top is the X window manager's to keep; without one, the
         // control window shown after this one would cover it for good.
         if (raiseEachFrame_)
@@ -243,7 +289,11 @@ std::unique_ptr<Output> OpenWindowOutput(const std::string& screenSetting, QSize
                 QGuiApplication::platformName().toStdString() + "\")";
         return nullptr;
     }
-    pageSize = preview ? QSize(PreviewPageWidth, PreviewPageHeight) : stimulus->geometry().size();
+    // The screen's own pixels, as a stimulus generator draws in them: on a
+    // screen the desktop scales, a 935-pixel disc is 935 of the monitor's
+    // pixels, not of the desktop's.
+    pageSize = preview ? QSize(PreviewPageWidth, PreviewPageHeight)
+                       : DevicePixels(stimulus->geometry().size(), stimulus->devicePixelRatio());
     return output;
 }
 
