@@ -166,6 +166,11 @@ private:
         // The backing store's image has the window's device pixels; its paint
         // and flush take logical coordinates.
         const qreal ratio = devicePixelRatio();
+        // On a screen of another ratio the image is made anew.
+        if (ratio != paintedRatio_) {
+            paintedRatio_ = ratio;
+            whole_ = true;
+        }
         const QSize pixels = DevicePixels(size(), ratio);
         // A new colour of the disc repaints the disc's square, not the whole
         // screen.
@@ -208,6 +213,7 @@ private:
     const LookupTable* lookup_ = nullptr;
     PixelRect dirty_;       // page pixels changed since the last frame
     bool whole_ = true;     // the whole window must be painted
+    qreal paintedRatio_ = 0;   // device pixels per logical pixel at the last frame
     bool raiseEachFrame_;
     std::int64_t frames_ = 0;
 };
