@@ -13,6 +13,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
 
 using namespace stimulus_test;
@@ -339,6 +342,65 @@ TEST_F(TwoScreens, RepaintsTheWholeDisc)
     ASSERT_NE(window, nullptr);
     device.ConfigureStimulusDevice();
     ExpectEachColourEverywhere(device, window);
+}
+
+TEST_F(TwoScreens, ShowsExactlyTheDisplayedPageAfterEveryKindOfChange)
+{
+    // The full-screen window shows the page pixel for pixel, so after each
+    // change what was flushed must be the displayed page as the library
+    // writes it: a repaint that misses part of a change leaves the old
+    // pixels there.
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    const double rgb[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const double yellow[3] = {1, 1, 0};
+    const double grey[3] = {0.5, 0.5, 0.5};
+    ASSERT_EQ(vsgPaletteWrite(rgb, 0, 4), 0);
+    ASSERT_EQ(vsgSetPen1(1), 0);
+    ASSERT_EQ(vsgDrawOval(0, 0, 935, 935), 0);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int displayPage;
+    };
+    const Step steps[] = {
+        {"disc on page 0", [] {}, 0},
+        {"displayed page cleared to another entry", [] { vsgSetDrawPage(256, 0, 2); }, 0},
+        {"page 1 drawn, then shown",
+         [] {
+             vsgSetDrawPage(256, 1, 3);
+             vsgDrawOval(-300, 200, 100, 60);
+         },
+         1},
+        {"background entry of page 1 changed", [&] { vsgPaletteWrite(yellow, 3, 1); }, 1},
+        {"pen entry of page 1 changed", [&] { vsgPaletteWrite(grey, 1, 1); }, 1},
+        {"page 0 shown again", [] {}, 0},
+        {"an entry page 0 no longer shows changed", [&] { vsgPaletteWrite(rgb[1], 1, 1); }, 0},
+        {"oval drawn on the displayed page", [] { vsgDrawOval(400, -300, 80, 80); }, 0},
+    };
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "vsgv8-window-page.png";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        // Presented as a due frame, painted inside the call.
+        WaitARefreshInterval(window);
+        ASSERT_EQ(vsgSetDisplayPage(step.displayPage), 0);
+
+        ASSERT_EQ(vsgxWriteDisplayedPage(path.c_str()), 0);
+        const QImage page = QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32);
+        const QImage shown =
+            window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), page.size());
+        int wrongRows = 0;
+        int firstRow = -1;
+        for (int y = 0; y < page.height(); ++y)
+            if (std::memcmp(shown.constScanLine(y), page.constScanLine(y), 4 * page.width()) != 0 &&
+                wrongRows++ == 0)
+                firstRow = y;
+        EXPECT_EQ(wrongRows, 0) << "from row " << firstRow;
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(TwoScreens, PutsThePreviewOnTheControlScreenWhenItIsChosen)
