@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
-# An operator's session: the keys set the reference white and the slot, five
-# clicks record five samples, "asvdata.txt" is written at the fifth with CR LF
-# line ends, and after each click the pointer stands on the new start point.
+# An operator's session: the window covers the screen, the keys set the
+# reference white and the slot, five clicks record five samples,
+# "asvdata.txt" is written at the fifth with CR LF line ends, and after each
+# click the pointer stands on the new start point.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
 start_program headless
 wait_until 20 window_shown || fail "the window was not shown"
 
+geometry=$(xdotool search --onlyvisible --name '^Chromamatch$' getwindowgeometry --shell | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
+[[ "$geometry" == "X=0 Y=0 WIDTH=1024 HEIGHT=768 " ]] || fail "the window does not cover the screen: $geometry"
+
 # whiteU 0.24 -> 0.26, then whiteV 0.46 -> 0.45, then slot 2. The main
-# keyboard's plus and the letter s change nothing.
+# keyboard's plus and minus and the letter s change neither white nor slot.
 xdotool key KP_Add KP_Add plus s Down KP_Subtract minus Right
 
+placed=()
 for i in 1 2 3 4 5; do
   # Surface points right of the labels, far enough apart not to make a double click.
-  xdotool mousemove $((600 + 40 * i)) $((500 + 30 * i))
-  xdotool click 1
+  click_sample_at $((600 + 40 * i)) $((500 + 30 * i))
+  placed[i]=$placed_at
 done
 
-wait_until 20 file_exists asvdata.txt || fail "no asvdata.txt after five clicks"
-lines=$(report_lines asvdata.txt)
-[[ $lines -eq 41 ]] || fail "asvdata.txt has $lines lines, expected 41"
-[[ $(crlf_lines asvdata.txt) -eq 41 ]] || fail "not every line of asvdata.txt ends in CR LF"
+wait_until 20 report_complete asvdata.txt 41 ||
+  fail "asvdata.txt after five clicks: $(report_lines asvdata.txt 2>/dev/null) lines, $(crlf_lines asvdata.txt 2>/dev/null) in CR LF, expected 41"
 
 # Sample rows: "n. u'0 v'0 u'1 v'1 uw' vw' R Pres."
 for i in 1 2 3 4 5; do
@@ -32,13 +35,11 @@ for i in 1 2 3 4 5; do
   x=$(awk -v u="$u1" 'BEGIN { printf "%d", u * 1180 + 256.5 }')
   y=$(awk -v v="$v1" 'BEGIN { printf "%d", 767 - v * 1180 + 0.5 }')
   [[ "$x,$y" == "$((600 + 40 * i)),$((500 + 30 * i))" ]] || fail "sample $i chose $x,$y"
+  # After the click the pointer stood on the start point stored with it.
+  x=$(awk -v u="$u0" 'BEGIN { printf "%d", u * 1180 + 256.5 }')
+  y=$(awk -v v="$v0" 'BEGIN { printf "%d", 767 - v * 1180 + 0.5 }')
+  [[ "${placed[i]}" == "$x,$y" ]] || fail "after click $i the pointer stood at ${placed[i]}, start point $x,$y"
 done
-
-# After the fifth click the pointer stands on the start point stored with it.
-expected_x=$(awk -v u="$u0" 'BEGIN { printf "%d", u * 1180 + 256.5 }')
-expected_y=$(awk -v v="$v0" 'BEGIN { printf "%d", 767 - v * 1180 + 0.5 }')
-location=$(xdotool getmouselocation)
-[[ "$location" == "x:$expected_x y:$expected_y "* ]] || fail "pointer at '$location', start point $expected_x,$expected_y"
 
 program_running || fail "the program ended"
 echo "PASS"

@@ -55,22 +55,22 @@ wait_until() {
   return 1
 }
 
-# Starts Xvfb on the first free display from :90 up, 1024x768 at 24 bits.
+# Starts Xvfb at 1024x768, 24 bits, on a display whose number Xvfb picks
+# itself, so that tests running side by side never share or steal one.
+# Without -noreset the server resets whenever its last client leaves, as
+# after each xdotool call, and refuses the next client meanwhile.
 start_xvfb() {
-  local n
-  for ((n = 90; n < 190; n++)); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.txt" 2>&1 &
-    xvfb_pid=$!
-    if wait_until 10 display_ready ":$n"; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  fail "no free X display between :90 and :189"
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display.txt" 2>"$workdir/xvfb.txt" &
+  xvfb_pid=$!
+  # Xvfb writes the number once it accepts clients.
+  wait_until 10 display_number_written || fail "Xvfb did not start: $(cat "$workdir/xvfb.txt")"
+  export DISPLAY=":$(tr -d '[:space:]' <"$workdir/display.txt")"
+  wait_until 10 display_ready "$DISPLAY" || fail "Xvfb display $DISPLAY does not answer"
+}
+
+display_number_written() {
+  kill -0 "$xvfb_pid" 2>/dev/null || return 1
+  grep -q '^[0-9][0-9]*$' "$workdir/display.txt" 2>/dev/null
 }
 
 display_ready() {
@@ -78,10 +78,14 @@ display_ready() {
   DISPLAY=$1 xdotool getmouselocation >/dev/null 2>&1
 }
 
-# Starts the program in the working directory with the given stimulus output.
+# Starts the program in the working directory with the given stimulus output
+# and the regional settings of LANG (C.UTF-8, with a decimal point, unless
+# LANG=... follows among the further VAR=value arguments).
 start_program() {
   local output=$1
-  (cd "$workdir" && exec env CHROMAMATCH_STIMULUS_OUTPUT="$output" "$program" >"$workdir/stdout.txt" 2>"$workdir/stderr.txt") &
+  shift
+  (cd "$workdir" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=C.UTF-8 "$@" \
+    CHROMAMATCH_STIMULUS_OUTPUT="$output" "$program" >"$workdir/stdout.txt" 2>"$workdir/stderr.txt") &
   program_pid=$!
 }
 
@@ -117,4 +121,28 @@ report_lines() {
 
 crlf_lines() {
   grep -c $'\r$' "$workdir/$1" || true
+}
+
+# True once a report file holds the given number of lines, each ending in
+# CR LF: the file exists from its creation on, before its text is written.
+report_complete() {
+  [[ -f "$workdir/$1" ]] || return 1
+  [[ $(report_lines "$1") -eq $2 && $(crlf_lines "$1") -eq $2 ]]
+}
+
+# True while the pointer is not on the given screen pixel.
+pointer_not_at() {
+  [[ $(xdotool getmouselocation) != "x:$1 y:$2 "* ]]
+}
+
+# Clicks the left button at a screen pixel, then waits until the click has
+# placed the pointer on the next start point, so that the next move is made
+# from there, as an operator's after the sample cue, and sets placed_at to
+# where the pointer then stands ("x,y"). (A start point on the clicked pixel
+# itself is possible, if unlikely; the wait then just ends.)
+click_sample_at() {
+  xdotool mousemove "$1" "$2"
+  xdotool click 1
+  wait_until 10 pointer_not_at "$1" "$2" || true
+  placed_at=$(xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+) .*/\1,\2/')
 }
