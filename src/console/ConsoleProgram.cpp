@@ -47,8 +47,9 @@ int RunConsole(int argc, char** argv)
 
     try {
         if (!FormCreate(*state, world)) {
-            std::cerr << "chromamatch: the stimulus device cannot be opened; check that the stimulus display "
-                         "is connected (CHROMAMATCH_STIMULUS_OUTPUT selects the output). Nothing was recorded.\n";
+            // The library has said why on standard error just before.
+            std::cerr << "chromamatch: the stimulus device cannot be opened (cause above), so the program ends "
+                         "without showing its window; nothing was recorded.\n";
             return EXIT_FAILURE;
         }
     } catch (const std::exception& error) {
