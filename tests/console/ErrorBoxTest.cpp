@@ -1,5 +1,9 @@
 #include "ConsoleFixture.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -55,6 +59,87 @@ TEST_F(ErrorEdgeTest, AnErrorEscapingAnyEventIsShownAndTheProgramGoesOn)
         QTest::keyClick(&window, Qt::Key_Down);
         EXPECT_EQ(events.log, Log{"Key 40/0"});
     }
+}
+
+// The box itself, over a window whose F4 fails: read while it is up, with
+// input sent to the window through the window system meanwhile, then OK.
+TEST(MessageBoxTest, AFailedEventShowsAModalStopBoxWithOneOkAndTheProgramsCaptionAndThenGoesOn)
+{
+    ScopedWorkingDirectory directory;
+    RecordingEvents events;
+    MessageBoxPresenter boxes;
+    ConsoleWindow window(boxes);
+    window.setGeometry(0, 0, 1024, 768);
+    window.AttachEvents(&events);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(window.windowHandle(), QPoint(700, 600));
+    events.log.clear();
+
+    struct {
+        bool seen = false;
+        QString caption;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QList<QAbstractButton*> buttons;
+        bool okIsAButton = false;
+        Qt::WindowModality modality = Qt::NonModal;
+        Log reachedWhileUp;
+    } box;
+    int polls = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox* shown = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QMessageBox*>(top); candidate != nullptr && candidate->isVisible())
+                shown = candidate;
+        if (shown == nullptr) {
+            // Never wait for ever on a dialog that is not the box.
+            if (++polls > 500)
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (qobject_cast<QDialog*>(top) != nullptr && top->isVisible())
+                        top->close();
+            return;
+        }
+        poll.stop();
+        box.seen = true;
+        box.caption = shown->windowTitle();
+        box.text = shown->text();
+        box.icon = shown->icon();
+        box.buttons = shown->buttons();
+        box.okIsAButton = shown->button(QMessageBox::Ok) != nullptr;
+        box.modality = shown->windowModality();
+        QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(700, 600));
+        box.reachedWhileUp = events.log;
+        if (QAbstractButton* ok = shown->button(QMessageBox::Ok))
+            ok->click();
+        else
+            shown->close();
+    });
+    poll.start();
+    events.failPrefix = "Key 115";
+    QTest::keyClick(&window, Qt::Key_F4);
+    poll.stop();
+
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.caption.toStdString(), "Chromamatch");
+    EXPECT_EQ(box.text.toStdString(), "File access denied.");
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons.size(), 1);
+    EXPECT_TRUE(box.okIsAButton);
+    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    EXPECT_EQ(box.reachedWhileUp, Log{"Key 115/0"});
+
+    events.failPrefix.clear();
+    events.log.clear();
+    DeliverPendingEvents();
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(events.log, Log{"Key 40/0"});
+    window.AttachEvents(nullptr);
 }
 
 }
