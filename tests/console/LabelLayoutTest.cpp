@@ -2,6 +2,7 @@
 
 #include "ConsoleFixture.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 
 #include <map>
@@ -109,6 +110,9 @@ TEST_F(LabelScreenTest, NoTwoLabelsOverlapWithTheirInitialCaptions)
 
 TEST_F(LabelScreenTest, TheFontHasTheHungarianLettersAndIs13PixelsHighAsTheLabels)
 {
+    // The family asked for is the one drawn, not a fallback with other
+    // widths, so the overlap test above holds for the screen as shown.
+    EXPECT_EQ(QFontInfo(window.font()).family(), window.font().family());
     const QFontMetrics metrics(window.font());
     for (const char* letters : {"ő", "ű", "Ő", "Ű", "á", "é"})
         EXPECT_TRUE(metrics.inFontUcs4(QString::fromUtf8(letters).toUcs4().front())) << letters;
