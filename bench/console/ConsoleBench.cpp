@@ -80,12 +80,15 @@ void PeakMemoryCounter(benchmark::State& state)
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Runs first, so its peak memory is that of the toolkit and a shown widget:
+// the baseline of the console's.
 void BM_EmptyWidgetShown(benchmark::State& state)
 {
     for (auto _ : state) {
         QWidget widget;
         ShowAndWait(widget);
     }
+    PeakMemoryCounter(state);
 }
 BENCHMARK(BM_EmptyWidgetShown)->Unit(benchmark::kMillisecond);
 
