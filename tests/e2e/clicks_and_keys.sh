@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # An operator's session: the window covers the screen, the keys set the
 # reference white and the slot, five clicks record five samples,
-# "asvdata.txt" is written at the fifth with CR LF line ends, and after each
-# click the pointer stands on the new start point.
+# "asvdata.txt" is written at the fifth with CR LF line ends, after each
+# click the pointer stands on the new start point, and a click there without
+# a move chooses that point.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -40,6 +41,17 @@ for i in 1 2 3 4 5; do
   y=$(awk -v v="$v0" 'BEGIN { printf "%d", 767 - v * 1180 + 0.5 }')
   [[ "${placed[i]}" == "$x,$y" ]] || fail "after click $i the pointer stood at ${placed[i]}, start point $x,$y"
 done
+
+# A sixth click without moving the mouse: the move that placing the pointer
+# caused has reached the experiment, so the sample chose that start point.
+xdotool click 1
+xdotool key F4
+wait_until 20 report_complete data.txt 42 || fail "F4 after six clicks wrote no data.txt of 42 CR LF lines"
+row=$(grep -a "^6\. " "$workdir/data.txt" | tr -d '\r')
+read -r _ _ _ u1 v1 _ <<<"$row"
+x=$(awk -v u="$u1" 'BEGIN { printf "%d", u * 1180 + 256.5 }')
+y=$(awk -v v="$v1" 'BEGIN { printf "%d", 767 - v * 1180 + 0.5 }')
+[[ "$x,$y" == "${placed[5]}" ]] || fail "the sixth sample chose $x,$y, not the start point ${placed[5]}"
 
 program_running || fail "the program ended"
 echo "PASS"
