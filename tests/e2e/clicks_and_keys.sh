@@ -42,16 +42,36 @@ for i in 1 2 3 4 5; do
   [[ "${placed[i]}" == "$x,$y" ]] || fail "after click $i the pointer stood at ${placed[i]}, start point $x,$y"
 done
 
-# A sixth click without moving the mouse: the move that placing the pointer
-# caused has reached the experiment, so the sample chose that start point.
-xdotool click 1
-xdotool key F4
-wait_until 20 report_complete data.txt 42 || fail "F4 after six clicks wrote no data.txt of 42 CR LF lines"
-row=$(grep -a "^6\. " "$workdir/data.txt" | tr -d '\r')
-read -r _ _ _ u1 v1 _ <<<"$row"
-x=$(awk -v u="$u1" 'BEGIN { printf "%d", u * 1180 + 256.5 }')
-y=$(awk -v v="$v1" 'BEGIN { printf "%d", 767 - v * 1180 + 0.5 }')
-[[ "$x,$y" == "${placed[5]}" ]] || fail "the sixth sample chose $x,$y, not the start point ${placed[5]}"
+# A click without moving the mouse after the pointer was placed: the move
+# that placing the pointer caused has reached the experiment, so the sample
+# chose that start point. A start point under a label takes the click, and
+# no sample follows; then a click elsewhere draws another start point.
+report_written() {
+  [[ -f "$workdir/data.txt" ]] && tail -n 1 "$workdir/data.txt" | grep -aq $'^32 .*\r$'
+}
+samples=5
+start_point=${placed[5]}
+chosen_start=""
+for ((k = 1; k <= 8; k++)); do
+  xdotool click 1
+  rm -f "$workdir/data.txt"
+  xdotool key F4
+  wait_until 20 report_written || fail "F4 wrote no complete data.txt"
+  rows=$(grep -ac '^[0-9]*\. ' "$workdir/data.txt")
+  if ((rows == samples + 1)); then
+    read -r _ _ _ u1 v1 _ <<<"$(grep -a "^$rows\. " "$workdir/data.txt" | tr -d '\r')"
+    x=$(awk -v u="$u1" 'BEGIN { printf "%d", u * 1180 + 256.5 }')
+    y=$(awk -v v="$v1" 'BEGIN { printf "%d", 767 - v * 1180 + 0.5 }')
+    chosen_start="$x,$y"
+    break
+  fi
+  ((rows == samples)) || fail "a click without a move made $((rows - samples)) samples"
+  click_sample_at $((960 - 30 * k)) $((100 + 80 * k))
+  samples=$((samples + 1))
+  start_point=$placed_at
+done
+[[ -n "$chosen_start" ]] || fail "every start point of eight lay under a label"
+[[ "$chosen_start" == "$start_point" ]] || fail "a click without a move chose $chosen_start, not the start point $start_point"
 
 program_running || fail "the program ended"
 echo "PASS"
