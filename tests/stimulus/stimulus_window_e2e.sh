@@ -5,53 +5,11 @@
 # although the stimulus window is open.
 # Usage: stimulus_window_e2e.sh PROGRAM SCREEN_PROBE. Skipped (77) without
 # Xvfb or xdotool.
-set -euo pipefail
-program=$(realpath "${1:?program}")
 probe=$(realpath "${2:?screen probe}")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
-workdir=$(mktemp -d "${TMPDIR:-/tmp}/stimulus-e2e-XXXXXX")
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  cat "$workdir/stderr.txt" >&2 2>/dev/null || true
-  exit 1
-}
-# Polls every 0.05 s, at most the given number of seconds.
-wait_until() {
-  local tries=$(($1 * 20))
-  shift
-  while ((tries-- > 0)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-for ((n = 190; n < 290; n++)); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.txt" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  wait_until 10 xdotool getmouselocation >/dev/null 2>&1 && break
-  kill "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[[ -n "$xvfb_pid" ]] || fail "no free X display"
-
-(cd "$workdir" && exec env CHROMAMATCH_STIMULUS_OUTPUT=window "$program" >"$workdir/stdout.txt" 2>"$workdir/stderr.txt") &
-program_pid=$!
-window_shown() { xdotool search --onlyvisible --name '^Chromamatch$' >/dev/null 2>&1; }
+start_xvfb
+start_program window
 wait_until 20 window_shown || fail "the control window was not shown"
 
 # The preview's centre: the middle of the stimulus page, inside the disc.
@@ -72,10 +30,6 @@ xdotool mousemove 700 300
 wait_until 10 shows_a_colour_other_than "$first" || fail "the preview stayed $(preview) after the pointer moved"
 
 xdotool key alt+F4
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-wait_until 10 ended || fail "Alt+F4 did not end the program with the stimulus window open"
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[[ $status -eq 0 ]] || fail "exit code $status"
+wait_for_exit 10
+[[ $exit_code -eq 0 ]] || fail "Alt+F4 ended the program with the stimulus window open with exit code $exit_code"
 echo "PASS"
