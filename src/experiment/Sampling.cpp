@@ -6,9 +6,10 @@
 #include "experiment/LabelTexts.h"
 #include "experiment/StartPointPlacement.h"
 #include "report/NumberFormat.h"
+#include "report/PopulationStatistics.h"
 
-#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,28 +55,20 @@ void RecordSample(ExperimentState& state, const World& world)
         state.currentPreset,
     };
 
-    // Two passes over the whole table in entry order, double sums; population
-    // standard deviation about the means of the first pass.
-    double sumU = 0;
-    double sumV = 0;
+    // Over all samples whatever their preset, by the report's rule.
+    std::vector<double> chosenU(static_cast<std::size_t>(n));
+    std::vector<double> chosenV(static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i) {
-        sumU += state.samples[i].chosenU;
-        sumV += state.samples[i].chosenV;
+        chosenU[i - 1] = state.samples[i].chosenU;
+        chosenV[i - 1] = state.samples[i].chosenV;
     }
-    state.meanU = sumU / n;
-    state.meanV = sumV / n;
+    const MeanAndDeviation u = PopulationStatistics(chosenU);
+    const MeanAndDeviation v = PopulationStatistics(chosenV);
+    state.meanU = u.mean;
+    state.meanV = v.mean;
     world.labels.SetLabelText(LabelNumber::Means, Pair(state.meanU, state.meanV, world));
-
-    double squaresU = 0;
-    double squaresV = 0;
-    for (int i = 1; i <= n; ++i) {
-        const double du = state.samples[i].chosenU - state.meanU;
-        const double dv = state.samples[i].chosenV - state.meanV;
-        squaresU += du * du;
-        squaresV += dv * dv;
-    }
-    state.sdU = std::sqrt(squaresU / n);
-    state.sdV = std::sqrt(squaresV / n);
+    state.sdU = u.sd;
+    state.sdV = v.sd;
     world.labels.SetLabelText(LabelNumber::StandardDeviations, Pair(state.sdU, state.sdV, world));
 
     // A failing write leaves this sample recorded; the next multiple tries again.

@@ -3,9 +3,9 @@
 #include "report/FormatGeneral.h"
 #include "report/FormatTimestamp.h"
 #include "report/NumberFormat.h"
+#include "report/PopulationStatistics.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -47,40 +47,18 @@ std::string SummaryRow(int preset, const PresetSlot& slot, const PresetStatistic
 
 PresetStatistics ComputePresetStatistics(const ExperimentState& state, int preset)
 {
-    // Each sum, quotient and square is formed in the 80-bit extended format
-    // and rounded to a double where it is stored, as the report's 15 digits
-    // show the last bits of these values.
-    using Extended = long double;
-    PresetStatistics result{0, 0, 0, 0, 0};
-    double sumU = 0;
-    double sumV = 0;
+    std::vector<double> chosenU;
+    std::vector<double> chosenV;
     for (int i = 1; i <= RecordedSamples(state); ++i) {
         const Sample& s = state.samples[i];
         if (s.preset != preset)
             continue;
-        ++result.count;
-        sumU = static_cast<double>(Extended(sumU) + s.chosenU);
-        sumV = static_cast<double>(Extended(sumV) + s.chosenV);
+        chosenU.push_back(s.chosenU);
+        chosenV.push_back(s.chosenV);
     }
-    if (result.count == 0)
-        return result;
-
-    result.meanU = static_cast<double>(Extended(sumU) / result.count);
-    result.meanV = static_cast<double>(Extended(sumV) / result.count);
-    double squaresU = 0;
-    double squaresV = 0;
-    for (int i = 1; i <= RecordedSamples(state); ++i) {
-        const Sample& s = state.samples[i];
-        if (s.preset != preset)
-            continue;
-        const Extended du = Extended(s.chosenU) - result.meanU;
-        const Extended dv = Extended(s.chosenV) - result.meanV;
-        squaresU = static_cast<double>(squaresU + du * du);
-        squaresV = static_cast<double>(squaresV + dv * dv);
-    }
-    result.sdU = static_cast<double>(std::sqrt(Extended(squaresU) / result.count));
-    result.sdV = static_cast<double>(std::sqrt(Extended(squaresV) / result.count));
-    return result;
+    const MeanAndDeviation u = PopulationStatistics(chosenU);
+    const MeanAndDeviation v = PopulationStatistics(chosenV);
+    return {static_cast<int>(chosenU.size()), u.mean, v.mean, u.sd, v.sd};
 }
 
 std::vector<std::string> BuildReport(const ExperimentState& state, const LocalDateTime& now,
