@@ -44,7 +44,7 @@ ConsoleWindow::ConsoleWindow(ErrorPresenter& errors, QWidget* parent)
     , errors_(errors)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromUtf8(ErrorBoxCaption));
+    setWindowTitle(ProgramTitle());
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
