@@ -106,8 +106,8 @@ bool ConsoleWindow::event(QEvent* event)
     // Tab and Shift+Tab have no effect at all: neither a key-down nor a move
     // of the focus.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsFocusKey(key->key(), key->modifiers())) {
             event->accept();
             return true;
         }
