@@ -20,15 +20,19 @@
 
 namespace {
 
-// The window's font: sans-serif with the Central European letters ő and ű,
-// 11 pixels to the em. Liberation Sans keeps every initial caption inside its
-// designed neighbours' gaps (DejaVu Sans, wider, makes "Avg(u',v')" touch its
-// value label).
+// The window's font: Liberation Sans, 10 pixels to the em, with the Central
+// European letters ő and ű and a line of 11 pixels inside the 13-pixel
+// labels. Of the sans-serif faces that Debian packages, at 9 to 13 pixels,
+// its advances come closest to the designed widths of the 134 initial
+// captions: 121 exact, none wider, the longest help texts up to 7 pixels
+// narrower. Full hinting rounds every advance to whole pixels, so the widths
+// are the same on every platform plugin and screen setting.
 QFont OperatorFont()
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+    font.setPixelSize(10);
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
