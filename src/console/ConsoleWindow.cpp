@@ -124,33 +124,58 @@ bool ConsoleWindow::focusNextPrevChild(bool)
     return true;
 }
 
+bool ConsoleWindow::OverLabel(QPoint at) const
+{
+    for (const OperatorLabel* label : labels_)
+        if (label->isVisible() && label->geometry().contains(at))
+            return true;
+    return false;
+}
+
+void ConsoleWindow::PressLeft(QPoint at, bool armsClick)
+{
+    const bool onLabel = OverLabel(at);
+    leftPress_ = onLabel ? LeftPress::OnLabel : LeftPress::OnSurface;
+    clickArmed_ = armsClick && !onLabel;
+}
+
 void ConsoleWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    // Here arrive the moves over the surface, and every move while the window
-    // holds the mouse after a press on its surface, over labels too.
+    // A left release that never came here (taken by a modal box) ends the
+    // hold all the same.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        leftPress_ = LeftPress::None;
+        clickArmed_ = false;
+    }
     const QPoint at = WindowPixel(event->position());
-    Dispatch([&] { events_->MouseMove(at.x(), at.y()); });
+    const bool tracked = leftPress_ == LeftPress::OnSurface
+        || (leftPress_ == LeftPress::None && rect().contains(at) && !OverLabel(at));
+    if (tracked)
+        Dispatch([&] { events_->MouseMove(at.x(), at.y()); });
 }
 
 void ConsoleWindow::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        clickArmed_ = true;
+        PressLeft(WindowPixel(event->position()), true);
 }
 
 void ConsoleWindow::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double click, and its release, give no click.
+    // The second press of a double click holds the mouse like any left
+    // press, but neither it nor its release gives a click.
     if (event->button() == Qt::LeftButton)
-        clickArmed_ = false;
+        PressLeft(WindowPixel(event->position()), false);
 }
 
 void ConsoleWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !clickArmed_)
+    if (event->button() != Qt::LeftButton)
         return;
+    const bool click = clickArmed_ && rect().contains(WindowPixel(event->position()));
+    leftPress_ = LeftPress::None;
     clickArmed_ = false;
-    if (rect().contains(WindowPixel(event->position())))
+    if (click)
         Dispatch([&] { events_->Click(); });
 }
 
