@@ -9,7 +9,6 @@
 #include "report/PopulationStatistics.h"
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -56,19 +55,12 @@ void RecordSample(ExperimentState& state, const World& world)
     };
 
     // Over all samples whatever their preset, by the report's rule.
-    std::vector<double> chosenU(static_cast<std::size_t>(n));
-    std::vector<double> chosenV(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) {
-        chosenU[i - 1] = state.samples[i].chosenU;
-        chosenV[i - 1] = state.samples[i].chosenV;
-    }
-    const MeanAndDeviation u = PopulationStatistics(chosenU);
-    const MeanAndDeviation v = PopulationStatistics(chosenV);
-    state.meanU = u.mean;
-    state.meanV = v.mean;
+    const ChosenStatistics overall = StatisticsOfChosen(state.samples.Recorded(n));
+    state.meanU = overall.meanU;
+    state.meanV = overall.meanV;
     world.labels.SetLabelText(LabelNumber::Means, Pair(state.meanU, state.meanV, world));
-    state.sdU = u.sd;
-    state.sdV = v.sd;
+    state.sdU = overall.sdU;
+    state.sdV = overall.sdV;
     world.labels.SetLabelText(LabelNumber::StandardDeviations, Pair(state.sdU, state.sdV, world));
 
     // A failing write leaves this sample recorded; the next multiple tries again.

@@ -1,6 +1,7 @@
 #include "report/PopulationStatistics.h"
 
 #include <cmath>
+#include <vector>
 
 MeanAndDeviation PopulationStatistics(std::span<const double> values)
 {
@@ -22,4 +23,19 @@ MeanAndDeviation PopulationStatistics(std::span<const double> values)
         squares = static_cast<double>(squares + deviation * deviation);
     }
     return {mean, static_cast<double>(std::sqrt(Extended(squares) / count))};
+}
+
+ChosenStatistics StatisticsOfChosen(std::span<const Sample> samples)
+{
+    std::vector<double> chosenU;
+    std::vector<double> chosenV;
+    chosenU.reserve(samples.size());
+    chosenV.reserve(samples.size());
+    for (const Sample& s : samples) {
+        chosenU.push_back(s.chosenU);
+        chosenV.push_back(s.chosenV);
+    }
+    const MeanAndDeviation u = PopulationStatistics(chosenU);
+    const MeanAndDeviation v = PopulationStatistics(chosenV);
+    return {static_cast<int>(samples.size()), u.mean, v.mean, u.sd, v.sd};
 }

@@ -6,14 +6,9 @@
 #include "report/PopulationStatistics.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
-
-// The table holds 1001 samples; a count beyond it must not read past it.
-int RecordedSamples(const ExperimentState& state)
-{
-    return std::clamp(state.sampleCount, 0, SampleCapacity);
-}
 
 const char* const SampleHeader = "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.";
 const char* const SummaryHeader = "Pres. uw' vw' avg-u' avg-v' sd-u' sd-v' ";
@@ -45,34 +40,27 @@ std::string SummaryRow(int preset, const PresetSlot& slot, const PresetStatistic
 
 }  // namespace
 
-PresetStatistics ComputePresetStatistics(const ExperimentState& state, int preset)
+PresetStatistics ComputePresetStatistics(std::span<const Sample> samples, int preset)
 {
-    std::vector<double> chosenU;
-    std::vector<double> chosenV;
-    for (int i = 1; i <= RecordedSamples(state); ++i) {
-        const Sample& s = state.samples[i];
-        if (s.preset != preset)
-            continue;
-        chosenU.push_back(s.chosenU);
-        chosenV.push_back(s.chosenV);
-    }
-    const MeanAndDeviation u = PopulationStatistics(chosenU);
-    const MeanAndDeviation v = PopulationStatistics(chosenV);
-    return {static_cast<int>(chosenU.size()), u.mean, v.mean, u.sd, v.sd};
+    std::vector<Sample> ofPreset;
+    std::copy_if(samples.begin(), samples.end(), std::back_inserter(ofPreset),
+                 [preset](const Sample& s) { return s.preset == preset; });
+    return StatisticsOfChosen(ofPreset);
 }
 
-std::vector<std::string> BuildReport(const ExperimentState& state, const LocalDateTime& now,
-                                     const RegionalSettings& regional)
+std::vector<std::string> BuildReport(std::span<const Sample> samples, const PresetSlots& presets,
+                                     const LocalDateTime& now, const RegionalSettings& regional)
 {
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(RecordedSamples(state)) + 36);
+    lines.reserve(samples.size() + 36);
     lines.push_back(FormatTimestamp(now, regional));
     lines.emplace_back(SampleHeader);
-    for (int i = 1; i <= RecordedSamples(state); ++i)
-        lines.push_back(SampleRow(i, state.samples[i], regional));
+    int number = 0;
+    for (const Sample& s : samples)
+        lines.push_back(SampleRow(++number, s, regional));
     lines.emplace_back(RuleLength, '-');
     lines.emplace_back(SummaryHeader);
     for (int n = 1; n <= PresetCount; ++n)
-        lines.push_back(SummaryRow(n, state.preset(n), ComputePresetStatistics(state, n), regional));
+        lines.push_back(SummaryRow(n, presets[n - 1], ComputePresetStatistics(samples, n), regional));
     return lines;
 }

@@ -1,25 +1,23 @@
 #pragma once
 
-#include "experiment/ExperimentState.h"
+#include "record/PresetSlots.h"
+#include "record/Sample.h"
 #include "report/LocalDateTime.h"
+#include "report/PopulationStatistics.h"
 #include "report/RegionalSettings.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
 // Count, mean and population standard deviation of chosenU and chosenV over
 // the recorded samples of one preset number; all zero when it has none.
-struct PresetStatistics {
-    int count;
-    double meanU;
-    double meanV;
-    double sdU;
-    double sdV;
-};
+using PresetStatistics = ChosenStatistics;
 
-PresetStatistics ComputePresetStatistics(const ExperimentState& state, int preset);
+PresetStatistics ComputePresetStatistics(std::span<const Sample> samples, int preset);
 
 // The report's lines without their CR LF ends: time stamp, header, one row per
-// sample, the rule, the summary header and one summary row per preset number.
-std::vector<std::string> BuildReport(const ExperimentState& state, const LocalDateTime& now,
-                                     const RegionalSettings& regional);
+// sample in recording order, the rule, the summary header and one summary row
+// per preset slot.
+std::vector<std::string> BuildReport(std::span<const Sample> samples, const PresetSlots& presets,
+                                     const LocalDateTime& now, const RegionalSettings& regional);

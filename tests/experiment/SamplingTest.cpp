@@ -157,7 +157,7 @@ TEST_F(Sampling, OverallStatisticsAreTheReportsSummaryOfTheSameSamples)
             state.pointerV = uv.v;
             RecordSample(state, world);
         }
-        const PresetStatistics summary = ComputePresetStatistics(state, state.currentPreset);
+        const PresetStatistics summary = ComputePresetStatistics(state.samples.Recorded(state.sampleCount), state.currentPreset);
         ASSERT_EQ(summary.count, state.sampleCount);
         EXPECT_EQ(state.meanU, summary.meanU);
         EXPECT_EQ(state.meanV, summary.meanV);
