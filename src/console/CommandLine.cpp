@@ -117,7 +117,7 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
         }
         const ToolkitOption* option = FindToolkitOption(arg);
         if (option == nullptr)
-            return Refuse(err, (arg.starts_with('-') ? "unknown option " : "unexpected argument ") + arg);
+            return Refuse(err, (arg.size() > 1 && arg[0] == '-' ? "unknown option " : "unexpected argument ") + arg);
         if (option->kind == Kind::WithValue && ++i == args.size())
             return Refuse(err, "the option " + arg + " needs a value");
     }
