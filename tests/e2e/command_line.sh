@@ -35,34 +35,29 @@ run_without_display --version
 [[ $status -eq 0 ]] || fail "--version ended with $status"
 [[ $(cat "$workdir/out.txt") == "chromamatch $version" ]] || fail "--version says \"$(cat "$workdir/out.txt")\""
 
-# Without a display Qt would abort, so status 2 shows the refusal came first.
-refused_cases=(
-  "--bogus|unknown option --bogus"
-  "report.txt|unexpected argument report.txt"
-  "-platform|the option -platform needs a value"
-  "-platform offscreen -display :1|the option -display is not one of this platform's"
+# Without a display Qt would abort, so status 2 shows the refusal came first;
+# status 1 with the stimulus device's message shows that Qt took its options
+# (those of every platform) and start-up ran.
+cases=(
+  "2|unknown option --bogus|--bogus"
+  "2|unexpected argument report.txt|report.txt"
+  "2|the option -platform needs a value|-platform"
+  "2|the option -display is not one of this platform's|-platform offscreen -display :1"
+  "1|stimulus device cannot be opened|-platform offscreen"
+  "1|stimulus device cannot be opened|--platform offscreen -reverse -style=fusion -qwindowtitle Lab -qwindowgeometry 800x600+0+0 -session s1"
 )
-for c in "${refused_cases[@]}"; do
-  read -r -a args <<<"${c%%|*}"
+for c in "${cases[@]}"; do
+  IFS='|' read -r want text line <<<"$c"
+  read -r -a args <<<"$line"
   run_without_display "${args[@]}"
-  [[ $status -eq 2 ]] || fail "\"${args[*]}\" ended with $status, not 2: $(cat "$workdir/err.txt")"
-  grep -q -F "${c#*|}" "$workdir/err.txt" || fail "\"${args[*]}\": no \"${c#*|}\" in: $(cat "$workdir/err.txt")"
-  grep -q '^Usage: chromamatch ' "$workdir/err.txt" || fail "\"${args[*]}\": no usage line"
-  [[ ! -s "$workdir/out.txt" ]] || fail "\"${args[*]}\" wrote to standard output"
+  [[ $status -eq $want ]] || fail "\"$line\" ended with $status, not $want: $(cat "$workdir/err.txt")"
+  grep -q -F "$text" "$workdir/err.txt" || fail "\"$line\": no \"$text\" in: $(cat "$workdir/err.txt")"
+  [[ ! -s "$workdir/out.txt" ]] || fail "\"$line\" wrote to standard output: $(cat "$workdir/out.txt")"
+  if [[ $want -eq 2 ]]; then
+    grep -q '^Usage: chromamatch ' "$workdir/err.txt" || fail "\"$line\": no usage line"
+  fi
 done
 no_files_written
-
-# Qt's options, on every platform and on X11's: start-up runs.
-accepted_cases=(
-  "-platform offscreen"
-  "--platform offscreen -reverse -style=fusion -qwindowtitle Lab -qwindowgeometry 800x600+0+0 -session s1"
-)
-for c in "${accepted_cases[@]}"; do
-  read -r -a args <<<"$c"
-  run_without_display "${args[@]}"
-  [[ $status -eq 1 ]] || fail "\"$c\" ended with $status, not 1: $(cat "$workdir/err.txt")"
-  grep -q "stimulus device cannot be opened" "$workdir/err.txt" || fail "\"$c\" did not reach start-up: $(cat "$workdir/err.txt")"
-done
 
 start_xvfb
 status=0
