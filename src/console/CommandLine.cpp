@@ -94,6 +94,13 @@ const ToolkitOption* FindToolkitOption(std::string_view arg)
     return nullptr;
 }
 
+// A help that did not reach its reader (chromamatch --help >/dev/full) is a
+// failure, so that a script does not take the empty text for the answer.
+int Answered(std::ostream& out)
+{
+    return out.flush() ? 0 : 1;
+}
+
 int Refuse(std::ostream& err, const std::string& why)
 {
     err << "chromamatch: " << why << '\n' << ConsoleUsageLine << "Try 'chromamatch --help' for more information.\n";
@@ -109,11 +116,11 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             out << ConsoleUsageLine << Help;
-            return 0;
+            return Answered(out);
         }
         if (arg == "--version") {
             out << "chromamatch " << version << '\n';
-            return 0;
+            return Answered(out);
         }
         const ToolkitOption* option = FindToolkitOption(arg);
         if (option == nullptr)

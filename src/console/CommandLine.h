@@ -14,7 +14,8 @@ extern const char* const ConsoleUsageLine;
 // The console has no options of its own beyond --help and --version; the
 // window toolkit's standard options (-platform NAME, -display NAME, -style
 // NAME, ...) are left to the toolkit. Answers --help and --version on out, and
-// refuses anything else on err with the usage line. Returns the exit status
+// refuses anything else on err with the usage line (status 1 when the answer
+// could not be written, ConsoleExitUsage for a refusal). Returns the exit status
 // when the program should end here, nothing when it should go on to start.
 // Runs before the toolkit, so it needs no display.
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version,

@@ -68,6 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest, ::testing::ValuesIn(commandLine
                              return name;
                          });
 
+TEST(CommandLineOutputTest, AnAnswerThatCannotBeWrittenIsAFailure)
+{
+    for (const char* request : {"--help", "--version"}) {
+        SCOPED_TRACE(request);
+        std::ostringstream out, err;
+        out.setstate(std::ios::badbit);   // as std::cout on a full disk
+        EXPECT_EQ(AnswerCommandLine({request}, "1", out, err), 1);
+    }
+}
+
 TEST(LeftoverArgumentsTest, WhatQtLeftIsRefusedByName)
 {
     std::ostringstream err;
