@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -48,15 +49,18 @@ TEST_P(CommandLineTest, AnswersRefusesOrLetsTheProgramStart)
     std::ostringstream out, err;
     EXPECT_EQ(AnswerCommandLine(c.args, "9.8.7", out, err), c.status);
     EXPECT_TRUE(out.str().starts_with(c.out)) << out.str();
-    if (c.out.empty())
+    if (c.out.empty()) {
         EXPECT_EQ(out.str(), "");
-    if (c.err.empty())
+    }
+    if (c.err.empty()) {
         EXPECT_EQ(err.str(), "");
-    else
+    } else {
         EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    }
     // A refusal always ends with the usage line and the hint.
-    if (c.status == ConsoleExitUsage)
+    if (c.status == ConsoleExitUsage) {
         EXPECT_TRUE(err.str().ends_with("Try 'chromamatch --help' for more information.\n")) << err.str();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest, ::testing::ValuesIn(commandLineCases),
