@@ -2,10 +2,11 @@
 # Installs the build tree the way make install does, under DESTDIR with the
 # default prefix, and checks the same layout as the package's; the header
 # comes only with the Development component.
-# Usage: install.sh BUILD_DIR SOURCE_DIR VERSION
+# Usage: install.sh BUILD_DIR SOURCE_DIR VERSION WITH_REPORT (1 or 0)
 build_dir=${1:?usage: $0 BUILD_DIR SOURCE_DIR VERSION}
 source_dir=${2:?}
 version=${3:?}
+with_report=${4:?}
 source "$(dirname "$0")/lib.sh"
 
 require_tools cmake readelf ldd desktop-file-validate man

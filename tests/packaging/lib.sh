@@ -2,7 +2,8 @@
 # ROOT with the prefix PREFIX (e.g. ROOT=/tmp/x, PREFIX=/usr) must hold
 # exactly the expected files, its programs must find the private library in
 # that tree and run, and its desktop entry and manual pages must be valid.
-# Sourced by the test scripts, which set source_dir, version and workdir.
+# Sourced by the test scripts, which set source_dir, version, with_report
+# (1 where chromamatch-report is built) and workdir.
 
 set -euo pipefail
 
@@ -27,7 +28,12 @@ make_workdir() {
 # anywhere else under ROOT.
 check_file_list() {
   local root=$1 prefix=$2
-  grep -v -e '^#' -e '^$' "$source_dir/tests/packaging/expected-files.txt" | sed "s|^|.$prefix/|" | sort >"$workdir/expected.txt"
+  local list="$source_dir/tests/packaging/expected-files.txt"
+  if [[ $with_report -eq 1 ]]; then
+    grep -v -e '^#' -e '^$' -e '^\[report\]$' "$list"
+  else
+    sed '/^\[report\]$/,$d' "$list" | grep -v -e '^#' -e '^$'
+  fi | sed "s|^|.$prefix/|" | sort >"$workdir/expected.txt"
   (cd "$root" && find . -type f -o -type l) | sort >"$workdir/actual.txt"
   diff -u "$workdir/expected.txt" "$workdir/actual.txt" >"$workdir/files.diff" ||
     fail "installed files differ from expected-files.txt (- missing, + unexpected):

@@ -2,10 +2,11 @@
 # Builds the Debian package from the build tree, unpacks it with dpkg -x into
 # a scratch root (never onto this machine) and checks what it holds, its
 # computed dependencies, and lintian's verdict.
-# Usage: package.sh BUILD_DIR SOURCE_DIR VERSION
+# Usage: package.sh BUILD_DIR SOURCE_DIR VERSION WITH_REPORT (1 or 0)
 build_dir=${1:?usage: $0 BUILD_DIR SOURCE_DIR VERSION}
 source_dir=${2:?}
 version=${3:?}
+with_report=${4:?}
 source "$(dirname "$0")/lib.sh"
 
 require_tools cpack dpkg-deb dpkg-shlibdeps readelf ldd desktop-file-validate man
