@@ -34,7 +34,8 @@ const char* const Help =
     "  -platform NAME, -display NAME, -style NAME, ...: the options of Qt\n"
     "\n"
     "Exit status: 0 the window was closed; 1 the stimulus device could not be\n"
-    "opened (the message says why); 2 an argument was refused.\n"
+    "opened (the message says why); 2 an argument was refused; 70 a fault of\n"
+    "the program (data.txt written first where possible).\n"
     "\n"
     "The manual page chromamatch(1) has the keys and the report in full.\n";
 

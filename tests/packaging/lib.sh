@@ -100,7 +100,7 @@ check_desktop_entry() {
 
 # man renders each page without a warning, and chromamatch(1) covers the
 # settings (every CHROMAMATCH_ variable the sources read), the keys, the files
-# and the exit statuses.
+# and the exit statuses (the defect's as the console defines it).
 check_manual_pages() {
   local root=$1 prefix=$2 page variable
   for page in "$root$prefix"/share/man/man1/*.1.gz; do
@@ -116,6 +116,13 @@ check_manual_pages() {
   done
   for variable in $(grep -rhoE '"CHROMAMATCH_[A-Z0-9_]+"' "$source_dir/src" "$source_dir/vsgv8/src" | tr -d '"' | sort -u); do
     grep -q "$variable" "$workdir/page.txt" || fail "chromamatch(1) does not describe $variable"
+  done
+  # The statuses the console ends with, the defect's read from its source.
+  defect=$(grep -rhoE 'DefectExitStatus = [0-9]+' "$source_dir/src" | grep -oE '[0-9]+$') ||
+    fail "no DefectExitStatus in the sources"
+  for status in 0 1 2 "$defect"; do
+    sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$workdir/page.txt" | grep -q -E "^ +$status\b" ||
+      fail "chromamatch(1) does not list the exit status $status"
   done
   for text in asvdata.txt data.txt Alt+F4 Backspace "Keypad +"; do
     grep -q -F "$text" "$workdir/page.txt" || fail "chromamatch(1) does not mention $text"
