@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/LabelLayout.h"
+
 #include <QWidget>
 
 #include <array>
@@ -9,7 +11,7 @@ class ErrorPresenter;
 class OperatorLabel;
 
 // The one window of the program: borderless, covering the control screen,
-// crosshair pointer, the 134 labels of the operator screen. It decides which
+// crosshair pointer, the labels of the operator screen. It decides which
 // mouse and key events reach the experiment and is the one place where an
 // error escaping an event is caught and shown.
 class ConsoleWindow : public QWidget {
@@ -19,7 +21,7 @@ public:
     // Until events are attached, input reaches nothing.
     void AttachEvents(ConsoleEvents* events) { events_ = events; }
 
-    // Label n, 1 to 134.
+    // Label n, 1 to LabelCount.
     OperatorLabel& Label(int number);
 
     // Places the window over the whole of the primary screen.
@@ -44,7 +46,7 @@ private:
 
     ErrorPresenter& errors_;
     ConsoleEvents* events_ = nullptr;
-    std::array<OperatorLabel*, 134> labels_{};
+    std::array<OperatorLabel*, LabelCount> labels_{};
 
     bool clickArmed_ = false;       // a left press on the surface awaits its release
     bool closingByCommand_ = false; // Alt+F4 after its report was written

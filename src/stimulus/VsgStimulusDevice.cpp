@@ -32,7 +32,7 @@ void VsgStimulusDevice::ConfigureStimulusDevice()
     vsgSetDrawPage(PaletteEntries, DiscPage, BackgroundIndex);
 }
 
-void VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
+bool VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
 {
     // The library reads the triple at this address: x, y, then Y in cd/m2.
     vsgPaletteSet(DiscIndex, HighestIndex, &colour);
@@ -40,4 +40,5 @@ void VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
     vsgSetPen1(DiscIndex);
     vsgDrawOval(0.0, 0.0, DiscDiameter, DiscDiameter);
     vsgSetDisplayPage(DiscPage);
+    return vsgxLastColourExact() == 1;
 }

@@ -8,5 +8,5 @@ class VsgStimulusDevice : public StimulusDevice {
 public:
     int OpenStimulusDevice() override;
     void ConfigureStimulusDevice() override;
-    void ShowStimulusColour(const ColourTriple& colour) override;
+    bool ShowStimulusColour(const ColourTriple& colour) override;
 };

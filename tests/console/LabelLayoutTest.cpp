@@ -37,6 +37,8 @@ std::map<int, ExpectedLabel> DesignedScreen()
         {11, {8, 336, "SD (u',v')"}}, {13, {56, 336, "Label13"}},
         {23, {144, 174, "Label23"}}, {24, {144, 199, "Label24"}},
         {35, {195, 174, "Label35"}}, {36, {198, 200, "Label36"}},
+        // Beyond the original 134: whether the monitor shows the pointer's colour.
+        {135, {198, 226, "Label135"}},
         {25, {150, 259, "Előre definiált fehér"}},
         {32, {144, 278, "O"}}, {26, {157, 278, "u'"}}, {29, {183, 278, "Label29"}},
         {33, {144, 304, "O"}}, {27, {157, 304, "v'"}}, {30, {183, 304, "Label30"}},
@@ -78,10 +80,10 @@ using LabelScreenTest = ConsoleFixture;
 TEST_F(LabelScreenTest, EveryLabelHasItsDesignedNamePlaceAndCaption)
 {
     const std::map<int, ExpectedLabel> designed = DesignedScreen();
-    ASSERT_EQ(designed.size(), 134u);
+    ASSERT_EQ(designed.size(), 135u);
 
     const QList<OperatorLabel*> children = window.findChildren<OperatorLabel*>();
-    EXPECT_EQ(children.size(), 134);
+    EXPECT_EQ(children.size(), 135);
     for (const auto& [number, expected] : designed) {
         SCOPED_TRACE("Label" + std::to_string(number));
         auto* label = window.findChild<OperatorLabel*>(QStringLiteral("Label%1").arg(number));
@@ -97,8 +99,8 @@ TEST_F(LabelScreenTest, EveryLabelHasItsDesignedNamePlaceAndCaption)
 
 TEST_F(LabelScreenTest, NoTwoLabelsOverlapWithTheirInitialCaptions)
 {
-    for (int a = 1; a <= 134; ++a)
-        for (int b = a + 1; b <= 134; ++b) {
+    for (int a = 1; a <= LabelCount; ++a)
+        for (int b = a + 1; b <= LabelCount; ++b) {
             const QRect boxA = window.Label(a).geometry();
             const QRect boxB = window.Label(b).geometry();
             EXPECT_FALSE(boxA.intersects(boxB)) << "Label" << a << " " << boxA.x() << "," << boxA.y() << " "

@@ -176,6 +176,8 @@ VSGV8_API int32_t vsgxGetStatus(VsgxStatus* status)
     return 0;
 }
 
+VSGV8_API int32_t vsgxLastColourExact(void) { return device ? device->LastColourExact() : 0; }
+
 VSGV8_API int32_t vsgxClose(void)
 {
     device.reset();

@@ -10,14 +10,17 @@ namespace {
 
 using Matrix = std::array<double, 9>;
 
-// A channel this far outside 0..1 counts as clipped: a fortieth of an 8-bit
-// step, above the few 1e-5 that the s15.16 tags of a profile (white point,
-// adaptation, colorants) leave at the monitor's own white.
+// A monitor RGB channel this far outside 0..1 counts as clipped: a fortieth
+// of an 8-bit step.
 constexpr double ClipTolerance = 1e-4;
 
-// Relative XYZ difference above which an output Little CMS itself clamped
-// to 0 or 1 counts as clipped (tabulated curves clamp inside the transform).
-constexpr double RoundTripTolerance = 2e-3;
+// How far the round trip of a CIE colour through the profile may miss it and
+// still count as shown exactly: 1e-4 of the colour's own X + Y + Z (float
+// pipelines and s15.16 tags stay well below), plus two 16-bit steps of the
+// white's X + Y + Z, because Little CMS evaluates tabulated curves in 16 bits
+// once each way (the only error left near black with table-based profiles).
+constexpr double RoundTripTolerance = 1e-4;
+constexpr double TabulatedCurveSteps = 2.0 / 65535.0;
 
 Matrix Multiply(const Matrix& a, const Matrix& b)
 {
@@ -178,6 +181,9 @@ ColourConverter::ColourConverter(std::unique_ptr<Handles> handles, const std::ar
                                  XyzColour white, double whiteLuminance)
     : handles_(std::move(handles)), adaptation_(adaptation), white_(white), whiteLuminance_(whiteLuminance)
 {
+    // The monitor's white is D50 in the profile connection space.
+    const cmsCIEXYZ* d50 = cmsD50_XYZ();
+    roundTripFloor_ = TabulatedCurveSteps * (d50->X + d50->Y + d50->Z);
 }
 
 ColourConverter::~ColourConverter() = default;
@@ -211,19 +217,20 @@ Conversion ColourConverter::FromXyY(double x, double y, double luminance) const
     cmsDoTransform(handles_->toMonitor, in, out, 1);
     Conversion result = ClipToMonitor({out[0], out[1], out[2]});
 
-    const bool atBound = result.rgb.r == 0 || result.rgb.r == 1 || result.rgb.g == 0 || result.rgb.g == 1 ||
-                         result.rgb.b == 0 || result.rgb.b == 1;
-    if (!result.clipped && atBound) {
-        // A profile whose curves are tables clamps inside the transform, so
-        // an out-of-gamut colour can come back in range: convert back and
-        // compare.
-        double rgb[3] = {result.rgb.r, result.rgb.g, result.rgb.b};
-        double back[3] = {0, 0, 0};
-        cmsDoTransform(handles_->fromMonitor, rgb, back, 1);
-        for (int i = 0; i < 3; ++i)
-            if (!(std::fabs(back[i] - in[i]) <= RoundTripTolerance))
-                result.clipped = true;
-    }
+    // Whether the colour was clipped is decided by what the monitor shows,
+    // not by how far a channel lay outside: a profile whose curves are tables
+    // clamps inside Little CMS and hands back an in-range RGB that is not the
+    // colour, and a channel just outside 0..1 may change the colour by less
+    // than the conversion's own error. So the RGB goes back through the
+    // profile and is compared with the colour asked for.
+    double rgb[3] = {result.rgb.r, result.rgb.g, result.rgb.b};
+    double shown[3] = {0, 0, 0};
+    cmsDoTransform(handles_->fromMonitor, rgb, shown, 1);
+    const double tolerance = RoundTripTolerance * (in[0] + in[1] + in[2]) + roundTripFloor_;
+    result.clipped = false;
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(shown[i] - in[i]) <= tolerance))
+            result.clipped = true;
     return result;
 }
 
