@@ -103,31 +103,33 @@ struct Profile {
     const MonitorModel* model;
 };
 
-// Every profile the library is held to; the Debian ones where installed.
-std::vector<Profile> Profiles()
-{
-    const cmsCIExyY white = {White9300K.x, White9300K.y, 1};
-    std::vector<Profile> profiles = {
-        {"built-in sRGB", "", &Srgb},
-        {"generated, gamma curves",
-         WriteRgbProfile("clip-gamma", white, 2.2, false, WhiteRecord::ChromaticAdaptation), &Generated},
-        {"generated, 4096-entry tables",
-         WriteRgbProfile("clip-table", white, 2.2, true, WhiteRecord::ChromaticAdaptation), &Generated},
-    };
-    if (std::filesystem::exists(DebianSrgb))
-        profiles.push_back({"Debian srgb.icc", DebianSrgb, &Srgb});
-    if (std::filesystem::exists(DebianAdobeRgb))
-        profiles.push_back({"Debian a98.icc", DebianAdobeRgb, &AdobeRgb});
-    return profiles;
-}
-
 class Clipping : public HeadlessLibrary {
 protected:
     void TearDown() override
     {
         HeadlessLibrary::TearDown();
-        for (const char* name : {"clip-gamma", "clip-table"})
-            std::filesystem::remove(ProfilePath(name));
+        for (const std::string& path : generated_)
+            std::filesystem::remove(path);
+    }
+
+    // Every profile the library is held to; the Debian ones where installed.
+    // The generated ones are named for the test, as tests run side by side.
+    std::vector<Profile> Profiles()
+    {
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        const cmsCIExyY white = {White9300K.x, White9300K.y, 1};
+        generated_ = {WriteRgbProfile(test + "-gamma", white, 2.2, false, WhiteRecord::ChromaticAdaptation),
+                      WriteRgbProfile(test + "-table", white, 2.2, true, WhiteRecord::ChromaticAdaptation)};
+        std::vector<Profile> profiles = {
+            {"built-in sRGB", "", &Srgb},
+            {"generated, gamma curves", generated_[0], &Generated},
+            {"generated, 4096-entry tables", generated_[1], &Generated},
+        };
+        if (std::filesystem::exists(DebianSrgb))
+            profiles.push_back({"Debian srgb.icc", DebianSrgb, &Srgb});
+        if (std::filesystem::exists(DebianAdobeRgb))
+            profiles.push_back({"Debian a98.icc", DebianAdobeRgb, &AdobeRgb});
+        return profiles;
     }
 
     void OpenWith(const Profile& profile)
@@ -151,6 +153,9 @@ protected:
         EXPECT_EQ(vsgxLastColourExact(), counted ? 0 : 1) << "the flag and the count agree";
         return counted;
     }
+
+private:
+    std::vector<std::string> generated_;
 };
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace stimulus_test {
 
+// Named for the process too: test programs of several builds share /tmp.
 inline std::filesystem::path ProfilePath(const std::string& name)
 {
-    return std::filesystem::temp_directory_path() / ("vsgv8-test-" + name + ".icc");
+    return std::filesystem::temp_directory_path() /
+           ("vsgv8-test-" + name + "-" + std::to_string(getpid()) + ".icc");
 }
 
 // How a profile records its white.
