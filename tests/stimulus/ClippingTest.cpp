@@ -101,6 +101,7 @@ struct Profile {
     const char* name;
     std::string path;   // empty: the built-in sRGB profile
     const MonitorModel* model;
+    bool tables;        // its curves are tables, not formulas
 };
 
 class Clipping : public HeadlessLibrary {
@@ -121,14 +122,14 @@ protected:
         generated_ = {WriteRgbProfile(test + "-gamma", white, 2.2, false, WhiteRecord::ChromaticAdaptation),
                       WriteRgbProfile(test + "-table", white, 2.2, true, WhiteRecord::ChromaticAdaptation)};
         std::vector<Profile> profiles = {
-            {"built-in sRGB", "", &Srgb},
-            {"generated, gamma curves", generated_[0], &Generated},
-            {"generated, 4096-entry tables", generated_[1], &Generated},
+            {"built-in sRGB", "", &Srgb, false},
+            {"generated, gamma curves", generated_[0], &Generated, false},
+            {"generated, 4096-entry tables", generated_[1], &Generated, true},
         };
         if (std::filesystem::exists(DebianSrgb))
-            profiles.push_back({"Debian srgb.icc", DebianSrgb, &Srgb});
+            profiles.push_back({"Debian srgb.icc", DebianSrgb, &Srgb, true});   // 1024-entry curves
         if (std::filesystem::exists(DebianAdobeRgb))
-            profiles.push_back({"Debian a98.icc", DebianAdobeRgb, &AdobeRgb});
+            profiles.push_back({"Debian a98.icc", DebianAdobeRgb, &AdobeRgb, false});
         return profiles;
     }
 
@@ -165,29 +166,35 @@ TEST_F(Clipping, ColoursJustInsideAndJustOutsideEachGamutAreCountedRight)
     // Linear RGB of the monitor; half a percent of the drive range beyond a
     // bound moves the colour by some 1e-3 of itself, ten times what the
     // conversion may miss by, and half a percent inside must come through.
+    enum class Counted { Never, Always, WithFormulaCurves };
     struct Case {
         const char* name;
         Vector rgb;
-        bool clipped;
+        Counted counted;
     };
     const Case cases[] = {
-        {"the white at the white luminance", {1, 1, 1}, false},
-        {"each primary at full drive", {0, 1, 0}, false},
-        {"blue just above its bottom", {0.5, 0.5, 0.005}, false},
-        {"blue just below its bottom", {0.5, 0.5, -0.005}, true},
-        {"red just below its top", {0.995, 0.5, 0.5}, false},
-        {"red just above its top", {1.005, 0.5, 0.5}, true},
-        {"dark red, green a little below its bottom", {0.05, -0.001, 0.02}, true},
-        {"dark red, green a little above its bottom", {0.05, 0.001, 0.02}, false},
-        {"the white half a percent too bright", {1.005, 1.005, 1.005}, true},
-        {"a dark grey", {0.002, 0.002, 0.002}, false},
+        {"the white at the white luminance", {1, 1, 1}, Counted::Never},
+        {"each primary at full drive", {0, 1, 0}, Counted::Never},
+        {"blue just above its bottom", {0.5, 0.5, 0.005}, Counted::Never},
+        {"blue just below its bottom", {0.5, 0.5, -0.005}, Counted::Always},
+        {"red just below its top", {0.995, 0.5, 0.5}, Counted::Never},
+        {"red just above its top", {1.005, 0.5, 0.5}, Counted::Always},
+        {"dark red, green a little below its bottom", {0.05, -0.001, 0.02}, Counted::Always},
+        {"dark red, green a little above its bottom", {0.05, 0.001, 0.02}, Counted::Never},
+        {"the white half a percent too bright", {1.005, 1.005, 1.005}, Counted::Always},
+        {"a dark grey", {0.002, 0.002, 0.002}, Counted::Never},
+        // Misses by 1.5e-4 of itself: beyond formulas' precision, within
+        // that of 16-bit tables.
+        {"blue 1.5e-4 below its bottom", {0.5, 0.5, -0.00015}, Counted::WithFormulaCurves},
     };
     for (const Profile& profile : Profiles()) {
         SCOPED_TRACE(profile.name);
         OpenWith(profile);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(Clipped(profile.model->ColourOf(c.rgb)), c.clipped);
+            const bool clipped =
+                c.counted == Counted::Always || (c.counted == Counted::WithFormulaCurves && !profile.tables);
+            EXPECT_EQ(Clipped(profile.model->ColourOf(c.rgb)), clipped);
         }
     }
 }

@@ -35,9 +35,10 @@
  * conversion counts as clipped (vsgxGetStatus, vsgxLastColourExact) when the
  * monitor shows another colour than the one given: in CIE 1931, when the
  * clipped RGB converted back through the profile misses the colour's X, Y or
- * Z by more than 1e-4 of its X + Y + Z plus two 16-bit steps of the white's
- * (the precision of Little CMS's tabulated curves); in monitor RGB, when a
- * channel lay outside 0..1 by more than 1e-4. Colours shown correctly are
+ * Z by more than 1e-4 of its X + Y + Z, plus two 16-bit steps of the white's
+ * with a profile whose curves or lookup tables are tables (Little CMS
+ * evaluates those in 16 bits); in monitor RGB, when a channel lay outside
+ * 0..1 by more than 1e-4. Colours shown correctly are
  * never counted, the monitor white at the white luminance included.
  *
  * Coordinates: drawing positions and sizes are in pixels of the page, with

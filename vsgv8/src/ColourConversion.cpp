@@ -16,11 +16,12 @@ constexpr double ClipTolerance = 1e-4;
 
 // How far the round trip of a CIE colour through the profile may miss it and
 // still count as shown exactly: 1e-4 of the colour's own X + Y + Z (float
-// pipelines and s15.16 tags stay well below), plus two 16-bit steps of the
-// white's X + Y + Z, because Little CMS evaluates tabulated curves in 16 bits
-// once each way (the only error left near black with table-based profiles).
+// pipelines and s15.16 tags stay well below). A profile with tables (curves
+// or a colour lookup table) adds two 16-bit steps of the white's X + Y + Z:
+// Little CMS evaluates tables in 16 bits, once each way, which near black
+// outweighs the relative part.
 constexpr double RoundTripTolerance = 1e-4;
-constexpr double TabulatedCurveSteps = 2.0 / 65535.0;
+constexpr double TableSteps = 2.0 / 65535.0;
 
 Matrix Multiply(const Matrix& a, const Matrix& b)
 {
@@ -63,6 +64,21 @@ Matrix Bradford(XyzColour source, XyzColour target)
     const XyzColour t = Apply(cone, target);
     const Matrix scale = {t.X / s.X, 0, 0, 0, t.Y / s.Y, 0, 0, 0, t.Z / s.Z};
     return Multiply(coneInverse, Multiply(scale, cone));
+}
+
+// Whether Little CMS converts through a table in either direction: a lookup
+// table for the intent, or a matrix with a tone curve that is not a formula.
+bool ConvertsThroughTables(cmsHPROFILE profile)
+{
+    if (cmsIsCLUT(profile, INTENT_RELATIVE_COLORIMETRIC, LCMS_USED_AS_INPUT) ||
+        cmsIsCLUT(profile, INTENT_RELATIVE_COLORIMETRIC, LCMS_USED_AS_OUTPUT) || !cmsIsMatrixShaper(profile))
+        return true;
+    for (cmsTagSignature tag : {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag}) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, tag));
+        if (!curve || cmsGetToneCurveParametricType(curve) == 0)
+            return true;
+    }
+    return false;
 }
 
 void CollectError(cmsContext context, cmsUInt32Number, const char* text)
@@ -173,17 +189,20 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(const std::string& prof
         error = withCause("cannot convert colours to the monitor through " + name);
         return nullptr;
     }
+    // The monitor's white is D50 in the profile connection space.
+    const double tableFloor = ConvertsThroughTables(monitor.get()) ? TableSteps * (d50->X + d50->Y + d50->Z) : 0.0;
     return std::unique_ptr<ColourConverter>(
-        new ColourConverter(std::move(handles), adaptation, white, whiteLuminance));
+        new ColourConverter(std::move(handles), adaptation, white, whiteLuminance, tableFloor));
 }
 
 ColourConverter::ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-                                 XyzColour white, double whiteLuminance)
-    : handles_(std::move(handles)), adaptation_(adaptation), white_(white), whiteLuminance_(whiteLuminance)
+                                 XyzColour white, double whiteLuminance, double roundTripFloor)
+    : handles_(std::move(handles))
+    , adaptation_(adaptation)
+    , white_(white)
+    , whiteLuminance_(whiteLuminance)
+    , roundTripFloor_(roundTripFloor)
 {
-    // The monitor's white is D50 in the profile connection space.
-    const cmsCIEXYZ* d50 = cmsD50_XYZ();
-    roundTripFloor_ = TabulatedCurveSteps * (d50->X + d50->Y + d50->Z);
 }
 
 ColourConverter::~ColourConverter() = default;

@@ -44,7 +44,7 @@ public:
 private:
     struct Handles;
     ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-                    XyzColour white, double whiteLuminance);
+                    XyzColour white, double whiteLuminance, double roundTripFloor);
 
     std::unique_ptr<Handles> handles_;
     std::array<double, 9> adaptation_;   // monitor-white-relative XYZ to D50 PCS XYZ, row-major
