@@ -2,13 +2,13 @@
 // tones, stimulus and clocks: what an operator's mouse and keys do to the
 // record and to "data.txt". With the stimulus library itself, headless: what
 // the operator reads of the monitor.
+#include "chromaticity/Plane.h"
 #include "console/CursorPointerPlacer.h"
 #include "console/ExperimentEvents.h"
+#include "console/FileReportSink.h"
 #include "console/WindowLabelSink.h"
-#include "chromaticity/Plane.h"
 #include "experiment/StartUp.h"
 #include "fakes/FakeWorld.h"
-#include "report/FileReportSink.h"
 #include "stimulus/VsgStimulusDevice.h"
 
 #include <vsgv8.h>
@@ -29,11 +29,6 @@
 namespace {
 
 using Log = std::vector<std::string>;
-
-class FixedLocalClock : public LocalClock {
-public:
-    LocalDateTime LocalNow() override { return {2024, 3, 7, 14, 5, 9, 250}; }
-};
 
 std::string Contents(const std::string& path)
 {
@@ -85,7 +80,7 @@ protected:
     Stimulus stimulus = MakeDevice<Stimulus>(log);
     FakeClock utcClock{log};
     FakeRegional regional;
-    FixedLocalClock localClock;
+    FixedLocalClock localClock{{2024, 3, 7, 14, 5, 9, 250}};
     WindowLabelSink labels{window};
     CursorPointerPlacer pointer{window};
     FileReportSink reports{*state, localClock, regional};
