@@ -1,19 +1,18 @@
 #pragma once
 
+#include "fakes/TemporaryDirectory.h"
+
 #include <lcms2.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace stimulus_test {
 
-// Named for the process too: test programs of several builds share /tmp.
 inline std::filesystem::path ProfilePath(const std::string& name)
 {
-    return std::filesystem::temp_directory_path() /
-           ("vsgv8-test-" + name + "-" + std::to_string(getpid()) + ".icc");
+    return ProcessTemporaryDirectory().path() / (name + ".icc");
 }
 
 // How a profile records its white.

@@ -192,14 +192,13 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(const std::string& prof
     // The monitor's white is D50 in the profile connection space.
     const double tableFloor = ConvertsThroughTables(monitor.get()) ? TableSteps * (d50->X + d50->Y + d50->Z) : 0.0;
     return std::unique_ptr<ColourConverter>(
-        new ColourConverter(std::move(handles), adaptation, white, whiteLuminance, tableFloor));
+        new ColourConverter(std::move(handles), adaptation, whiteLuminance, tableFloor));
 }
 
 ColourConverter::ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-                                 XyzColour white, double whiteLuminance, double roundTripFloor)
+                                 double whiteLuminance, double roundTripFloor)
     : handles_(std::move(handles))
     , adaptation_(adaptation)
-    , white_(white)
     , whiteLuminance_(whiteLuminance)
     , roundTripFloor_(roundTripFloor)
 {

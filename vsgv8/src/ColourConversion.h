@@ -36,19 +36,15 @@ public:
     // than the conversion's own precision.
     Conversion FromXyY(double x, double y, double luminance) const;
 
-    // The monitor's own white (Y = 1), before adaptation to the profile
-    // connection space.
-    XyzColour MonitorWhite() const { return white_; }
     double WhiteLuminance() const { return whiteLuminance_; }
 
 private:
     struct Handles;
     ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-                    XyzColour white, double whiteLuminance, double roundTripFloor);
+                    double whiteLuminance, double roundTripFloor);
 
     std::unique_ptr<Handles> handles_;
     std::array<double, 9> adaptation_;   // monitor-white-relative XYZ to D50 PCS XYZ, row-major
-    XyzColour white_;
     double whiteLuminance_;
     double roundTripFloor_;   // absolute part of the round-trip tolerance, PCS XYZ
 };
