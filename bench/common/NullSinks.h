@@ -31,7 +31,11 @@ class NullStimulus : public StimulusDevice {
 public:
     int OpenStimulusDevice() override { return 0; }
     void ConfigureStimulusDevice() override {}
-    void ShowStimulusColour(const ColourTriple& colour) override { benchmark::DoNotOptimize(&colour); }
+    bool ShowStimulusColour(const ColourTriple& colour) override
+    {
+        benchmark::DoNotOptimize(&colour);
+        return true;
+    }
 };
 class FixedRegional : public RegionalSource {
 public:

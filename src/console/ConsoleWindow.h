@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/LabelLayout.h"
+
 #include <QWidget>
 
 #include <array>
@@ -13,7 +15,7 @@ class OperatorLabel;
 inline constexpr int DefectExitStatus = 70;
 
 // The one window of the program: borderless, covering the control screen,
-// crosshair pointer, the 134 labels of the operator screen. It decides which
+// crosshair pointer, the labels of the operator screen. It decides which
 // mouse and key events reach the experiment and is the one place where an
 // exception escaping an event is caught: an OperatorError goes to the error
 // box; anything else is a defect, which ends the program.
@@ -31,7 +33,7 @@ public:
     // Until events are attached, input reaches nothing.
     void AttachEvents(ConsoleEvents* events) { events_ = events; }
 
-    // Label n, 1 to 134.
+    // Label n, 1 to LabelCount.
     OperatorLabel& Label(int number);
 
     // Places the window over the whole of the primary screen.
@@ -61,7 +63,7 @@ private:
 
     ErrorPresenter& errors_;
     ConsoleEvents* events_ = nullptr;
-    std::array<OperatorLabel*, 134> labels_{};
+    std::array<OperatorLabel*, LabelCount> labels_{};
 
     bool OverLabel(QPoint at) const;
     // Where the left button went down; None while it is up.

@@ -44,6 +44,8 @@ std::vector<LabelDesign> BuildLayout()
         {24, 144, 199, "Label24"},
         {35, 195, 174, "Label35"},
         {36, 198, 200, "Label36"},
+        // Whether the monitor shows the pointer's colour: below the two tests.
+        {135, 198, 226, "Label135"},
         // Reference white: title, then marker, name and value in three rows.
         {25, 150, 259, "Előre definiált fehér"},
         {32, 144, 278, "O"}, {26, 157, 278, "u'"}, {29, 183, 278, "Label29"},

@@ -12,9 +12,11 @@ struct LabelDesign {
     const char* caption;
 };
 
-inline constexpr int LabelCount = 134;
+// The original screen's 134, and Label135, the readout of whether the stimulus
+// monitor shows the pointer's colour exactly.
+inline constexpr int LabelCount = 135;
 // Height of every label's box: one line of the window's font.
 inline constexpr int LabelLineHeight = 13;
 
-// All 134 labels, in the order of their numbers.
+// All labels, in the order of their numbers.
 const std::vector<LabelDesign>& OperatorScreenLayout();

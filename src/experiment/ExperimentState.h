@@ -11,6 +11,7 @@ struct ExperimentState {
     double pointerU;
     double pointerV;
     ColourTriple pointerColour;
+    int pointerInMonitor;    // 1: the stimulus monitor shows pointerColour exactly, 0: clipped
     int planeX;
     int planeY;
     int startPlaneX;

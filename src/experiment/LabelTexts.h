@@ -21,6 +21,7 @@ inline constexpr int Radius = 31;
 inline constexpr int WhiteUMarker = 32;   // then whiteV's and radius's markers
 inline constexpr int GamutTest = 35;
 inline constexpr int CircleTest = 36;
+inline constexpr int MonitorTest = 135;   // beyond the original screen's 134
 
 // The slots stand in four groups of eight; each group has a column of
 // captions, one of markers and one of contents, 8 labels apart.

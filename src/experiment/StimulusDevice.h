@@ -10,5 +10,7 @@ public:
     virtual int OpenStimulusDevice() = 0;
     virtual void ConfigureStimulusDevice() = 0;
     // Shows a disc of the colour; the device reads the triple at this address.
-    virtual void ShowStimulusColour(const ColourTriple& colour) = 0;
+    // True when the monitor shows the colour exactly, false when it had to
+    // clip it to its gamut.
+    virtual bool ShowStimulusColour(const ColourTriple& colour) = 0;
 };

@@ -34,7 +34,7 @@ void VsgStimulusDevice::ConfigureStimulusDevice()
     Check("vsgSetDrawPage", vsgSetDrawPage(PaletteEntries, DiscPage, BackgroundIndex));
 }
 
-void VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
+bool VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
 {
     // The library reads the triple at this address: x, y, then Y in cd/m2.
     Check("vsgPaletteSet", vsgPaletteSet(DiscIndex, HighestIndex, &colour));
@@ -42,6 +42,7 @@ void VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
     Check("vsgSetPen1", vsgSetPen1(DiscIndex));
     Check("vsgDrawOval", vsgDrawOval(0.0, 0.0, DiscDiameter, DiscDiameter));
     Check("vsgSetDisplayPage", vsgSetDisplayPage(DiscPage));
+    return vsgxLastColourExact() == 1;
 }
 
 void VsgStimulusDevice::Check(const char* call, std::int32_t result)

@@ -12,7 +12,7 @@ class VsgStimulusDevice : public StimulusDevice {
 public:
     int OpenStimulusDevice() override;
     void ConfigureStimulusDevice() override;
-    void ShowStimulusColour(const ColourTriple& colour) override;
+    bool ShowStimulusColour(const ColourTriple& colour) override;
 
 private:
     void Check(const char* call, std::int32_t result);

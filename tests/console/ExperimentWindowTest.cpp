@@ -1,6 +1,7 @@
 // The window over the real experiment operations and file reports, with fake
 // tones, stimulus and clocks: what an operator's mouse and keys do to the
-// record and to "data.txt".
+// record and to "data.txt". With the stimulus library itself, headless: what
+// the operator reads of the monitor.
 #include "chromaticity/Plane.h"
 #include "console/CursorPointerPlacer.h"
 #include "console/ExperimentEvents.h"
@@ -8,14 +9,22 @@
 #include "console/WindowLabelSink.h"
 #include "experiment/StartUp.h"
 #include "fakes/FakeWorld.h"
+#include "stimulus/VsgStimulusDevice.h"
+
+#include <vsgv8.h>
 
 #include "ConsoleFixture.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
+#include <type_traits>
 
 namespace {
 
@@ -32,13 +41,24 @@ std::string Text(ConsoleWindow& window, int label)
     return window.Label(label).text().toStdString();
 }
 
-class ExperimentWindowTest : public ::testing::Test {
+// A recording fake takes the log; the library's device takes nothing.
+template <typename Device>
+Device MakeDevice(EventLog& log)
+{
+    if constexpr (std::is_constructible_v<Device, EventLog&>)
+        return Device(log);
+    else
+        return Device();
+}
+
+template <typename Stimulus>
+class WindowOverExperiment : public ::testing::Test {
 protected:
     void SetUp() override
     {
         window.setGeometry(0, 0, 1024, 768);
         ASSERT_TRUE(FormCreate(*state, world));
-        for (int label = 1; label <= 134; ++label)
+        for (int label = 1; label <= LabelCount; ++label)
             afterStartUp[label] = Text(window, label);
         window.AttachEvents(&events);
         window.show();
@@ -57,7 +77,7 @@ protected:
     std::unique_ptr<ExperimentState> state = std::make_unique<ExperimentState>();
     EventLog log;
     FakeTones tones{log};
-    FakeStimulus stimulus{log};
+    Stimulus stimulus = MakeDevice<Stimulus>(log);
     FakeClock utcClock{log};
     FakeRegional regional;
     FixedLocalClock localClock{{2024, 3, 7, 14, 5, 9, 250}};
@@ -69,6 +89,8 @@ protected:
     std::map<int, std::string> afterStartUp;   // the labels before the window is first shown
 };
 
+using ExperimentWindowTest = WindowOverExperiment<FakeStimulus>;
+
 TEST_F(ExperimentWindowTest, StartUpWritesItsLabelsAndPutsThePointerOnTheStartPoint)
 {
     EXPECT_EQ(afterStartUp[19], "13");
@@ -78,6 +100,7 @@ TEST_F(ExperimentWindowTest, StartUpWritesItsLabelsAndPutsThePointerOnTheStartPo
     EXPECT_EQ(afterStartUp[32], "X");
     EXPECT_EQ(afterStartUp[45], "X");
     EXPECT_EQ(afterStartUp[1], "Label1");
+    EXPECT_EQ(afterStartUp[135], "Label135") << "its own name until the first move";
     EXPECT_EQ(afterStartUp[23], std::to_string(state->startPlaneX));
     EXPECT_EQ(afterStartUp[24], std::to_string(state->startPlaneY));
     EXPECT_EQ(QCursor::pos(), window.mapToGlobal(QPoint(PlaneToScreenX(state->startPlaneX),
@@ -157,6 +180,83 @@ TEST_F(ExperimentWindowTest, ACloseRequestFromOutsideWithAReadOnlyDataTxtIsRefus
     EXPECT_EQ(presenter.shown, Log{"File access denied."});
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(Contents("data.txt"), "earlier report\r\n");
+}
+
+
+// The library opened headless with its built-in sRGB monitor, as the program
+// opens it at start-up.
+class MonitorReadoutTest : public WindowOverExperiment<VsgStimulusDevice> {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"CHROMAMATCH_STIMULUS_SCREEN", "CHROMAMATCH_STIMULUS_PROFILE",
+                                 "CHROMAMATCH_STIMULUS_WHITE"})
+            unsetenv(name);
+        setenv("CHROMAMATCH_STIMULUS_OUTPUT", "headless", 1);
+        WindowOverExperiment::SetUp();
+    }
+    void TearDown() override
+    {
+        WindowOverExperiment::TearDown();
+        vsgxClose();
+        unsetenv("CHROMAMATCH_STIMULUS_OUTPUT");
+    }
+
+    // Moves the pointer over plane pixel (planeX, planeY), which no label may cover.
+    void MoveToPlanePixel(int planeX, int planeY)
+    {
+        const QPoint at(PlaneToScreenX(planeX), PlaneToScreenY(planeY));
+        ASSERT_EQ(window.childAt(at), nullptr) << "a label covers " << planeX << ", " << planeY;
+        QTest::mouseMove(Screen(), at);
+        ASSERT_EQ(state->planeX, planeX);
+        ASSERT_EQ(state->planeY, planeY);
+    }
+};
+
+// Linear sRGB of a chromaticity at some luminance, by IEC 61966-2-1's matrix:
+// only the signs matter here, so the luminance is 1.
+std::array<double, 3> LinearSrgb(XyChromaticity xy)
+{
+    const double X = xy.x / xy.y, Y = 1, Z = (1 - xy.x - xy.y) / xy.y;
+    return {3.2406 * X - 1.5372 * Y - 0.4986 * Z, -0.9689 * X + 1.8758 * Y + 0.0415 * Z,
+            0.0557 * X - 0.2040 * Y + 1.0570 * Z};
+}
+
+TEST_F(MonitorReadoutTest, InMonitorTellsWhetherTheMonitorShowsThePointerColour)
+{
+    const int whiteX = static_cast<int>(std::lround(state->white.whiteU * PixelsPerUnit));
+    const int whiteY = static_cast<int>(std::lround(state->white.whiteV * PixelsPerUnit));
+    MoveToPlanePixel(whiteX, whiteY);
+    EXPECT_EQ(Text(window, 35), "InGamut 1");
+    EXPECT_EQ(Text(window, 36), "InCircle 1");
+    EXPECT_EQ(Text(window, 135), "InMonitor 1") << "the start-up white";
+
+    // A pixel of the strip along the plane gamut's left edge that sRGB
+    // cannot show: one of its linear channels well below 0.
+    std::optional<QPoint> beyondSrgb;
+    for (int planeX = 143; planeX <= 170 && !beyondSrgb; ++planeX)
+        for (int planeY = 500; planeY <= 660 && !beyondSrgb; ++planeY) {
+            const UvChromaticity uv = PlaneToChromaticity(planeX, planeY);
+            const std::array<double, 3> rgb = LinearSrgb(ChromaticityToXy(uv.u, uv.v));
+            const bool outsideSrgb = *std::min_element(rgb.begin(), rgb.end()) < -0.01;
+            const QPoint at(PlaneToScreenX(planeX), PlaneToScreenY(planeY));
+            if (InGamut(planeX, planeY) && outsideSrgb && window.childAt(at) == nullptr)
+                beyondSrgb = QPoint(planeX, planeY);
+        }
+    ASSERT_TRUE(beyondSrgb.has_value());
+    log.Clear();
+    MoveToPlanePixel(beyondSrgb->x(), beyondSrgb->y());
+    EXPECT_EQ(Text(window, 135), "InMonitor 0");
+    EXPECT_EQ(Text(window, 35), "InGamut 1") << "the gamut test stays the plane's";
+    EXPECT_TRUE(log.Only("Beep").empty()) << "and so does its cue";
+    EXPECT_EQ(state->pointerInMonitor, 0);
+
+    // The readout stays beside the tests, left of the plane, over no other label.
+    const QRect box = window.Label(135).geometry();
+    EXPECT_EQ(box.topLeft(), QPoint(198, 226));
+    EXPECT_LT(box.right(), PlaneOriginX);
+    for (int other = 1; other < LabelCount; ++other)
+        EXPECT_FALSE(box.intersects(window.Label(other).geometry())) << "Label" << other;
 }
 
 }

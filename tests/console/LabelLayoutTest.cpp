@@ -19,6 +19,8 @@ struct ExpectedLabel {
     int width;   // of the initial caption, as designed
 };
 
+constexpr int NoDesignedWidth = -1;
+
 // The operator screen as designed, written out label by label: the point of
 // this table is to hold the program's layout and font to it.
 std::map<int, ExpectedLabel> DesignedScreen()
@@ -42,6 +44,9 @@ std::map<int, ExpectedLabel> DesignedScreen()
         {11, {8, 336, "SD (u',v')", 43}}, {13, {56, 336, "Label13", 38}},
         {23, {144, 174, "Label23", 38}}, {24, {144, 199, "Label24", 38}},
         {35, {195, 174, "Label35", 38}}, {36, {198, 200, "Label36", 38}},
+        // Beyond the original 134: whether the monitor shows the pointer's colour.
+        // It has no designed width to be held to.
+        {135, {198, 226, "Label135", NoDesignedWidth}},
         {25, {150, 259, "Előre definiált fehér", 90}},
         {32, {144, 278, "O", 8}}, {26, {157, 278, "u'", 8}}, {29, {183, 278, "Label29", 38}},
         {33, {144, 304, "O", 8}}, {27, {157, 304, "v'", 8}}, {30, {183, 304, "Label30", 38}},
@@ -83,10 +88,10 @@ using LabelScreenTest = ConsoleFixture;
 TEST_F(LabelScreenTest, EveryLabelHasItsDesignedNamePlaceAndCaption)
 {
     const std::map<int, ExpectedLabel> designed = DesignedScreen();
-    ASSERT_EQ(designed.size(), 134u);
+    ASSERT_EQ(designed.size(), 135u);
 
     const QList<OperatorLabel*> children = window.findChildren<OperatorLabel*>();
-    EXPECT_EQ(children.size(), 134);
+    EXPECT_EQ(children.size(), 135);
     for (const auto& [number, expected] : designed) {
         SCOPED_TRACE("Label" + std::to_string(number));
         auto* label = window.findChild<OperatorLabel*>(QStringLiteral("Label%1").arg(number));
@@ -102,8 +107,8 @@ TEST_F(LabelScreenTest, EveryLabelHasItsDesignedNamePlaceAndCaption)
 
 TEST_F(LabelScreenTest, NoTwoLabelsOverlapWithTheirInitialCaptions)
 {
-    for (int a = 1; a <= 134; ++a)
-        for (int b = a + 1; b <= 134; ++b) {
+    for (int a = 1; a <= LabelCount; ++a)
+        for (int b = a + 1; b <= LabelCount; ++b) {
             const QRect boxA = window.Label(a).geometry();
             const QRect boxB = window.Label(b).geometry();
             EXPECT_FALSE(boxA.intersects(boxB)) << "Label" << a << " " << boxA.x() << "," << boxA.y() << " "
@@ -135,7 +140,11 @@ TEST_F(LabelScreenTest, InitialCaptionsAreNoWiderThanDesignedByMoreThanTwoPixels
     int widestLabel = 0;
     double absoluteSum = 0;
     const std::map<int, ExpectedLabel> designed = DesignedScreen();
+    int measured = 0;
     for (const auto& [number, expected] : designed) {
+        if (expected.width == NoDesignedWidth)
+            continue;
+        ++measured;
         const int difference = window.Label(number).width() - expected.width;
         EXPECT_LE(difference, Tolerance) << "Label" << number << " \"" << expected.caption << "\" is "
                                          << window.Label(number).width() << " pixels wide, designed "
@@ -147,7 +156,7 @@ TEST_F(LabelScreenTest, InitialCaptionsAreNoWiderThanDesignedByMoreThanTwoPixels
         narrowest = std::min(narrowest, difference);
         absoluteSum += std::abs(difference);
     }
-    const double mean = absoluteSum / static_cast<double>(designed.size());
+    const double mean = absoluteSum / static_cast<double>(measured);
     std::printf("Label widths against the design: largest difference %+d (Label%d), smallest %+d, mean |difference| "
                 "%.2f pixels\n", widest, widestLabel, narrowest, mean);
     RecordProperty("LargestWidthDifference", widest);

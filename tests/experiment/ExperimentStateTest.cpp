@@ -10,6 +10,7 @@ TEST(InitExperimentState, GivesTheStartUpValues)
     state->sampleCount = 7;
     state->samples[1001].preset = 5;
     state->white = {1, 2, 3};
+    state->pointerInMonitor = 1;
     InitExperimentState(*state);
 
     EXPECT_EQ(state->sampleCount, 0);
@@ -32,6 +33,7 @@ TEST(InitExperimentState, GivesTheStartUpValues)
     EXPECT_EQ(state->pointerColour.x, 0.0);
     EXPECT_EQ(state->pointerColour.y, 0.0);
     EXPECT_EQ(state->pointerColour.luminance, 13.0);
+    EXPECT_EQ(state->pointerInMonitor, 0) << "no colour shown yet";
 }
 
 TEST(ExperimentState, SlotsAndWhiteAreSeparateCopies)

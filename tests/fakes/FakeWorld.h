@@ -60,14 +60,16 @@ public:
         return openResult;
     }
     void ConfigureStimulusDevice() override { log_.Add("ConfigureStimulusDevice"); }
-    void ShowStimulusColour(const ColourTriple& colour) override
+    bool ShowStimulusColour(const ColourTriple& colour) override
     {
         log_.Add("ShowStimulusColour");
         shownAddress = &colour;
         shown.push_back(colour);
+        return showsExactly;
     }
 
     int openResult = 0;
+    bool showsExactly = true;   // what the monitor says of every colour
     // The library reads the triple by address, so the address matters too.
     const ColourTriple* shownAddress = nullptr;
     std::vector<ColourTriple> shown;

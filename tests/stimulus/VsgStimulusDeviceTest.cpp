@@ -58,11 +58,17 @@ TEST_F(VsgStimulusDeviceTest, LeavesTheDiscOnTheDisplayedPageInTheLatestColour)
     ASSERT_EQ(status.width, 1024);
     ASSERT_EQ(status.height, 768);
 
-    const ColourTriple colours[] = {{0.3127, 0.329, StimulusLuminance}, {0.25, 0.45, StimulusLuminance}};
-    for (const ColourTriple& c : colours) {
+    struct Case {
+        ColourTriple colour;
+        bool shownExactly;   // by the built-in sRGB monitor
+    };
+    const Case cases[] = {{{0.3127, 0.329, StimulusLuminance}, true},
+                          {{0.25, 0.45, StimulusLuminance}, false},
+                          {{0.45, 0.35, StimulusLuminance}, true}};
+    for (const auto& [c, shownExactly] : cases) {
         SCOPED_TRACE(c.x);
         state->pointerColour = c;
-        device.ShowStimulusColour(state->pointerColour);
+        EXPECT_EQ(device.ShowStimulusColour(state->pointerColour), shownExactly);
 
         const std::array<double, 3> entry = PaletteColour(1);
         EXPECT_EQ(entry, (std::array<double, 3>{c.x, c.y, c.luminance}));

@@ -31,8 +31,15 @@
  *       RGB (1, 1, 1).
  *   VSG_CS_MONITOR_RGB (1): a colour is the monitor's RGB, three doubles 0..1.
  *       This is the space in force after vsgInit.
- * A colour outside the monitor's gamut is clipped per channel to 0..1; every
- * conversion that clipped is counted (vsgxGetStatus).
+ * A colour outside the monitor's gamut is clipped per channel to 0..1. A
+ * conversion counts as clipped (vsgxGetStatus, vsgxLastColourExact) when the
+ * monitor shows another colour than the one given: in CIE 1931, when the
+ * clipped RGB converted back through the profile misses the colour's X, Y or
+ * Z by more than 1e-4 of its X + Y + Z, plus two 16-bit steps of the white's
+ * with a profile whose curves or lookup tables are tables (Little CMS
+ * evaluates those in 16 bits); in monitor RGB, when a channel lay outside
+ * 0..1 by more than 1e-4. Colours shown correctly are
+ * never counted, the monitor white at the white luminance included.
  *
  * Coordinates: drawing positions and sizes are in pixels of the page, with
  * the origin at the centre of the page and y up. Shapes are clipped to the
@@ -166,6 +173,15 @@ typedef struct VsgxStatus {
 
 /* Fills `status`; a closed device reads all zero. */
 VSGV8_API int32_t vsgxGetStatus(VsgxStatus* status);
+
+/*
+ * Whether the monitor shows the colour last given to a palette entry (by
+ * vsgPaletteSet or vsgPaletteWrite; of a write of several, the last) as it
+ * was given: 1 when it does, 0 when the colour was clipped to the monitor's
+ * gamut. 1 before any colour is given; a refused call leaves it; a closed
+ * device reads 0.
+ */
+VSGV8_API int32_t vsgxLastColourExact(void);
 
 /* Closes the device: the window goes, the state is dropped. */
 VSGV8_API int32_t vsgxClose(void);

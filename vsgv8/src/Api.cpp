@@ -210,6 +210,8 @@ VSGV8_API int32_t vsgxGetStatus(VsgxStatus* status)
     });
 }
 
+VSGV8_API int32_t vsgxLastColourExact(void) { return device ? device->LastColourExact() : 0; }
+
 VSGV8_API int32_t vsgxClose(void)
 {
     return Guarded("vsgxClose", [&]() -> std::int32_t {

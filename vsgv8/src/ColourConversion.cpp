@@ -10,14 +10,18 @@ namespace {
 
 using Matrix = std::array<double, 9>;
 
-// A channel this far outside 0..1 counts as clipped: a fortieth of an 8-bit
-// step, above the few 1e-5 that the s15.16 tags of a profile (white point,
-// adaptation, colorants) leave at the monitor's own white.
+// A monitor RGB channel this far outside 0..1 counts as clipped: a fortieth
+// of an 8-bit step.
 constexpr double ClipTolerance = 1e-4;
 
-// Relative XYZ difference above which an output Little CMS itself clamped
-// to 0 or 1 counts as clipped (tabulated curves clamp inside the transform).
-constexpr double RoundTripTolerance = 2e-3;
+// How far the round trip of a CIE colour through the profile may miss it and
+// still count as shown exactly: 1e-4 of the colour's own X + Y + Z (float
+// pipelines and s15.16 tags stay well below). A profile with tables (curves
+// or a colour lookup table) adds two 16-bit steps of the white's X + Y + Z:
+// Little CMS evaluates tables in 16 bits, once each way, which near black
+// outweighs the relative part.
+constexpr double RoundTripTolerance = 1e-4;
+constexpr double TableSteps = 2.0 / 65535.0;
 
 Matrix Multiply(const Matrix& a, const Matrix& b)
 {
@@ -60,6 +64,21 @@ Matrix Bradford(XyzColour source, XyzColour target)
     const XyzColour t = Apply(cone, target);
     const Matrix scale = {t.X / s.X, 0, 0, 0, t.Y / s.Y, 0, 0, 0, t.Z / s.Z};
     return Multiply(coneInverse, Multiply(scale, cone));
+}
+
+// Whether Little CMS converts through a table in either direction: a lookup
+// table for the intent, or a matrix with a tone curve that is not a formula.
+bool ConvertsThroughTables(cmsHPROFILE profile)
+{
+    if (cmsIsCLUT(profile, INTENT_RELATIVE_COLORIMETRIC, LCMS_USED_AS_INPUT) ||
+        cmsIsCLUT(profile, INTENT_RELATIVE_COLORIMETRIC, LCMS_USED_AS_OUTPUT) || !cmsIsMatrixShaper(profile))
+        return true;
+    for (cmsTagSignature tag : {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag}) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, tag));
+        if (!curve || cmsGetToneCurveParametricType(curve) == 0)
+            return true;
+    }
+    return false;
 }
 
 void CollectError(cmsContext context, cmsUInt32Number, const char* text)
@@ -170,13 +189,18 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(const std::string& prof
         error = withCause("cannot convert colours to the monitor through " + name);
         return nullptr;
     }
+    // The monitor's white is D50 in the profile connection space.
+    const double tableFloor = ConvertsThroughTables(monitor.get()) ? TableSteps * (d50->X + d50->Y + d50->Z) : 0.0;
     return std::unique_ptr<ColourConverter>(
-        new ColourConverter(std::move(handles), adaptation, whiteLuminance));
+        new ColourConverter(std::move(handles), adaptation, whiteLuminance, tableFloor));
 }
 
 ColourConverter::ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-                                 double whiteLuminance)
-    : handles_(std::move(handles)), adaptation_(adaptation), whiteLuminance_(whiteLuminance)
+                                 double whiteLuminance, double roundTripFloor)
+    : handles_(std::move(handles))
+    , adaptation_(adaptation)
+    , whiteLuminance_(whiteLuminance)
+    , roundTripFloor_(roundTripFloor)
 {
 }
 
@@ -211,19 +235,20 @@ Conversion ColourConverter::FromXyY(double x, double y, double luminance) const
     cmsDoTransform(handles_->toMonitor, in, out, 1);
     Conversion result = ClipToMonitor({out[0], out[1], out[2]});
 
-    const bool atBound = result.rgb.r == 0 || result.rgb.r == 1 || result.rgb.g == 0 || result.rgb.g == 1 ||
-                         result.rgb.b == 0 || result.rgb.b == 1;
-    if (!result.clipped && atBound) {
-        // A profile whose curves are tables clamps inside the transform, so
-        // an out-of-gamut colour can come back in range: convert back and
-        // compare.
-        double rgb[3] = {result.rgb.r, result.rgb.g, result.rgb.b};
-        double back[3] = {0, 0, 0};
-        cmsDoTransform(handles_->fromMonitor, rgb, back, 1);
-        for (int i = 0; i < 3; ++i)
-            if (!(std::fabs(back[i] - in[i]) <= RoundTripTolerance))
-                result.clipped = true;
-    }
+    // Whether the colour was clipped is decided by what the monitor shows,
+    // not by how far a channel lay outside: a profile whose curves are tables
+    // clamps inside Little CMS and hands back an in-range RGB that is not the
+    // colour, and a channel just outside 0..1 may change the colour by less
+    // than the conversion's own error. So the RGB goes back through the
+    // profile and is compared with the colour asked for.
+    double rgb[3] = {result.rgb.r, result.rgb.g, result.rgb.b};
+    double shown[3] = {0, 0, 0};
+    cmsDoTransform(handles_->fromMonitor, rgb, shown, 1);
+    const double tolerance = RoundTripTolerance * (in[0] + in[1] + in[2]) + roundTripFloor_;
+    result.clipped = false;
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(shown[i] - in[i]) <= tolerance))
+            result.clipped = true;
     return result;
 }
 

@@ -12,7 +12,7 @@ struct Rgb {
 
 struct Conversion {
     Rgb rgb;
-    bool clipped;     // the colour lay outside the monitor's gamut
+    bool clipped;     // the monitor cannot show the colour: rgb shows another
 };
 
 struct XyzColour {
@@ -32,6 +32,8 @@ public:
     ColourConverter& operator=(const ColourConverter&) = delete;
 
     // (x, y) must have y > 0 unless Y is 0; every value finite, Y >= 0.
+    // Clipped when the clipped RGB, converted back, misses the colour by more
+    // than the conversion's own precision.
     Conversion FromXyY(double x, double y, double luminance) const;
 
     double WhiteLuminance() const { return whiteLuminance_; }
@@ -39,15 +41,16 @@ public:
 private:
     struct Handles;
     ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-                    double whiteLuminance);
+                    double whiteLuminance, double roundTripFloor);
 
     std::unique_ptr<Handles> handles_;
     std::array<double, 9> adaptation_;   // monitor-white-relative XYZ to D50 PCS XYZ, row-major
     double whiteLuminance_;
+    double roundTripFloor_;   // absolute part of the round-trip tolerance, PCS XYZ
 };
 
-// Clips each channel to 0..1 and says whether any lay outside beyond the
-// tolerance of the conversion. NaN counts as outside and becomes 0.
+// Clips each channel of a monitor RGB to 0..1 and says whether any lay
+// outside by more than 1e-4. NaN counts as outside and becomes 0.
 Conversion ClipToMonitor(Rgb rgb);
 
 }  // namespace vsgv8

@@ -99,17 +99,19 @@ void Device::SetEntry(int index, const std::array<double, 3>& colour)
     PaletteEntry& entry = palette_[index];
     // Converting again the colour an entry already holds would count its
     // clipping twice; the program writes every colour with both calls.
-    if (entry.colour == colour && entry.space == colourSpace_)
-        return;
-    const Conversion conversion = colourSpace_ == Cie1931Space
-                                      ? converter_->FromXyY(colour[0], colour[1], colour[2])
-                                      : ClipToMonitor({colour[0], colour[1], colour[2]});
-    entry.colour = colour;
-    entry.space = colourSpace_;
-    entry.rgb = conversion.rgb;
-    entry.screen = ToScreenColour(conversion.rgb);
-    if (conversion.clipped)
-        ++clipCount_;
+    if (entry.colour != colour || entry.space != colourSpace_) {
+        const Conversion conversion = colourSpace_ == Cie1931Space
+                                          ? converter_->FromXyY(colour[0], colour[1], colour[2])
+                                          : ClipToMonitor({colour[0], colour[1], colour[2]});
+        entry.colour = colour;
+        entry.space = colourSpace_;
+        entry.rgb = conversion.rgb;
+        entry.clipped = conversion.clipped;
+        entry.screen = ToScreenColour(conversion.rgb);
+        if (conversion.clipped)
+            ++clipCount_;
+    }
+    lastColourExact_ = !entry.clipped;
 }
 
 std::int32_t Device::PaletteSet(std::int32_t index, std::int32_t limit, const std::array<double, 3>& colour)
@@ -196,6 +198,8 @@ void Device::Status(VsgxStatus& status) const
     status.framesShown = output_ ? output_->FramesShown() : 0;
     status.whiteLuminance = converter_->WhiteLuminance();
 }
+
+std::int32_t Device::LastColourExact() const { return lastColourExact_ ? 1 : 0; }
 
 std::int32_t Device::PaletteColour(std::int32_t index, double colour[3]) const
 {

@@ -44,6 +44,9 @@ public:
     std::int32_t SetDisplayPage(std::int32_t page);
 
     void Status(VsgxStatus& status) const;
+    // 1 when the colour last given to an entry is shown as given, 0 when it
+    // was clipped to the monitor's gamut.
+    std::int32_t LastColourExact() const;
     std::int32_t PaletteColour(std::int32_t index, double colour[3]) const;
     std::int32_t PaletteRgb(std::int32_t index, double rgb[3]) const;
     std::int32_t DisplayedPixel(std::int32_t column, std::int32_t row, std::uint8_t rgb[3]) const;
@@ -67,6 +70,7 @@ private:
     int displayPage_ = 0;
     int pen1_ = 0;
     std::int64_t clipCount_ = 0;
+    bool lastColourExact_ = true;   // black, before any colour is given
 
     // The last oval drawn and the page's generation right after it: the same
     // oval on the same, untouched page changes no pixel and is skipped.

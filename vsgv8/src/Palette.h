@@ -17,6 +17,7 @@ struct PaletteEntry {
     std::array<double, 3> colour{};   // as given
     int space = MonitorRgbSpace;      // the space it was given in
     Rgb rgb{0, 0, 0};                 // on the monitor, after clipping
+    bool clipped = false;             // rgb shows another colour than the one given
     std::uint32_t screen = 0xff000000u; // rgb as the lookup table holds it
 };
 
