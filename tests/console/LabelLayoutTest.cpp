@@ -15,7 +15,10 @@ struct ExpectedLabel {
     std::string caption;
 };
 
-// The operator screen as designed, written out label by label.
+// The operator screen as designed, written out label by label. A second copy
+// of the layout on purpose, not derived from it: the test holds the code to
+// the designed screen, so a caption, place or number changed in the code must
+// be changed here too, knowingly.
 std::map<int, ExpectedLabel> DesignedScreen()
 {
     std::map<int, ExpectedLabel> screen = {
