@@ -11,13 +11,10 @@
 #include "chromaticity/Plane.h"
 #include "common/NullSinks.h"
 #include "console/ConsoleWindow.h"
-#include "console/CursorPointerPlacer.h"
 #include "console/ErrorBox.h"
-#include "console/ExperimentEvents.h"
+#include "console/RunningConsole.h"
+#include "console/SystemLocalClock.h"
 #include "console/SystemUtcClock.h"
-#include "console/WindowLabelSink.h"
-#include "experiment/ExperimentState.h"
-#include "experiment/StartUp.h"
 #include "stimulus/VsgStimulusDevice.h"
 #include "vsgv8.h"
 
@@ -28,7 +25,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <thread>
@@ -41,22 +37,21 @@ public:
     void ShowError(const std::string& text) override { throw std::runtime_error(text); }
 };
 
-// The program's window and world, with tones silent and no files.
+// The program's console, with tones silent and the regional settings fixed.
 struct Console {
-    explicit Console(StimulusDevice& device) : stimulus(device) { window.setGeometry(0, 0, 1024, 768); }
+    explicit Console(StimulusDevice& device)
+        : running({errors, tones, device, clock, localClock, regional}), window(running.Window())
+    {
+        window.setGeometry(0, 0, 1024, 768);
+    }
 
     StopOnError errors;
-    ConsoleWindow window{errors};
-    std::unique_ptr<ExperimentState> state = std::make_unique<ExperimentState>();
     NullTones tones;
-    WindowLabelSink labels{window};
-    CursorPointerPlacer pointer{window};
-    StimulusDevice& stimulus;
     SystemUtcClock clock;
+    SystemLocalClock localClock;
     FixedRegional regional;
-    NullReports reports;
-    World world{labels, tones, pointer, stimulus, clock, regional, reports};
-    ExperimentEvents events{*state, world};
+    RunningConsole running;
+    ConsoleWindow& window;
 };
 
 std::int64_t FramesShown()
@@ -97,12 +92,10 @@ void BM_ConsoleStartedAndShown(benchmark::State& state)
     for (auto _ : state) {
         VsgStimulusDevice device;
         Console console(device);
-        if (!FormCreate(*console.state, console.world))
+        if (!console.running.Start())
             state.SkipWithError("the stimulus device cannot be opened");
-        console.window.AttachEvents(&console.events);
         ShowAndWait(console.window);
         state.PauseTiming();
-        console.window.AttachEvents(nullptr);
         vsgxClose();
         state.ResumeTiming();
     }
@@ -145,14 +138,12 @@ void BM_MoveToTrackPointerWithoutPainting(benchmark::State& state)
 {
     NullStimulus device;
     Console console(device);
-    FormCreate(*console.state, console.world);
-    console.window.AttachEvents(&console.events);
+    console.running.Start();
     ShowAndWait(console.window);
     const std::array<QPoint, 2> points = InGamutPoints(console.window);
     int i = 0;
     for (auto _ : state)
         QTest::mouseMove(console.window.windowHandle(), points[++i % 2]);
-    console.window.AttachEvents(nullptr);
 }
 BENCHMARK(BM_MoveToTrackPointerWithoutPainting)->Unit(benchmark::kMicrosecond);
 
@@ -161,11 +152,10 @@ void MoveToStimulusFrame(benchmark::State& state, bool idle)
 {
     VsgStimulusDevice device;
     Console console(device);
-    if (!FormCreate(*console.state, console.world)) {
+    if (!console.running.Start()) {
         state.SkipWithError("the stimulus device cannot be opened");
         return;
     }
-    console.window.AttachEvents(&console.events);
     ShowAndWait(console.window);
     const std::array<QPoint, 2> points = InGamutPoints(console.window);
     int i = 0;
@@ -181,7 +171,6 @@ void MoveToStimulusFrame(benchmark::State& state, bool idle)
         while (FramesShown() == before)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    console.window.AttachEvents(nullptr);
     vsgxClose();
 }
 

@@ -1,5 +1,7 @@
 #include "chromaticity/Plane.h"
 
+#include "chromaticity/GamutEdges.h"
+
 UvChromaticity PlaneToChromaticity(int planeX, int planeY)
 {
     // A true division: multiplying by the double nearest 1/1180 changes the
@@ -20,20 +22,21 @@ XyChromaticity ChromaticityToXy(double u, double v)
     return {x, y};
 }
 
+UvChromaticity XyToUv(double x, double y)
+{
+    const double d = -2.0 * x + 12.0 * y + 3.0;
+    return {4.0 * x / d, 9.0 * y / d};
+}
+
 int InGamut(int planeX, int planeY)
 {
-    // Four edges of a convex quadrilateral in plane pixels. In doubles these
-    // decimal coefficients agree with exact arithmetic on every plane pixel.
     const double px = planeX;
     const double py = planeY;
-    if (!(py > -6.6286 * px + 1601.3))
-        return 0;
-    if (!(py > -0.3425 * px + 488.62))
-        return 0;
-    if (!(py > 1.3663 * px - 63.308))
-        return 0;
-    if (!(py < -0.1331 * px + 678.91))
-        return 0;
+    for (const GamutEdge& edge : GamutEdges) {
+        const double line = edge.slope * px + edge.offset;
+        if (!(edge.gamutAbove ? py > line : py < line))
+            return 0;
+    }
     return 1;
 }
 

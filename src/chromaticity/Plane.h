@@ -26,6 +26,8 @@ inline constexpr int PlaneToScreenY(int planeY) { return PlaneSize - 1 - planeY;
 
 UvChromaticity PlaneToChromaticity(int planeX, int planeY);
 XyChromaticity ChromaticityToXy(double u, double v);
+// CIE 1976 UCS: u' = 4x / (-2x + 12y + 3), v' = 9y / (-2x + 12y + 3).
+UvChromaticity XyToUv(double x, double y);
 
 // 1 inside the display gamut, 0 outside: ints, as they are shown on screen.
 int InGamut(int planeX, int planeY);

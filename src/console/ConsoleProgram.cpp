@@ -4,16 +4,11 @@
 #include "console/CloseSignals.h"
 #include "console/CommandLine.h"
 #include "console/ConsoleWindow.h"
-#include "console/CursorPointerPlacer.h"
 #include "console/ErrorBox.h"
-#include "console/ExperimentEvents.h"
-#include "console/FileReportSink.h"
 #include "console/LocaleRegionalSource.h"
+#include "console/RunningConsole.h"
 #include "console/SystemLocalClock.h"
 #include "console/SystemUtcClock.h"
-#include "console/WindowLabelSink.h"
-#include "experiment/ExperimentState.h"
-#include "experiment/StartUp.h"
 #include "stimulus/VsgStimulusDevice.h"
 
 #include <QApplication>
@@ -21,7 +16,6 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
-#include <memory>
 
 int RunConsole(int argc, char** argv)
 {
@@ -32,26 +26,22 @@ int RunConsole(int argc, char** argv)
     if (const auto status = RefuseLeftoverArguments({argv + 1, argv + argc}, std::cerr))
         return *status;
 
+    // The adapters to the operating system, built before and so destroyed
+    // after the console that uses them.
     MessageBoxPresenter errors;
-    ConsoleWindow window(errors);
-    // Placed before start-up, so the first pointer placement already maps
-    // window pixels to the screen the window will cover.
-    window.CoverPrimaryScreen();
-
-    // The record is large (the sample table); it lives for the whole run.
-    auto state = std::make_unique<ExperimentState>();
     AlsaToneSink tones;
-    WindowLabelSink labels(window);
-    CursorPointerPlacer pointer(window);
     VsgStimulusDevice stimulus;
     SystemUtcClock utcClock;
     SystemLocalClock localClock;
     LocaleRegionalSource regional;
-    FileReportSink reports(*state, localClock, regional);
-    const World world{labels, tones, pointer, stimulus, utcClock, regional, reports};
+    RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional});
+    ConsoleWindow& window = console.Window();
+    // Placed before start-up, so the first pointer placement already maps
+    // window pixels to the screen the window will cover.
+    window.CoverPrimaryScreen();
 
     try {
-        if (!FormCreate(*state, world)) {
+        if (!console.Start()) {
             // The library has said why on standard error just before.
             std::cerr << "chromamatch: the stimulus device cannot be opened (cause above), so the program ends "
                          "without showing its window; nothing was recorded.\n";
@@ -62,8 +52,6 @@ int RunConsole(int argc, char** argv)
         return EXIT_FAILURE;
     }
 
-    ExperimentEvents events(*state, world);
-    window.AttachEvents(&events);
     CloseSignals closeSignals(window);
 
     window.showFullScreen();

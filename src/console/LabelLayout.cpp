@@ -1,5 +1,7 @@
 #include "console/LabelLayout.h"
 
+#include "experiment/LabelTexts.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -7,11 +9,11 @@
 namespace {
 
 // Captions "1. Beállítás" to "32. Beállítás", kept alive for the table.
-const std::array<std::string, 32>& SlotCaptions()
+const std::array<std::string, PresetCount>& SlotCaptions()
 {
-    static const std::array<std::string, 32> captions = [] {
-        std::array<std::string, 32> c;
-        for (int n = 1; n <= 32; ++n)
+    static const std::array<std::string, PresetCount> captions = [] {
+        std::array<std::string, PresetCount> c;
+        for (int n = 1; n <= PresetCount; ++n)
             c[n - 1] = std::to_string(n) + ". Beállítás";
         return c;
     }();
@@ -58,16 +60,16 @@ std::vector<LabelDesign> BuildLayout()
     // pixels further down. The row spacing is irregular by design.
     constexpr std::array<int, 8> upperTops = {169, 185, 200, 217, 233, 248, 265, 281};
     constexpr int lowerHalfOffset = 130;
-    for (int slot = 1; slot <= 32; ++slot) {
+    for (int slot = 1; slot <= PresetCount; ++slot) {
         const int g = (slot - 1) / 8;
         const int k = (slot - 1) % 8;
         const int columnShift = slot <= 16 ? 0 : 234;
         const int top = upperTops[k] + (g % 2 == 1 ? lowerHalfOffset : 0);
         // The last content label of each group sits one pixel lower.
         const int contentTop = k == 7 ? top + 1 : top;
-        labels.push_back({37 + 24 * g + k, 311 + columnShift, top, SlotCaptions()[slot - 1].c_str()});
-        labels.push_back({45 + 24 * g + k, 295 + columnShift, top, "O"});
-        labels.push_back({53 + 24 * g + k, 376 + columnShift, contentTop, "üres"});
+        labels.push_back({LabelNumber::SlotCaption(slot), 311 + columnShift, top, SlotCaptions()[slot - 1].c_str()});
+        labels.push_back({LabelNumber::SlotMarker(slot), 295 + columnShift, top, UnselectedMarker});
+        labels.push_back({LabelNumber::SlotContent(slot), 376 + columnShift, contentTop, "üres"});
     }
 
     std::sort(labels.begin(), labels.end(),

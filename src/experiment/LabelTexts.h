@@ -26,10 +26,15 @@ inline constexpr int MonitorTest = 135;   // beyond the original screen's 134
 // The slots stand in four groups of eight; each group has a column of
 // captions, one of markers and one of contents, 8 labels apart.
 inline constexpr int SlotGroupStride = 24;
+inline constexpr int FirstSlotCaption = 37;
 inline constexpr int FirstSlotMarker = 45;
 inline constexpr int FirstSlotContent = 53;
 
 // Slot n of 1 to 32.
+constexpr int SlotCaption(int slot)
+{
+    return FirstSlotCaption + SlotGroupStride * ((slot - 1) / 8) + (slot - 1) % 8;
+}
 constexpr int SlotMarker(int slot)
 {
     return FirstSlotMarker + SlotGroupStride * ((slot - 1) / 8) + (slot - 1) % 8;

@@ -34,9 +34,3 @@ std::span<const LocusPoint> SpectralLocus()
 {
     return Locus;
 }
-
-UvChromaticity XyToUv(double x, double y)
-{
-    const double d = -2.0 * x + 12.0 * y + 3.0;
-    return {4.0 * x / d, 9.0 * y / d};
-}

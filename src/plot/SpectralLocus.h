@@ -14,6 +14,3 @@ struct LocusPoint {
 // The spectral locus of the CIE 1931 2-degree standard observer from 380 to
 // 700 nm in 5 nm steps, CIE 1931 (x, y), in increasing wavelength.
 std::span<const LocusPoint> SpectralLocus();
-
-// CIE 1976 UCS: u' = 4x / (-2x + 12y + 3), v' = 9y / (-2x + 12y + 3).
-UvChromaticity XyToUv(double x, double y);

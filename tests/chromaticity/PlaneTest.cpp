@@ -57,6 +57,23 @@ TEST(ChromaticityToXy, FloorIsStrict)
     EXPECT_EQ(xy.y, 0.0001);
 }
 
+TEST(XyToUv, KnownChromaticities)
+{
+    struct Case { const char* name; double x, y, u, v; };
+    const Case cases[] = {
+        {"D65", 0.31271, 0.32902, 0.19783, 0.46833},
+        {"equal-energy white", 1.0 / 3, 1.0 / 3, 4.0 / 19, 9.0 / 19},
+        {"520 nm", 0.0743, 0.8338, 0.02312, 0.58367},
+        {"inverse of the plane's start-up white", 27.0 / 76, 23.0 / 76, 0.24, 0.46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UvChromaticity uv = XyToUv(c.x, c.y);
+        EXPECT_NEAR(uv.u, c.u, 1e-5);
+        EXPECT_NEAR(uv.v, c.v, 1e-5);
+    }
+}
+
 TEST(InGamut, ColumnThreeHundredAndTheEdges)
 {
     struct Case { int planeX, planeY, expected; };

@@ -3,11 +3,7 @@
 // record and to "data.txt". With the stimulus library itself, headless: what
 // the operator reads of the monitor.
 #include "chromaticity/Plane.h"
-#include "console/CursorPointerPlacer.h"
-#include "console/ExperimentEvents.h"
-#include "console/FileReportSink.h"
-#include "console/WindowLabelSink.h"
-#include "experiment/StartUp.h"
+#include "console/RunningConsole.h"
 #include "fakes/FakeWorld.h"
 #include "stimulus/VsgStimulusDevice.h"
 
@@ -21,7 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <type_traits>
@@ -57,35 +52,29 @@ protected:
     void SetUp() override
     {
         window.setGeometry(0, 0, 1024, 768);
-        ASSERT_TRUE(FormCreate(*state, world));
+        ASSERT_TRUE(console.Start());
         for (int label = 1; label <= LabelCount; ++label)
             afterStartUp[label] = Text(window, label);
-        window.AttachEvents(&events);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         DeliverPendingEvents();
         log.Clear();
     }
-    void TearDown() override { window.AttachEvents(nullptr); }
 
     QWindow* Screen() { return window.windowHandle(); }
     QPoint Over(int label) { return window.Label(label).geometry().center(); }
 
     ScopedWorkingDirectory directory;
     RecordingPresenter presenter;
-    ConsoleWindow window{presenter};
-    std::unique_ptr<ExperimentState> state = std::make_unique<ExperimentState>();
     EventLog log;
     FakeTones tones{log};
     Stimulus stimulus = MakeDevice<Stimulus>(log);
     FakeClock utcClock{log};
     FakeRegional regional;
     FixedLocalClock localClock{{2024, 3, 7, 14, 5, 9, 250}};
-    WindowLabelSink labels{window};
-    CursorPointerPlacer pointer{window};
-    FileReportSink reports{*state, localClock, regional};
-    World world{labels, tones, pointer, stimulus, utcClock, regional, reports};
-    ExperimentEvents events{*state, world};
+    RunningConsole console{{presenter, tones, stimulus, utcClock, localClock, regional}};
+    ConsoleWindow& window = console.Window();
+    ExperimentState* const state = &console.State();
     std::map<int, std::string> afterStartUp;   // the labels before the window is first shown
 };
 
@@ -129,6 +118,25 @@ TEST_F(ExperimentWindowTest, DraggingFromTheSurfaceOverALabelRecordsTheLastTrack
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, Over(60));
     EXPECT_EQ(state->pointerU, u);
     EXPECT_EQ(state->sampleCount, 1);
+}
+
+TEST_F(ExperimentWindowTest, AKeyReadsTheRegionalSettingsOnceAndAChangeShowsFromTheNextKey)
+{
+    regional.settings.decimalSymbol = ",";
+    regional.readings = 0;
+
+    // Backspace writes the white's three numbers and stores them in slot 1:
+    // six numbers from one reading.
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    EXPECT_EQ(regional.readings, 1);
+    EXPECT_EQ(Text(window, 29), "0,24");
+    EXPECT_EQ(Text(window, 53), "u'=0,24   v'=0,46   R=0,01");
+
+    regional.settings.decimalSymbol = ".";
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    EXPECT_EQ(regional.readings, 2);
+    EXPECT_EQ(Text(window, 29), "0.24");
+    EXPECT_EQ(Text(window, 53), "u'=0.24   v'=0.46   R=0.01");
 }
 
 TEST_F(ExperimentWindowTest, AltF4WritesDataTxtAndClosesTheWindow)

@@ -14,8 +14,8 @@ for tool in Xvfb xdotool; do
   fi
 done
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 workdir=$(mktemp -d "${TMPDIR:-/tmp}/chromamatch-e2e-XXXXXX")
-xvfb_pid=""
 program_pid=""
 
 cleanup() {
@@ -23,10 +23,7 @@ cleanup() {
     kill -KILL "$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
   fi
-  if [[ -n "$xvfb_pid" ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  xvfb_stop
   chmod -R u+w "$workdir" 2>/dev/null || true
   rm -rf "$workdir"
 }
@@ -55,22 +52,11 @@ wait_until() {
   return 1
 }
 
-# Starts Xvfb at 1024x768, 24 bits, on a display whose number Xvfb picks
-# itself, so that tests running side by side never share or steal one.
-# Without -noreset the server resets whenever its last client leaves, as
-# after each xdotool call, and refuses the next client meanwhile.
+# Starts the private Xvfb screen (scripts/xvfb.sh) and waits until it
+# answers xdotool.
 start_xvfb() {
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display.txt" 2>"$workdir/xvfb.txt" &
-  xvfb_pid=$!
-  # Xvfb writes the number once it accepts clients.
-  wait_until 10 display_number_written || fail "Xvfb did not start: $(cat "$workdir/xvfb.txt")"
-  export DISPLAY=":$(tr -d '[:space:]' <"$workdir/display.txt")"
+  xvfb_start "$workdir" || fail "Xvfb did not start"
   wait_until 10 display_ready "$DISPLAY" || fail "Xvfb display $DISPLAY does not answer"
-}
-
-display_number_written() {
-  kill -0 "$xvfb_pid" 2>/dev/null || return 1
-  grep -q '^[0-9][0-9]*$' "$workdir/display.txt" 2>/dev/null
 }
 
 display_ready() {

@@ -7,6 +7,8 @@
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Property;
+using testing::Throws;
 
 using KeyDown = ExperimentTest;
 
@@ -218,12 +220,8 @@ TEST_F(KeyDown, ReportKeysWriteDataTxtWhateverTheModifiers)
 TEST_F(KeyDown, FailingReportPropagatesAfterTheLabels)
 {
     fake.reports.FailNext(1, 5);
-    try {
-        FormKeyDown(state, world, VirtualKey::F4, ShiftAlt);
-        ADD_FAILURE() << "the failing report did not propagate";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), 5);
-    }
+    EXPECT_THAT([&] { FormKeyDown(state, world, VirtualKey::F4, ShiftAlt); },
+                Throws<IoError>(Property(&IoError::code, 5)));
     EXPECT_EQ(Shape(Log()), Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"WriteReport data.txt"}}));
     EXPECT_THAT(fake.reports.written, IsEmpty());
 

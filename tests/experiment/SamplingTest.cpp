@@ -12,6 +12,10 @@
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Property;
+using testing::StrEq;
+using testing::Throws;
+using testing::ThrowsMessage;
 
 namespace {
 
@@ -191,12 +195,7 @@ TEST_F(Sampling, FailedReportKeepsTheSampleAndTheNextMultipleTriesAgain)
     TrackPointer(state, world, PlaneToScreenX(320), PlaneToScreenY(520));
     fake.log.Clear();
 
-    try {
-        RecordSample(state, world);
-        ADD_FAILURE() << "the failing report did not propagate";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.code(), 5);
-    }
+    EXPECT_THAT([&] { RecordSample(state, world); }, Throws<IoError>(Property(&IoError::code, 5)));
     EXPECT_EQ(state.sampleCount, 5);
     EXPECT_EQ(state.samples[5].chosenU, 320 / 1180.0);
     EXPECT_EQ(fake.labels.Text(10), "5");
@@ -228,12 +227,9 @@ TEST_F(Sampling, FullTableRefusesTheClickWithoutAnyEffect)
     TrackPointer(state, world, PlaneToScreenX(300), PlaneToScreenY(544));
     const Snapshot before(state);
     fake.log.Clear();
-    try {
-        RecordSample(state, world);
-        ADD_FAILURE() << "the 1002nd click was accepted";
-    } catch (const ExperimentError& e) {
-        EXPECT_STREQ(e.what(), "The sample table is full (1001 samples). Press F4 to save them to data.txt");
-    }
+    EXPECT_THAT([&] { RecordSample(state, world); },
+                ThrowsMessage<ExperimentError>(
+                    StrEq("The sample table is full (1001 samples). Press F4 to save them to data.txt")));
     EXPECT_THAT(Log(), IsEmpty());
     EXPECT_TRUE(Snapshot(state) == before);
 }
@@ -250,12 +246,9 @@ TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
     TrackPointer(state, world, PlaneToScreenX(300), PlaneToScreenY(544));
     const Snapshot before(state);
     fake.log.Clear();
-    try {
-        RecordSample(state, world);
-        ADD_FAILURE() << "a click was accepted with no start point";
-    } catch (const ExperimentError& e) {
-        EXPECT_STREQ(e.what(), "No start point: the tolerance circle covers the whole gamut. Lower R.");
-    }
+    EXPECT_THAT([&] { RecordSample(state, world); },
+                ThrowsMessage<ExperimentError>(
+                    StrEq("No start point: the tolerance circle covers the whole gamut. Lower R.")));
     EXPECT_THAT(Log(), IsEmpty());
     EXPECT_TRUE(Snapshot(state) == before);
 

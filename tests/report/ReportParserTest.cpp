@@ -3,23 +3,29 @@
 #include "report/Report.h"
 #include "report/SaveLines.h"
 
-#include <gtest/gtest.h>
+#include "fakes/TemporaryDirectory.h"
 
-#include <unistd.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 const std::string Rule(91, '-');
+
+// A parse that refuses the text at a line, with a message naming the fault.
+auto RefusedAt(int line, const std::string& fault)
+{
+    return testing::Throws<ReportParseError>(testing::AllOf(
+        testing::Property(&ReportParseError::line, line),
+        testing::ResultOf([](const ReportParseError& e) { return std::string(e.what()); }, testing::HasSubstr(fault))));
+}
 
 // A small report in the writer's layout: two samples that use every number
 // form of the general format, then 32 summary rows.
@@ -154,13 +160,7 @@ TEST(ParseReport, RefusesWhatIsNotACompleteReportNamingTheLine)
         SCOPED_TRACE(c.name);
         std::vector<std::string> lines = ExampleLines();
         c.edit(lines);
-        try {
-            ParseReport(Join(lines, "\r\n"));
-            ADD_FAILURE() << "accepted";
-        } catch (const ReportParseError& e) {
-            EXPECT_EQ(e.line(), c.line);
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        EXPECT_THAT([&] { ParseReport(Join(lines, "\r\n")); }, RefusedAt(c.line, c.message));
     }
 }
 
@@ -172,13 +172,7 @@ TEST(ParseReport, RefusesAFileCutInsideItsLastLine)
         SCOPED_TRACE(cut);
         std::string text = Join(ExampleLines(), "\r\n");
         text.resize(text.size() - cut);
-        try {
-            ParseReport(text);
-            ADD_FAILURE() << "accepted";
-        } catch (const ReportParseError& e) {
-            EXPECT_EQ(e.line(), 38);
-            EXPECT_NE(std::string(e.what()).find("no line end"), std::string::npos) << e.what();
-        }
+        EXPECT_THAT([&] { ParseReport(text); }, RefusedAt(38, "no line end"));
     }
 }
 
@@ -197,14 +191,6 @@ void ExpectWithin15Digits(double read, double written, const char* field)
     } else {
         EXPECT_LE(std::abs(read - written), 1e-14 * std::abs(written)) << field << ": " << read << " vs " << written;
     }
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -246,11 +232,9 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
         RegionalSettings regional;
         regional.decimalSymbol = c.decimalSymbol;
         const std::vector<std::string> lines = BuildReport(samples, presets, {2026, 12, 15, 14, 32, 8, 0}, regional);
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("chromamatch-roundtrip-" + std::to_string(::getpid()) + ".txt");
-        SaveLines(path.string(), lines);
-        const std::string text = ReadBytes(path);
-        std::filesystem::remove(path);
+        const TemporaryDirectory directory;
+        SaveLines(directory / "data.txt", lines);
+        const std::string text = ReadBytes(directory / "data.txt");
         if (c.decimalSymbol == ",") {
             ASSERT_NE(text.find("0,"), std::string::npos) << "the writer used the comma";
         }

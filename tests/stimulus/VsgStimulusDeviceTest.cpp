@@ -1,4 +1,4 @@
-#include "StimulusTestSupport.h"
+#include "vsgv8/StimulusTestSupport.h"
 
 #include "experiment/ExperimentState.h"
 #include "fakes/StderrCapture.h"

@@ -4,6 +4,7 @@
 #include "Output.h"
 #include "Page.h"
 #include "Palette.h"
+#include "vsgv8.h"
 
 #include <array>
 #include <cstdint>
@@ -15,16 +16,16 @@ struct VsgxStatus;
 
 namespace vsgv8 {
 
-inline constexpr int PageCount = 2;
+inline constexpr int PageCount = VSG_PAGE_COUNT;
 
-// Result codes of the calls; see vsgv8.h.
+// Result codes of the calls, as the header states them.
 inline constexpr std::int32_t Done = 0;
-inline constexpr std::int32_t SettingsError = -1;
-inline constexpr std::int32_t OutputError = -2;
-inline constexpr std::int32_t ProfileError = -3;
-inline constexpr std::int32_t ArgumentError = -4;
-inline constexpr std::int32_t ColourError = -5;
-inline constexpr std::int32_t FileError = -6;
+inline constexpr std::int32_t SettingsError = VSG_ERR_SETTINGS;
+inline constexpr std::int32_t OutputError = VSG_ERR_OUTPUT;
+inline constexpr std::int32_t ProfileError = VSG_ERR_PROFILE;
+inline constexpr std::int32_t ArgumentError = VSG_ERR_ARGUMENT;
+inline constexpr std::int32_t ColourError = VSG_ERR_COLOUR;
+inline constexpr std::int32_t FileError = VSG_ERR_FILE;
 
 // The open stimulus generator: palette, lookup table, pages and output.
 // Every operation checks all its arguments before it changes anything.

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "ColourConversion.h"
+#include "vsgv8.h"
 
 #include <array>
 #include <cstdint>
 
 namespace vsgv8 {
 
-inline constexpr int PaletteSize = 256;
+inline constexpr int PaletteSize = VSG_PALETTE_SIZE;
 
 // Colour spaces a colour address is read in.
-inline constexpr int Cie1931Space = 0;     // x, y, Y in cd/m2
-inline constexpr int MonitorRgbSpace = 1;  // monitor RGB, 0..1
+inline constexpr int Cie1931Space = VSG_CS_CIE1931;        // x, y, Y in cd/m2
+inline constexpr int MonitorRgbSpace = VSG_CS_MONITOR_RGB; // monitor RGB, 0..1
 
 struct PaletteEntry {
     std::array<double, 3> colour{};   // as given

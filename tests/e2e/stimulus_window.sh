@@ -3,10 +3,10 @@
 # no window manager: the preview stays above the full-screen control window
 # and shows the colour under the pointer, and Alt+F4 still ends the program
 # although the stimulus window is open.
-# Usage: stimulus_window_e2e.sh PROGRAM SCREEN_PROBE. Skipped (77) without
+# Usage: stimulus_window.sh PROGRAM SCREEN_PROBE. Skipped (77) without
 # Xvfb or xdotool.
 probe=$(realpath "${2:?screen probe}")
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 start_xvfb
 start_program window

@@ -1,0 +1,42 @@
+# The one way the project's scripts start a virtual screen: Xvfb at
+# 1024x768, 24 bits. Sourced by scripts/run and the test scripts.
+#
+# xvfb_start DIR [LAUNCHER...] starts Xvfb (through LAUNCHER, e.g. setsid,
+# when given), waits at most 10 s until it accepts clients, exports DISPLAY
+# and sets xvfb_pid; DIR holds its display number and log. Xvfb picks a free
+# display number itself and writes it to a descriptor (-displayfd), so
+# scripts running side by side never race for one. Without -noreset the
+# server resets whenever its last client leaves, as after each xdotool call,
+# and refuses the next client meanwhile. Returns 1, with Xvfb's own log on
+# standard error, when it does not start.
+xvfb_pid=""
+
+xvfb_start() {
+  local dir=$1
+  shift
+  "$@" Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+    3>"$dir/display.txt" 2>"$dir/xvfb.txt" &
+  xvfb_pid=$!
+  local tries
+  for ((tries = 200; tries > 0; tries--)); do
+    grep -q '^[0-9][0-9]*$' "$dir/display.txt" 2>/dev/null && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if ! grep -q '^[0-9][0-9]*$' "$dir/display.txt" 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$dir/xvfb.txt" >&2
+    xvfb_stop
+    return 1
+  fi
+  export DISPLAY=":$(tr -d '[:space:]' <"$dir/display.txt")"
+}
+
+# Stops the Xvfb that xvfb_start started, if it still runs.
+xvfb_stop() {
+  if [[ -n "$xvfb_pid" ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  xvfb_pid=""
+}

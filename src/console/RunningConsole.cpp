@@ -1,0 +1,30 @@
+#include "console/RunningConsole.h"
+
+#include "experiment/StartUp.h"
+
+RunningConsole::RunningConsole(const ConsoleAdapters& adapters)
+    : window_(adapters.errors),
+      state_(std::make_unique<ExperimentState>()),
+      regional_(adapters.regional),
+      labels_(window_),
+      pointer_(window_),
+      reports_(*state_, adapters.localClock, regional_),
+      world_{labels_, adapters.tones, pointer_, adapters.stimulus, adapters.utcClock, regional_, reports_},
+      experiment_(*state_, world_),
+      events_(experiment_, regional_)
+{
+}
+
+RunningConsole::~RunningConsole()
+{
+    window_.AttachEvents(nullptr);
+}
+
+bool RunningConsole::Start()
+{
+    regional_.Take();
+    if (!FormCreate(*state_, world_))
+        return false;
+    window_.AttachEvents(&events_);
+    return true;
+}
