@@ -7,6 +7,7 @@
 #include "experiment/LabelSink.h"
 #include "experiment/PointerPlacer.h"
 #include "experiment/ReportSink.h"
+#include "experiment/SampleJournal.h"
 #include "experiment/StimulusDevice.h"
 #include "experiment/ToneSink.h"
 #include "report/RegionalSettings.h"
@@ -40,4 +41,9 @@ public:
 class NullReports : public ReportSink {
 public:
     void WriteReport(const std::string&) override {}
+};
+class NullJournal : public SampleJournal {
+public:
+    void AppendSample(const JournalSample& sample) override { benchmark::DoNotOptimize(&sample); }
+    void AppendPresetStore(const JournalPresetStore& store) override { benchmark::DoNotOptimize(&store); }
 };

@@ -55,7 +55,8 @@ struct Console {
     SystemUtcClock clock;
     FixedRegional regional;
     NullReports reports;
-    World world{labels, tones, pointer, stimulus, clock, regional, reports};
+    NullJournal journal;
+    World world{labels, tones, pointer, stimulus, clock, regional, reports, journal};
     ExperimentEvents events{*state, world};
 };
 

@@ -30,7 +30,8 @@ struct NullWorld {
     SteppingClock clock;
     FixedRegional regional;
     NullReports reports;
-    World world{labels, tones, pointer, stimulus, clock, regional, reports};
+    NullJournal journal;
+    World world{labels, tones, pointer, stimulus, clock, regional, reports, journal};
 };
 
 std::unique_ptr<ExperimentState> StartState()

@@ -6,6 +6,7 @@
 #include "console/CursorPointerPlacer.h"
 #include "console/ErrorBox.h"
 #include "console/ExperimentEvents.h"
+#include "console/FileJournal.h"
 #include "console/LocaleRegionalSource.h"
 #include "console/SystemLocalClock.h"
 #include "console/SystemUtcClock.h"
@@ -21,6 +22,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <unistd.h>
 
 int RunConsole(int argc, char** argv)
 {
@@ -43,7 +45,14 @@ int RunConsole(int argc, char** argv)
     SystemLocalClock localClock;
     LocaleRegionalSource regional;
     FileReportSink reports(*state, localClock, regional);
-    const World world{labels, tones, pointer, stimulus, utcClock, regional, reports};
+    // A journal that fails is told in the error box once the current event
+    // (or start-up) is over, so it costs that event nothing.
+    FileJournal journal(JournalFolder(), FileJournal::SystemNow(), ::getpid(), [&](const std::string& message) {
+        std::cerr << "chromamatch: " << message << ".\n";
+        QMetaObject::invokeMethod(
+            &window, [&errors, message] { errors.ShowError(ErrorBoxText(message)); }, Qt::QueuedConnection);
+    });
+    const World world{labels, tones, pointer, stimulus, utcClock, regional, reports, journal};
 
     try {
         if (!FormCreate(*state, world)) {
@@ -56,6 +65,8 @@ int RunConsole(int argc, char** argv)
         std::cerr << "chromamatch: start-up failed: " << error.what() << '\n';
         return EXIT_FAILURE;
     }
+
+    journal.Open();
 
     ExperimentEvents events(*state, world);
     window.AttachEvents(&events);

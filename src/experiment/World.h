@@ -4,6 +4,7 @@
 #include "experiment/LabelSink.h"
 #include "experiment/PointerPlacer.h"
 #include "experiment/ReportSink.h"
+#include "experiment/SampleJournal.h"
 #include "experiment/StimulusDevice.h"
 #include "experiment/ToneSink.h"
 #include "report/RegionalSettings.h"
@@ -17,4 +18,5 @@ struct World {
     UtcClock& clock;
     RegionalSource& regional;
     ReportSink& reports;
+    SampleJournal& journal;
 };

@@ -69,7 +69,8 @@ protected:
     WindowLabelSink labels{window};
     CursorPointerPlacer pointer{window};
     FileReportSink reports{*state, localClock, regional};
-    World world{labels, tones, pointer, stimulus, utcClock, regional, reports};
+    FakeJournal journal{log};
+    World world{labels, tones, pointer, stimulus, utcClock, regional, reports, journal};
     ExperimentEvents events{*state, world};
     std::map<int, std::string> afterStartUp;   // the labels before the window is first shown
 };

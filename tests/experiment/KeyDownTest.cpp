@@ -68,7 +68,7 @@ TEST_F(KeyDown, RunsTheTwelveStagesInOrderForEveryKey)
         {"left at slot 1 still sounds", VirtualKey::Left,
          Concat({ParameterMarkers, WhiteValues, {"Beep 3000/50"}, SlotMarkers})},
         {"backspace stores after the markers", VirtualKey::Back,
-         Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"Label53", "Beep 1500/100", "Beep 1684/100",
+         Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"Label53", "Journal store 1", "Beep 1500/100", "Beep 1684/100",
                                                               "Beep 2248/200"}})},
         {"enter loads after the markers and shows the white again", VirtualKey::Return,
          Concat({ParameterMarkers, WhiteValues, SlotMarkers, WhiteValues,
