@@ -159,7 +159,9 @@ int FileJournal::WritePending()
 
 void FileJournal::Fail(const std::string& what, int error)
 {
-    cutBack_ = fd_ >= 0;
+    // Cut back now, so that the file holds whole rows also if the run ends
+    // before the next try.
+    cutBack_ = fd_ >= 0 && ::ftruncate(fd_, goodSize_) != 0;
     if (failing_)
         return;
     failing_ = true;
