@@ -44,7 +44,8 @@ TEST(JournalFormat, WritesTheHeaderAndRowsAsFixedText)
               "2026-03-14T09:05:07.250Z,3,2026-03-14T09:06:01.005Z,0.25423728813559321,0.46101694915254238,"
               "0.20000000000000001,0.47033898305084748,0.37213000000000002,0.29992999999999997,"
               "0.23999999999999999,0.46000000000000002,0.01,1,1,0\r\n");
-    EXPECT_EQ(FormatJournalRow({RunStart, ClickTime, JournalPresetStore{32, {0.1 + 0.2, -8e-17, 2.0837010502455788e-19}}}),
+    const JournalPresetStore store{32, {0.1 + 0.2, -8e-17, 2.0837010502455788e-19}};
+    EXPECT_EQ(FormatJournalRow({RunStart, ClickTime, store}),
               "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,,,,,0.30000000000000004,"
               "-8.0000000000000006e-17,2.0837010502455788e-19,32,,\r\n");
     EXPECT_EQ(JournalFileName(RunStart, 4711), "2026-03-14T090507Z-4711.csv");
@@ -145,8 +146,9 @@ TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
         {"sample number skipped", with("Z,2,", "Z,3,"), 3, "sample number 2 expected, found 3"},
         {"time of no form", with("09:06:01.005Z", "09:06:01Z"), 3, "time_utc"},
         {"impossible date", with("2026-03-14T09:06", "2026-02-30T09:06"), 3, "not a valid date"},
-        {"store with a chosen point", head + "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,,\r\n",
-         3, "chosen_u: \"0.2\" stands in a preset store"},
+        {"store with a chosen point",
+         head + "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,,\r\n", 3,
+         "chosen_u: \"0.2\" stands in a preset store"},
         {"rows of another run", with("2026-03-14T09:05:07.250Z,2", "2026-03-14T10:05:07.250Z,2"), 3,
          "rows of two runs"},
         {"blank line", head + "\r\n", 3, "15 fields expected, found 1"},
