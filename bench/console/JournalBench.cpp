@@ -22,12 +22,6 @@ namespace {
 
 constexpr long TmpfsMagic = 0x01021994;
 
-class SteppingClock : public UtcClock {
-public:
-    int MillisecondsSinceMidnight() override { return now = (now + 1) % 86'400'000; }
-    int now = 12 * 3'600'000;
-};
-
 // A mid-run record: 100 samples, the pointer on an in-gamut colour.
 std::unique_ptr<ExperimentState> MidRun()
 {
@@ -55,19 +49,12 @@ struct ScopedFolder {
     std::string path;
 };
 
-void Click(benchmark::State& bench, SampleJournal& journal)
+void Click(benchmark::State& bench, SampleJournal* journal)
 {
-    NullLabels labels;
-    NullTones tones;
-    NullPointer pointer;
-    NullStimulus stimulus;
-    SteppingClock clock;
-    FixedRegional regional;
-    NullReports reports;
-    const World world{labels, tones, pointer, stimulus, clock, regional, reports, journal};
+    const NullWorld null(journal);
     auto state = MidRun();
     for (auto _ : bench) {
-        RecordSample(*state, world);
+        RecordSample(*state, null.world);
         bench.PauseTiming();
         // The table never fills; the numbers in the journal repeat.
         if (state->sampleCount == SampleCapacity)
@@ -78,8 +65,7 @@ void Click(benchmark::State& bench, SampleJournal& journal)
 
 void ClickWithoutJournal(benchmark::State& bench)
 {
-    NullJournal journal;
-    Click(bench, journal);
+    Click(bench, nullptr);
 }
 BENCHMARK(ClickWithoutJournal)->Unit(benchmark::kMicrosecond);
 
@@ -92,7 +78,7 @@ void ClickWithJournal(benchmark::State& bench)
     struct statfs fs{};
     ::statfs(folder.path.c_str(), &fs);
     bench.SetLabel(fs.f_type == TmpfsMagic ? "tmpfs: fdatasync costs nothing here" : "journal on disk");
-    Click(bench, journal);
+    Click(bench, &journal);
     if (told != 0)
         bench.SkipWithError("the journal could not be written");
 }

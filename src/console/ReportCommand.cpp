@@ -9,9 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -41,30 +42,45 @@ const char* const Usage =
 const char* const DefaultOutput = "data.txt";
 const char* const Name = "chromamatch-report: ";
 
-bool ReadFile(const std::string& path, std::string& text, std::string& problem)
+// A journal of 1001 samples is under 400 kB; stores add 150 bytes each.
+constexpr std::uintmax_t MaxJournalBytes = std::uintmax_t{64} << 20;
+
+// The journal's text; a journal is a regular file, so a pipe or a device
+// (/dev/zero) is refused rather than read without end.
+std::optional<std::string> ReadJournal(const std::string& path, std::string& problem)
 {
-    struct stat status{};
-    if (::stat(path.c_str(), &status) != 0) {
-        problem = std::strerror(errno);
-        return false;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) {
+        problem = error.message();
+        return std::nullopt;
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (std::filesystem::is_directory(status)) {
         problem = std::strerror(EISDIR);
-        return false;
+        return std::nullopt;
     }
+    if (!std::filesystem::is_regular_file(status)) {
+        problem = "not a regular file";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (size > MaxJournalBytes) {
+        problem = "larger than 64 MiB, far more than any journal";
+        return std::nullopt;
+    }
+    // The size as it is now: rows that a running program appends meanwhile
+    // are not read, and one caught half written counts as cut short.
+    std::string text(static_cast<std::size_t>(size), '\0');
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         problem = std::strerror(errno);
-        return false;
+        return std::nullopt;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
         problem = "read error";
-        return false;
+        return std::nullopt;
     }
-    text = std::move(buffer).str();
-    return true;
+    return text;
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -136,15 +152,15 @@ int RunReportCommand(const std::vector<std::string>& args, const RegionalSetting
     const std::string& journalPath = positional[0];
     const std::string output = positional.size() == 2 ? positional[1] : DefaultOutput;
 
-    std::string text;
     std::string problem;
-    if (!ReadFile(journalPath, text, problem)) {
+    const std::optional<std::string> text = ReadJournal(journalPath, problem);
+    if (!text) {
         err << Name << "cannot read " << journalPath << ": " << problem << '\n';
         return 2;
     }
     ParsedJournal journal;
     try {
-        journal = ParseJournal(text);
+        journal = ParseJournal(*text);
     } catch (const JournalParseError& error) {
         err << Name << journalPath << " is not a complete journal, " << error.what() << "; nothing written\n";
         return 2;

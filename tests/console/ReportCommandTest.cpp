@@ -162,6 +162,7 @@ TEST(ReportCommand, RefusesWithStatusTwoAndWritesNothing)
         {"unknown option", {"--force", "run.csv"}, good, "unknown option --force"},
         {"no such journal", {"missing.csv"}, "", "cannot read missing.csv: No such file or directory"},
         {"a folder", {"."}, "", "cannot read .: Is a directory"},
+        {"a device", {"/dev/zero"}, "", "cannot read /dev/zero: not a regular file"},
         {"wrong header", {"run.csv"}, "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.\r\n", "line 1: the header"},
         {"a bad number", {"run.csv"}, good.substr(0, good.find("0.25")) + "0.2.5" + good.substr(good.find("0.25") + 4),
          "line 2: start_u: \"0.2.5\" is not a number"},
