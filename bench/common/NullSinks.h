@@ -6,12 +6,12 @@
 
 #include "experiment/LabelSink.h"
 #include "experiment/PointerPlacer.h"
+#include "experiment/RegionalSource.h"
 #include "experiment/ReportSink.h"
 #include "experiment/SampleJournal.h"
 #include "experiment/StimulusDevice.h"
 #include "experiment/ToneSink.h"
 #include "experiment/World.h"
-#include "report/RegionalSettings.h"
 
 #include <benchmark/benchmark.h>
 

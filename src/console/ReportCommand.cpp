@@ -183,7 +183,8 @@ int RunReportCommand(const std::vector<std::string>& args, const RegionalSetting
     const std::unique_ptr<ExperimentState> state = Replay(journal.rows);
     const UtcTime stamp = journal.rows.empty() ? ModificationTime(journalPath) : journal.rows.back().time;
     try {
-        SaveLines(output, BuildReport(*state, LocalTime(stamp), regional));
+        SaveLines(output, BuildReport(state->samples.Recorded(state->sampleCount), state->presets, LocalTime(stamp),
+                                      regional));
     } catch (const IoError& error) {
         err << Name << "cannot write " << output << ": " << error.what() << '\n';
         return 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/ReferenceWhite.h"
+#include "record/ReferenceWhite.h"
 #include "report/JournalRow.h"
 
 // The run's journal on disk: every recorded sample and every preset store,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experiment/ReferenceWhite.h"
-#include "experiment/Sample.h"
+#include "record/ReferenceWhite.h"
+#include "record/Sample.h"
 
 #include <chrono>
 #include <variant>
