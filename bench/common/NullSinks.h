@@ -8,8 +8,10 @@
 #include "experiment/PointerPlacer.h"
 #include "experiment/RegionalSource.h"
 #include "experiment/ReportSink.h"
+#include "experiment/SampleJournal.h"
 #include "experiment/StimulusDevice.h"
 #include "experiment/ToneSink.h"
+#include "experiment/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,4 +46,35 @@ public:
 class NullReports : public ReportSink {
 public:
     void WriteReport(const std::string&) override {}
+};
+class NullJournal : public SampleJournal {
+public:
+    void AppendSample(const JournalSample& sample) override { benchmark::DoNotOptimize(&sample); }
+    void AppendPresetStore(const JournalPresetStore& store) override { benchmark::DoNotOptimize(&store); }
+};
+
+// Advances a millisecond per reading, as a busy draw sees a real clock: a
+// clock that stood still would repeat one failing attempt.
+class SteppingClock : public UtcClock {
+public:
+    int MillisecondsSinceMidnight() override { return now = (now + 1) % 86'400'000; }
+    int now = 12 * 3'600'000;
+};
+
+// The whole world over null sinks; the journal may be a real one.
+struct NullWorld {
+    explicit NullWorld(SampleJournal* realJournal = nullptr)
+        : world{labels, tones, pointer, stimulus, clock, regional, reports,
+                realJournal != nullptr ? *realJournal : journal}
+    {
+    }
+    NullLabels labels;
+    NullTones tones;
+    NullPointer pointer;
+    NullStimulus stimulus;
+    SteppingClock clock;
+    FixedRegional regional;
+    NullReports reports;
+    NullJournal journal;
+    World world;
 };

@@ -40,7 +40,7 @@ public:
 // The program's console, with tones silent and the regional settings fixed.
 struct Console {
     explicit Console(StimulusDevice& device)
-        : running({errors, tones, device, clock, localClock, regional}), window(running.Window())
+        : running({errors, tones, device, clock, localClock, regional, journal}), window(running.Window())
     {
         window.setGeometry(0, 0, 1024, 768);
     }
@@ -50,6 +50,7 @@ struct Console {
     SystemUtcClock clock;
     SystemLocalClock localClock;
     FixedRegional regional;
+    NullJournal journal;
     RunningConsole running;
     ConsoleWindow& window;
 };

@@ -15,24 +15,6 @@
 
 namespace {
 
-// Advances a millisecond per reading, as a busy draw sees a real clock: a
-// clock that stood still would repeat one failing attempt.
-class SteppingClock : public UtcClock {
-public:
-    int MillisecondsSinceMidnight() override { return now = (now + 1) % 86'400'000; }
-    int now = 12 * 3'600'000;
-};
-struct NullWorld {
-    NullLabels labels;
-    NullTones tones;
-    NullPointer pointer;
-    NullStimulus stimulus;
-    SteppingClock clock;
-    FixedRegional regional;
-    NullReports reports;
-    World world{labels, tones, pointer, stimulus, clock, regional, reports};
-};
-
 std::unique_ptr<ExperimentState> StartState()
 {
     auto state = std::make_unique<ExperimentState>();

@@ -5,6 +5,7 @@
 #include "console/CommandLine.h"
 #include "console/ConsoleWindow.h"
 #include "console/ErrorBox.h"
+#include "console/FileJournal.h"
 #include "console/LocaleRegionalSource.h"
 #include "console/RunningConsole.h"
 #include "console/SystemLocalClock.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <unistd.h>
 
 int RunConsole(int argc, char** argv)
 {
@@ -34,7 +36,14 @@ int RunConsole(int argc, char** argv)
     SystemUtcClock utcClock;
     SystemLocalClock localClock;
     LocaleRegionalSource regional;
-    RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional});
+    // A journal that fails is told in the error box once the current event
+    // (or start-up) is over, so it costs that event nothing.
+    FileJournal journal(JournalFolder(), FileJournal::SystemNow(), ::getpid(), [&errors](const std::string& message) {
+        std::cerr << "chromamatch: " << message << ".\n";
+        QMetaObject::invokeMethod(
+            qApp, [&errors, message] { errors.ShowError(ErrorBoxText(message)); }, Qt::QueuedConnection);
+    });
+    RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional, journal});
     ConsoleWindow& window = console.Window();
     // Placed before start-up, so the first pointer placement already maps
     // window pixels to the screen the window will cover.
@@ -52,6 +61,7 @@ int RunConsole(int argc, char** argv)
         return EXIT_FAILURE;
     }
 
+    journal.Open();
     CloseSignals closeSignals(window);
 
     window.showFullScreen();

@@ -9,7 +9,7 @@ RunningConsole::RunningConsole(const ConsoleAdapters& adapters)
       labels_(window_),
       pointer_(window_),
       reports_(*state_, adapters.localClock, regional_),
-      world_{labels_, adapters.tones, pointer_, adapters.stimulus, adapters.utcClock, regional_, reports_},
+      world_{labels_, adapters.tones, pointer_, adapters.stimulus, adapters.utcClock, regional_, reports_, adapters.journal},
       experiment_(*state_, world_),
       events_(experiment_, regional_)
 {

@@ -23,6 +23,7 @@ struct ConsoleAdapters {
     UtcClock& utcClock;
     LocalClock& localClock;
     RegionalSource& regional;
+    SampleJournal& journal;
 };
 
 // One running console, the one place where the program is wired: the window,

@@ -1,5 +1,6 @@
 #include "experiment/Sampling.h"
 
+#include "chromaticity/Plane.h"
 #include "chromaticity/StartPointCandidates.h"
 #include "experiment/Cues.h"
 #include "experiment/ExperimentError.h"
@@ -53,6 +54,13 @@ void RecordSample(ExperimentState& state, const World& world)
         state.white.whiteU, state.white.whiteV, state.white.radius,
         state.currentPreset,
     };
+    // Kept on disk before anything else can fail, so a crash from here on
+    // loses nothing the count label already shows.
+    world.journal.AppendSample(JournalSample{
+        n, state.samples[n], state.pointerColour.x, state.pointerColour.y,
+        InGamut(state.planeX, state.planeY),
+        InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius),
+    });
 
     // Over all samples whatever their preset, by the report's rule.
     const ChosenStatistics overall = StatisticsOfChosen(state.samples.Recorded(n));

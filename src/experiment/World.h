@@ -4,6 +4,7 @@
 #include "experiment/PointerPlacer.h"
 #include "experiment/RegionalSource.h"
 #include "experiment/ReportSink.h"
+#include "experiment/SampleJournal.h"
 #include "experiment/StimulusDevice.h"
 #include "experiment/ToneSink.h"
 #include "experiment/UtcClock.h"
@@ -19,4 +20,5 @@ struct World {
     UtcClock& clock;
     RegionalSource& regional;
     ReportSink& reports;
+    SampleJournal& journal;
 };

@@ -72,7 +72,8 @@ protected:
     FakeClock utcClock{log};
     FakeRegional regional;
     FixedLocalClock localClock{{2024, 3, 7, 14, 5, 9, 250}};
-    RunningConsole console{{presenter, tones, stimulus, utcClock, localClock, regional}};
+    FakeJournal journal{log};
+    RunningConsole console{{presenter, tones, stimulus, utcClock, localClock, regional, journal}};
     ConsoleWindow& window = console.Window();
     ExperimentState* const state = &console.State();
     std::map<int, std::string> afterStartUp;   // the labels before the window is first shown

@@ -66,11 +66,14 @@ display_ready() {
 
 # Starts the program in the working directory with the given stimulus output
 # and the regional settings of LANG (C.UTF-8, with a decimal point, unless
-# LANG=... follows among the further VAR=value arguments).
+# LANG=... follows among the further VAR=value arguments). Its journal goes
+# to the working directory's "journal" folder, not the user's data folder,
+# unless CHROMAMATCH_JOURNAL_DIR=... follows.
 start_program() {
   local output=$1
   shift
-  (cd "$workdir" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=C.UTF-8 "$@" \
+  (cd "$workdir" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=C.UTF-8 \
+    CHROMAMATCH_JOURNAL_DIR="$workdir/journal" "$@" \
     CHROMAMATCH_STIMULUS_OUTPUT="$output" "$program" >"$workdir/stdout.txt" 2>"$workdir/stderr.txt") &
   program_pid=$!
 }

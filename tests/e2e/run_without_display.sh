@@ -11,7 +11,8 @@ build_dir=$(dirname "$(dirname "$(dirname "$program")")")
 # The script, the program and Xvfb in a process group of their own, as in a
 # terminal; on any exit the whole group goes.
 (cd "$workdir" && exec setsid env -u DISPLAY -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=C.UTF-8 \
-  CHROMAMATCH_STIMULUS_OUTPUT=headless bash "$run_script" "$build_dir" >"$workdir/stderr.txt" 2>&1) &
+  CHROMAMATCH_STIMULUS_OUTPUT=headless CHROMAMATCH_JOURNAL_DIR="$workdir/journal" \
+  bash "$run_script" "$build_dir" >"$workdir/stderr.txt" 2>&1) &
 program_pid=$!
 trap 'kill -KILL -- "-$program_pid" 2>/dev/null || true; cleanup' EXIT
 

@@ -70,7 +70,8 @@ TEST_F(Sampling, FirstClickInFullOrder)
                                    "Label4 0.2542", "Label6 0.4610", "UtcClock",
                                    LabelEntry(23, std::to_string(sx)), LabelEntry(24, std::to_string(sy)),
                                    CursorEntry(sx + 256, 767 - sy), "Label16 0.3721", "Label17 0.2999",
-                                   "Label10 1", "Label12 0.2542      0.4610", "Label13 0.0000      0.0000"));
+                                   "Label10 1", "Journal sample 1", "Label12 0.2542      0.4610",
+                                   "Label13 0.0000      0.0000"));
     // The clicked colour is still the one shown, not the start point's.
     EXPECT_EQ(state.pointerColour.x, x);
     EXPECT_EQ(state.pointerColour.y, y);
@@ -104,6 +105,40 @@ TEST_F(Sampling, StoresTheNextTrialsStartPointWithTheChosenColourAndWhite)
     // Entries above the count stay zero, preset 0 belonging to no slot.
     EXPECT_EQ(state.samples[2].preset, 0);
     EXPECT_EQ(state.samples[2].chosenU, 0.0);
+}
+
+TEST_F(Sampling, JournalsEachSampleWithItsColourAndTests)
+{
+    struct Case {
+        const char* name;
+        int planeX, planeY;
+        ReferenceWhite white;
+        int inGamut, inCircle;
+    };
+    const Case cases[] = {
+        {"in the gamut, inside the circle", 283, 543, {0.24, 0.46, 0.01}, 1, 1},
+        {"in the gamut, outside the circle", 300, 544, {0.24, 0.46, 0.01}, 1, 0},
+        {"outside the gamut", 10, 10, {0.24, 0.46, 0.01}, 0, 0},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.white = c.white;
+        ClickAt(c.planeX, c.planeY);
+        ++number;
+        ASSERT_EQ(fake.journal.samples.size(), static_cast<std::size_t>(number));
+        const JournalSample& kept = fake.journal.samples.back();
+        const Sample& s = state.samples[number];
+        EXPECT_EQ(kept.number, number);
+        EXPECT_EQ(kept.sample.startU, s.startU);
+        EXPECT_EQ(kept.sample.chosenV, s.chosenV);
+        EXPECT_EQ(kept.sample.radius, s.radius);
+        EXPECT_EQ(kept.sample.preset, s.preset);
+        EXPECT_EQ(kept.x, state.pointerColour.x);
+        EXPECT_EQ(kept.y, state.pointerColour.y);
+        EXPECT_EQ(kept.inGamut, c.inGamut);
+        EXPECT_EQ(kept.inCircle, c.inCircle);
+    }
 }
 
 TEST_F(Sampling, StatisticsArePopulationFormOverAllSamples)
@@ -199,6 +234,9 @@ TEST_F(Sampling, FailedReportKeepsTheSampleAndTheNextMultipleTriesAgain)
     EXPECT_EQ(state.sampleCount, 5);
     EXPECT_EQ(state.samples[5].chosenU, 320 / 1180.0);
     EXPECT_EQ(fake.labels.Text(10), "5");
+    // Journalled before the report was tried.
+    ASSERT_EQ(fake.journal.samples.size(), 5u);
+    EXPECT_EQ(fake.journal.samples.back().sample.chosenU, 320 / 1180.0);
     EXPECT_EQ(fake.log.Last(), "WriteReport asvdata.txt");
     EXPECT_THAT(fake.log.Only("SetCursorPos"), testing::SizeIs(1));
 

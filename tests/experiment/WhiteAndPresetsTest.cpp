@@ -110,8 +110,8 @@ TEST_F(WhiteAndPresets, StoreThenLoadGivesBackTheWhiteBitForBit)
     fake.log.Clear();
 
     StorePreset(state, world);
-    EXPECT_THAT(Log(), ElementsAre("Label55 u'=0.30   v'=0.46   R=0.00", "Beep 1500/100", "Beep 1684/100",
-                                   "Beep 2248/200"));
+    EXPECT_THAT(Log(), ElementsAre("Label55 u'=0.30   v'=0.46   R=0.00", "Journal store 3", "Beep 1500/100",
+                                   "Beep 1684/100", "Beep 2248/200"));
 
     for (int i = 0; i < 7; ++i)
         AdjustWhite(state, world, +1);

@@ -156,6 +156,29 @@ private:
     EventLog& log_;
 };
 
+// Keeps what the journal is handed; logs "Journal sample N" and
+// "Journal store SLOT" in the order of the other events.
+class FakeJournal : public SampleJournal {
+public:
+    explicit FakeJournal(EventLog& log) : log_(log) {}
+    void AppendSample(const JournalSample& sample) override
+    {
+        log_.Add("Journal sample " + std::to_string(sample.number));
+        samples.push_back(sample);
+    }
+    void AppendPresetStore(const JournalPresetStore& store) override
+    {
+        log_.Add("Journal store " + std::to_string(store.slot));
+        stores.push_back(store);
+    }
+
+    std::vector<JournalSample> samples;
+    std::vector<JournalPresetStore> stores;
+
+private:
+    EventLog& log_;
+};
+
 // All fakes over one log, bundled as the World the operations take.
 class FakeWorld {
 public:
@@ -171,5 +194,6 @@ public:
     FakeClock clock{log};
     FakeRegional regional;
     FakeReports reports{log};
-    World world{labels, tones, pointer, stimulus, clock, regional, reports};
+    FakeJournal journal{log};
+    World world{labels, tones, pointer, stimulus, clock, regional, reports, journal};
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "experiment/SampleJournal.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Where the journals go: $CHROMAMATCH_JOURNAL_DIR if set, else
+// $XDG_DATA_HOME/chromamatch/journal (an absolute XDG_DATA_HOME only, as the
+// XDG base directory rules ask), else ~/.local/share/chromamatch/journal.
+// Empty when none of them is set.
+std::string JournalFolder(const std::function<const char*(const char*)>& environment = std::getenv);
+
+// The run's journal file in a folder, created at Open with its header line:
+// each row is written and flushed to the disk (fdatasync) before the call
+// returns. A failure to create or write it is told once, through tell, with
+// the path and the cause; the rows not yet on disk are kept and tried again
+// with the next row, so the file never has a gap or a torn row in the middle.
+class FileJournal : public SampleJournal {
+public:
+    using Tell = std::function<void(const std::string& message)>;
+    using Clock = std::function<UtcTime()>;
+
+    FileJournal(std::string folder, UtcTime runStart, long pid, Tell tell, Clock now = SystemNow);
+    ~FileJournal() override;
+    FileJournal(const FileJournal&) = delete;
+    FileJournal& operator=(const FileJournal&) = delete;
+
+    // Creates the folder (mode 0700 where it is new) and the file.
+    void Open();
+    void AppendSample(const JournalSample& sample) override;
+    void AppendPresetStore(const JournalPresetStore& store) override;
+
+    // The file's path, also before it could be created.
+    const std::string& path() const { return path_; }
+
+    static UtcTime SystemNow();
+
+private:
+    void Append(const JournalRow& row);
+    // Writes every pending row; on failure tells the first time.
+    void Flush();
+    int Create();
+    int WritePending();
+    void Fail(const std::string& what, int error);
+
+    std::string folder_;
+    UtcTime runStart_;
+    long pid_;
+    Tell tell_;
+    Clock now_;
+    std::string path_;
+    int fd_ = -1;
+    long long goodSize_ = 0;        // bytes on disk that hold whole rows
+    std::string pending_;           // rows (the header first) not yet on disk
+    bool cutBack_ = false;          // a failed write may have left part of a row
+    bool failing_ = false;          // the operator has been told of the present failure
+};

@@ -1,0 +1,193 @@
+#include "console/ReportCommand.h"
+
+#include "experiment/ExperimentState.h"
+#include "report/IoError.h"
+#include "report/JournalFormat.h"
+#include "report/Report.h"
+#include "report/SaveLines.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const Usage =
+    "Usage: chromamatch-report JOURNAL [OUTPUT]\n"
+    "\n"
+    "Rebuilds the report of a chromamatch run from its journal (the CSV file the\n"
+    "program keeps of every run, by default in ~/.local/share/chromamatch/journal/),\n"
+    "for example after a crash: the same text as the report key F4 would have\n"
+    "written as \"data.txt\" after the journal's last row, with that row's time\n"
+    "and the decimal separator and date form of the current locale.\n"
+    "\n"
+    "OUTPUT is replaced as a whole once the report is complete. Without OUTPUT the\n"
+    "report goes to data.txt in the current folder, which must not exist yet.\n"
+    "\n"
+    "A last row cut short (the run ended while writing it) is left out with a\n"
+    "warning; any other fault of the journal refuses it.\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this text\n"
+    "\n"
+    "Exit status: 0 written; 1 the report could not be written; 2 bad arguments,\n"
+    "a journal that cannot be read or is broken (the message names the line), or\n"
+    "an existing data.txt. Nothing is written unless the status is 0.\n";
+
+const char* const DefaultOutput = "data.txt";
+const char* const Name = "chromamatch-report: ";
+
+// A journal of 1001 samples is under 400 kB; stores add 150 bytes each.
+constexpr std::uintmax_t MaxJournalBytes = std::uintmax_t{64} << 20;
+
+// The journal's text; a journal is a regular file, so a pipe or a device
+// (/dev/zero) is refused rather than read without end.
+std::optional<std::string> ReadJournal(const std::string& path, std::string& problem)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) {
+        problem = error.message();
+        return std::nullopt;
+    }
+    if (std::filesystem::is_directory(status)) {
+        problem = std::strerror(EISDIR);
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        problem = "not a regular file";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (size > MaxJournalBytes) {
+        problem = "larger than 64 MiB, far more than any journal";
+        return std::nullopt;
+    }
+    // The size as it is now: rows that a running program appends meanwhile
+    // are not read, and one caught half written counts as cut short.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        problem = "read error";
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first{};
+    struct stat second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+LocalDateTime LocalTime(UtcTime time)
+{
+    using namespace std::chrono;
+    const std::time_t seconds = system_clock::to_time_t(floor<std::chrono::seconds>(time));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto millisecond = (time.time_since_epoch() % std::chrono::seconds(1)).count();
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+            static_cast<int>(millisecond)};
+}
+
+// A journal of no rows has only its header, written at the run's start.
+UtcTime ModificationTime(const std::string& path)
+{
+    using namespace std::chrono;
+    struct stat status{};
+    ::stat(path.c_str(), &status);
+    return UtcTime{seconds{status.st_mtim.tv_sec} + milliseconds{status.st_mtim.tv_nsec / 1'000'000}};
+}
+
+// The record as the run held it after the journal's last row: its samples
+// in order and its preset slots with every store replayed.
+std::unique_ptr<ExperimentState> Replay(const std::vector<JournalRow>& rows)
+{
+    auto state = std::make_unique<ExperimentState>();
+    InitExperimentState(*state);
+    for (const JournalRow& row : rows) {
+        if (const auto* sample = std::get_if<JournalSample>(&row.event))
+            state->samples[++state->sampleCount] = sample->sample;
+        else {
+            const auto& store = std::get<JournalPresetStore>(row.event);
+            state->preset(store.slot) = store.white;
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
+int RunReportCommand(const std::vector<std::string>& args, const RegionalSettings& regional, std::ostream& out,
+                     std::ostream& err)
+{
+    std::vector<std::string> positional;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            out << Usage;
+            return 0;
+        }
+        if (arg.starts_with('-') && arg != "-") {
+            err << Name << "unknown option " << arg << "\n\n" << Usage;
+            return 2;
+        }
+        positional.push_back(arg);
+    }
+    if (positional.empty() || positional.size() > 2) {
+        err << Usage;
+        return 2;
+    }
+    const std::string& journalPath = positional[0];
+    const std::string output = positional.size() == 2 ? positional[1] : DefaultOutput;
+
+    std::string problem;
+    const std::optional<std::string> text = ReadJournal(journalPath, problem);
+    if (!text) {
+        err << Name << "cannot read " << journalPath << ": " << problem << '\n';
+        return 2;
+    }
+    ParsedJournal journal;
+    try {
+        journal = ParseJournal(*text);
+    } catch (const JournalParseError& error) {
+        err << Name << journalPath << " is not a complete journal, " << error.what() << "; nothing written\n";
+        return 2;
+    }
+    if (journal.droppedTornLine != 0)
+        err << Name << "warning: " << journalPath << " line " << journal.droppedTornLine
+            << ": the last row is cut short (the run ended while writing it) and is left out\n";
+
+    struct stat existing{};
+    if (positional.size() == 1 && ::lstat(output.c_str(), &existing) == 0) {
+        err << Name << "data.txt exists in the current folder and is left as it is; name an OUTPUT to write "
+                       "the report elsewhere or over it\n";
+        return 2;
+    }
+    if (SameFile(journalPath, output)) {
+        err << Name << "OUTPUT " << output << " is the journal itself; nothing written\n";
+        return 2;
+    }
+
+    const std::unique_ptr<ExperimentState> state = Replay(journal.rows);
+    const UtcTime stamp = journal.rows.empty() ? ModificationTime(journalPath) : journal.rows.back().time;
+    try {
+        SaveLines(output, BuildReport(state->samples.Recorded(state->sampleCount), state->presets, LocalTime(stamp),
+                                      regional));
+    } catch (const IoError& error) {
+        err << Name << "cannot write " << output << ": " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,281 @@
+#include "report/JournalFormat.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace {
+
+using namespace std::chrono;
+
+// One list of the columns, so the header, the writer and the reader agree.
+enum Column {
+    RunStart, Number, Time, StartU, StartV, ChosenU, ChosenV, X, Y, WhiteU, WhiteV, Radius, Preset, InGamut,
+    InCircle, ColumnCount
+};
+constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
+    "run_start", "sample", "time_utc", "start_u", "start_v", "chosen_u", "chosen_v", "x", "y",
+    "white_u", "white_v", "radius", "preset", "in_gamut", "in_circle",
+};
+constexpr std::string_view Header =
+    "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
+    "in_gamut,in_circle";
+
+constexpr int MaxPreset = 32;
+
+std::string Real(double value)
+{
+    // 17 significant digits identify every double; to_chars ignores the locale.
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
+    return std::string(text, result.ptr);
+}
+
+std::string TwoDigits(unsigned value)
+{
+    char text[3] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10), 0};
+    return text;
+}
+
+struct UtcParts {
+    int year;
+    unsigned month, day, hour, minute, second, millisecond;
+};
+
+UtcParts Split(UtcTime time)
+{
+    const auto day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss<milliseconds> clock{time - day};
+    return {static_cast<int>(date.year()), static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+            static_cast<unsigned>(clock.hours().count()), static_cast<unsigned>(clock.minutes().count()),
+            static_cast<unsigned>(clock.seconds().count()), static_cast<unsigned>(clock.subseconds().count())};
+}
+
+std::string Year(int year)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", year);
+    return text;
+}
+
+[[noreturn]] void Refuse(int line, const std::string& message)
+{
+    throw JournalParseError(line, message);
+}
+
+std::string Quoted(std::string_view field)
+{
+    return "\"" + std::string(field) + "\"";
+}
+
+struct Row {
+    std::array<std::string_view, ColumnCount> fields;
+    int line;
+
+    std::string_view operator[](Column c) const { return fields[c]; }
+
+    [[noreturn]] void RefuseField(Column c, const std::string& what) const
+    {
+        Refuse(line, std::string(ColumnNames[c]) + ": " + Quoted(fields[c]) + " " + what);
+    }
+
+    double RealAt(Column c) const
+    {
+        const std::string_view text = fields[c];
+        double value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()
+            || !std::isfinite(value))
+            RefuseField(c, "is not a number");
+        return value;
+    }
+
+    int IntegerAt(Column c, int lowest, int highest) const
+    {
+        const std::string_view text = fields[c];
+        int value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+            RefuseField(c, "is not a whole number");
+        if (value < lowest || value > highest)
+            RefuseField(c, "is not from " + std::to_string(lowest) + " to " + std::to_string(highest));
+        return value;
+    }
+
+    UtcTime TimeAt(Column c) const
+    {
+        // Exactly "YYYY-MM-DDTHH:MM:SS.mmmZ", as FormatUtcTime writes it.
+        const std::string_view text = fields[c];
+        constexpr std::string_view Shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+        bool fits = text.size() == Shape.size();
+        for (std::size_t i = 0; fits && i < Shape.size(); ++i)
+            fits = Shape[i] == 'd' ? text[i] >= '0' && text[i] <= '9' : text[i] == Shape[i];
+        if (!fits)
+            RefuseField(c, "is not a UTC time of the form 2026-03-14T09:05:07.250Z");
+        const auto number = [&](std::size_t at, std::size_t length) {
+            int value = 0;
+            for (std::size_t i = at; i < at + length; ++i)
+                value = value * 10 + (text[i] - '0');
+            return value;
+        };
+        const year_month_day date{year{number(0, 4)}, month{static_cast<unsigned>(number(5, 2))},
+                                  day{static_cast<unsigned>(number(8, 2))}};
+        if (!date.ok() || number(11, 2) > 23 || number(14, 2) > 59 || number(17, 2) > 59)
+            RefuseField(c, "is not a valid date and time");
+        return sys_days{date} + hours{number(11, 2)} + minutes{number(14, 2)} + seconds{number(17, 2)}
+             + milliseconds{number(20, 3)};
+    }
+};
+
+Row SplitRow(std::string_view line, int number)
+{
+    Row row{{}, number};
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        const std::string_view field = line.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        if (count < ColumnCount)
+            row.fields[count] = field;
+        ++count;
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    if (count != ColumnCount)
+        Refuse(number, std::to_string(ColumnCount) + " fields expected, found " + std::to_string(count));
+    return row;
+}
+
+JournalRow ReadRow(const Row& row, int expectedNumber)
+{
+    JournalRow result{row.TimeAt(RunStart), row.TimeAt(Time), JournalSample{}};
+    const ReferenceWhite white{row.RealAt(WhiteU), row.RealAt(WhiteV), row.RealAt(Radius)};
+    const int preset = row.IntegerAt(Preset, 1, MaxPreset);
+    if (row[Number].empty()) {
+        for (Column c : {StartU, StartV, ChosenU, ChosenV, X, Y, InGamut, InCircle})
+            if (!row[c].empty())
+                row.RefuseField(c, "stands in a preset store, which has no sample number");
+        result.event = JournalPresetStore{preset, white};
+        return result;
+    }
+    const int number = row.IntegerAt(Number, 1, SampleCapacity);
+    if (number != expectedNumber)
+        Refuse(row.line, "sample number " + std::to_string(expectedNumber) + " expected, found "
+                             + std::to_string(number));
+    result.event = JournalSample{
+        number,
+        Sample{row.RealAt(StartU), row.RealAt(StartV), row.RealAt(ChosenU), row.RealAt(ChosenV), white.whiteU,
+               white.whiteV, white.radius, preset},
+        row.RealAt(X), row.RealAt(Y), row.IntegerAt(InGamut, 0, 1), row.IntegerAt(InCircle, 0, 1),
+    };
+    return result;
+}
+
+}  // namespace
+
+std::string_view JournalHeader()
+{
+    return Header;
+}
+
+std::string FormatUtcTime(UtcTime time)
+{
+    const UtcParts t = Split(time);
+    char milli[4];
+    std::snprintf(milli, sizeof milli, "%03u", t.millisecond);
+    return Year(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + "T" + TwoDigits(t.hour) + ":"
+         + TwoDigits(t.minute) + ":" + TwoDigits(t.second) + "." + milli + "Z";
+}
+
+std::string JournalFileName(UtcTime runStart, long pid)
+{
+    const UtcParts t = Split(runStart);
+    return Year(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + "T" + TwoDigits(t.hour)
+         + TwoDigits(t.minute) + TwoDigits(t.second) + "Z-" + std::to_string(pid) + ".csv";
+}
+
+std::string FormatJournalRow(const JournalRow& row)
+{
+    std::array<std::string, ColumnCount> fields;
+    fields[RunStart] = FormatUtcTime(row.runStart);
+    fields[Time] = FormatUtcTime(row.time);
+    if (const auto* sample = std::get_if<JournalSample>(&row.event)) {
+        const Sample& s = sample->sample;
+        fields[Number] = std::to_string(sample->number);
+        fields[StartU] = Real(s.startU);
+        fields[StartV] = Real(s.startV);
+        fields[ChosenU] = Real(s.chosenU);
+        fields[ChosenV] = Real(s.chosenV);
+        fields[X] = Real(sample->x);
+        fields[Y] = Real(sample->y);
+        fields[WhiteU] = Real(s.whiteU);
+        fields[WhiteV] = Real(s.whiteV);
+        fields[Radius] = Real(s.radius);
+        fields[Preset] = std::to_string(s.preset);
+        fields[InGamut] = std::to_string(sample->inGamut);
+        fields[InCircle] = std::to_string(sample->inCircle);
+    } else {
+        const auto& store = std::get<JournalPresetStore>(row.event);
+        fields[WhiteU] = Real(store.white.whiteU);
+        fields[WhiteV] = Real(store.white.whiteV);
+        fields[Radius] = Real(store.white.radius);
+        fields[Preset] = std::to_string(store.slot);
+    }
+    std::string text;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c > 0)
+            text += ',';
+        text += fields[c];
+    }
+    text += "\r\n";
+    return text;
+}
+
+JournalParseError::JournalParseError(int line, const std::string& message)
+    : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line)
+{
+}
+
+ParsedJournal ParseJournal(std::string_view text)
+{
+    ParsedJournal journal;
+    std::size_t start = 0;
+    int line = 0;
+    int samples = 0;
+    while (start < text.size()) {
+        ++line;
+        const std::size_t newline = text.find('\n', start);
+        const bool ended = newline != std::string_view::npos;
+        std::string_view content = text.substr(start, ended ? newline - start : std::string_view::npos);
+        start = ended ? newline + 1 : text.size();
+        if (!content.empty() && content.back() == '\r')
+            content.remove_suffix(1);
+
+        if (line == 1) {
+            if (content != Header)
+                Refuse(1, "the header " + Quoted(Header) + " expected, found " + Quoted(content));
+            if (!ended)
+                Refuse(1, "the header has no line end");
+            continue;
+        }
+        // The writer ends every row in the same write as its text, so a row
+        // without a line end is one the run did not finish writing.
+        if (!ended) {
+            journal.droppedTornLine = line;
+            break;
+        }
+        const JournalRow row = ReadRow(SplitRow(content, line), samples + 1);
+        if (!journal.rows.empty() && row.runStart != journal.rows.front().runStart)
+            Refuse(line, "run_start differs from the first row's: the rows of two runs");
+        if (std::holds_alternative<JournalSample>(row.event))
+            ++samples;
+        journal.rows.push_back(row);
+    }
+    if (line == 0)
+        Refuse(1, "the file is empty, the header " + Quoted(Header) + " expected");
+    return journal;
+}

@@ -1,0 +1,217 @@
+#include "console/FileJournal.h"
+
+#include "ConsoleFixture.h"
+#include "report/JournalFormat.h"
+
+#include <gmock/gmock.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+using namespace std::chrono;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+const UtcTime RunStart = sys_days{2026y / March / 14} + 9h + 5min + 7s + 250ms;
+const char* const FileName = "2026-03-14T090507Z-4711.csv";
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+JournalSample SampleNumber(int n)
+{
+    return {n, Sample{0.25, 0.46, 0.1 * n, 0.45, 0.24, 0.46, 0.01, 1 + n % 32}, 0.3, 0.31, 1, 0};
+}
+
+// A journal over a folder, with a clock a second on at every reading and the
+// messages for the operator kept.
+struct Journal {
+    explicit Journal(const std::filesystem::path& folder)
+        : file(folder.string(), RunStart, 4711, [this](const std::string& m) { told.push_back(m); },
+               [this] { return RunStart + seconds(++readings); })
+    {
+    }
+    std::vector<std::string> told;
+    int readings = 0;
+    FileJournal file;
+};
+
+// A tmpfs of the given size at a fresh folder, unmounted at the end; only
+// root may mount one.
+struct SmallFileSystem {
+    explicit SmallFileSystem(const std::filesystem::path& at, const char* options) : path(at)
+    {
+        std::filesystem::create_directory(path);
+        mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options) == 0;
+        error = errno;
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted)
+            ::umount2(path.c_str(), MNT_DETACH);
+    }
+    std::filesystem::path path;
+    bool mounted;
+    int error;
+};
+
+}  // namespace
+
+TEST(JournalFolder, FollowsTheVariableThenTheXdgDataHomeThenHome)
+{
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"the variable first", {{"CHROMAMATCH_JOURNAL_DIR", "/lab/j"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}},
+         "/lab/j"},
+        {"XDG_DATA_HOME", {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/h"}}, "/x/data/chromamatch/journal"},
+        {"a relative XDG_DATA_HOME is not used", {{"XDG_DATA_HOME", "data"}, {"HOME", "/h"}},
+         "/h/.local/share/chromamatch/journal"},
+        {"an empty variable is unset", {{"CHROMAMATCH_JOURNAL_DIR", ""}, {"HOME", "/h"}},
+         "/h/.local/share/chromamatch/journal"},
+        {"nothing set", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lookup = [&](const char* name) -> const char* {
+            const auto it = c.environment.find(name);
+            return it == c.environment.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(JournalFolder(lookup), c.folder);
+    }
+}
+
+TEST(FileJournal, EachRowIsOnDiskWhenTheCallReturns)
+{
+    ScopedWorkingDirectory directory;
+    const auto folder = directory.Path() / "data/chromamatch/journal";
+    Journal journal(folder);
+    journal.file.Open();
+    EXPECT_EQ(journal.file.path(), (folder / FileName).string());
+    EXPECT_EQ(ReadAll(folder / FileName), std::string(JournalHeader()) + "\r\n");
+    // New folders are the user's own.
+    EXPECT_EQ(std::filesystem::status(directory.Path() / "data").permissions(), std::filesystem::perms::owner_all);
+
+    journal.file.AppendSample(SampleNumber(1));
+    journal.file.AppendPresetStore({7, {0.2, 0.45, 0.03}});
+    journal.file.AppendSample(SampleNumber(2));
+    const ParsedJournal read = ParseJournal(ReadAll(folder / FileName));
+    ASSERT_THAT(read.rows, SizeIs(3));
+    EXPECT_EQ(read.rows[0].runStart, RunStart);
+    EXPECT_EQ(read.rows[0].time, RunStart + 1s);
+    EXPECT_EQ(std::get<JournalSample>(read.rows[0].event).sample.chosenU, 0.1);
+    EXPECT_EQ(std::get<JournalPresetStore>(read.rows[1].event).slot, 7);
+    EXPECT_EQ(read.rows[2].time, RunStart + 3s);
+    EXPECT_THAT(journal.told, IsEmpty());
+}
+
+TEST(FileJournal, NeverWritesOverAnotherRunsJournal)
+{
+    ScopedWorkingDirectory directory;
+    std::ofstream(directory.Path() / FileName) << "another run's rows\r\n";
+    Journal journal(directory.Path());
+    journal.file.Open();
+    journal.file.AppendSample(SampleNumber(1));
+    EXPECT_EQ(ReadAll(directory.Path() / FileName), "another run's rows\r\n");
+    EXPECT_EQ(journal.file.path(), (directory.Path() / "2026-03-14T090507Z-4711-2.csv").string());
+    EXPECT_THAT(ParseJournal(ReadAll(journal.file.path())).rows, SizeIs(1));
+}
+
+TEST(FileJournal, AFolderThatCannotBeMadeIsToldOnceAndTheRowsWaitForIt)
+{
+    ScopedWorkingDirectory directory;
+    // A file where the folder should be: refused for root too.
+    std::ofstream(directory.Path() / "home") << "not a folder";
+    const auto folder = directory.Path() / "home/journal";
+    Journal journal(folder);
+    journal.file.Open();
+    journal.file.AppendSample(SampleNumber(1));
+    journal.file.AppendSample(SampleNumber(2));
+    ASSERT_THAT(journal.told, SizeIs(1));
+    EXPECT_THAT(journal.told[0], HasSubstr("The journal " + (folder / FileName).string() + " cannot be created: "
+                                           + std::strerror(ENOTDIR)));
+    EXPECT_THAT(journal.told[0], HasSubstr("F4 writes data.txt"));
+
+    // Once the folder can be made, the next row brings every row before it.
+    std::filesystem::remove(directory.Path() / "home");
+    journal.file.AppendSample(SampleNumber(3));
+    const ParsedJournal read = ParseJournal(ReadAll(folder / FileName));
+    ASSERT_THAT(read.rows, SizeIs(3));
+    EXPECT_EQ(std::get<JournalSample>(read.rows[2].event).number, 3);
+    EXPECT_THAT(journal.told, SizeIs(1));
+}
+
+TEST(FileJournal, AReadOnlyFileSystemIsToldOnce)
+{
+    ScopedWorkingDirectory directory;
+    SmallFileSystem readOnly(directory.Path() / "ro", "size=64k");
+    if (!readOnly.mounted)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(readOnly.error) << "); needs root";
+    ASSERT_EQ(::mount(nullptr, readOnly.path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    Journal journal(readOnly.path / "journal");
+    journal.file.Open();
+    for (int n = 1; n <= 3; ++n)
+        journal.file.AppendSample(SampleNumber(n));
+    ASSERT_THAT(journal.told, SizeIs(1));
+    EXPECT_THAT(journal.told[0], HasSubstr(std::string("cannot be created: ") + std::strerror(EROFS)));
+}
+
+TEST(FileJournal, AFullFileSystemIsToldOnceAndKeepsOnlyWholeRows)
+{
+    ScopedWorkingDirectory directory;
+    SmallFileSystem small(directory.Path() / "small", "size=8k");
+    if (!small.mounted)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(small.error) << "); needs root";
+    // One of the two pages taken, so the journal fills its own page.
+    std::ofstream(small.path / "filler", std::ios::binary) << std::string(4096, 'x');
+    Journal journal(small.path);
+    journal.file.Open();
+    int number = 0;
+    while (journal.told.empty() && number < 100)
+        journal.file.AppendSample(SampleNumber(++number));
+    ASSERT_THAT(journal.told, SizeIs(1)) << "the tmpfs did not fill up";
+    EXPECT_THAT(journal.told[0], HasSubstr(journal.file.path() + " cannot be written: " + std::strerror(ENOSPC)));
+    const int failedAt = number;
+    journal.file.AppendSample(SampleNumber(++number));
+    journal.file.AppendPresetStore({2, {0.3, 0.4, 0.02}});
+    EXPECT_THAT(journal.told, SizeIs(1));
+
+    // What is on disk reads as whole rows, the failed ones not among them.
+    const ParsedJournal full = ParseJournal(ReadAll(journal.file.path()));
+    EXPECT_EQ(full.droppedTornLine, 0);
+    EXPECT_THAT(full.rows, SizeIs(failedAt - 1));
+
+    // Space freed: the next row brings the waiting ones, in order, no gap.
+    std::filesystem::remove(small.path / "filler");
+    journal.file.AppendSample(SampleNumber(++number));
+    const ParsedJournal after = ParseJournal(ReadAll(journal.file.path()));
+    ASSERT_THAT(after.rows, SizeIs(number + 1));
+    EXPECT_EQ(std::get<JournalSample>(after.rows.back().event).number, number);
+    EXPECT_EQ(std::get<JournalPresetStore>(after.rows[number - 1].event).slot, 2);
+    EXPECT_THAT(journal.told, SizeIs(1));
+}
+
+TEST(FileJournal, NoFolderAtAllIsToldOnce)
+{
+    std::vector<std::string> told;
+    FileJournal journal("", RunStart, 4711, [&](const std::string& m) { told.push_back(m); });
+    journal.Open();
+    journal.AppendSample(SampleNumber(1));
+    ASSERT_THAT(told, SizeIs(1));
+    EXPECT_THAT(told[0], HasSubstr("CHROMAMATCH_JOURNAL_DIR"));
+}

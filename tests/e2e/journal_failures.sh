@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# A journal that cannot be kept is not fatal, and is told once:
+# 1. its folder cannot be made (a file stands in its way): one error box at
+#    start-up, none at the clicks after it, and F4 writes every sample;
+# 2. a full file system (a 8 kB tmpfs, root only): one error box at the
+#    click that does not fit, none at the clicks after it, every sample in
+#    "data.txt", and the journal holds whole rows only.
+source "$(dirname "$0")/lib.sh"
+
+small="$workdir/small"
+trap 'umount -l "$small" 2>/dev/null || true; cleanup' EXIT
+
+windows() { xdotool search --onlyvisible --name '^Chromamatch$' 2>/dev/null | wc -l; }
+box_shown() { [[ $(windows) -eq 2 ]]; }
+no_box() { [[ $(windows) -eq 1 ]]; }
+told() { grep -c "The journal .* cannot be $1" "$workdir/stderr.txt" || true; }
+
+start_xvfb
+
+# 1. The folder cannot be made.
+echo "in the way" >"$workdir/blocker"
+start_program headless CHROMAMATCH_JOURNAL_DIR="$workdir/blocker/journal"
+wait_until 20 window_shown || fail "the window was not shown"
+wait_until 10 box_shown || fail "no error box at start-up for a journal that cannot be created"
+[[ $(told created) -eq 1 ]] || fail "not told once, with the path, that the journal cannot be created"
+grep -q "$workdir/blocker/journal/.*\.csv cannot be created: Not a directory" "$workdir/stderr.txt" ||
+  fail "the message lacks the path or the cause: $(cat "$workdir/stderr.txt")"
+xdotool key Return
+wait_until 10 no_box || fail "the error box did not close on Return"
+for at in "600 500" "650 420" "700 600"; do
+  click_sample_at $at
+  no_box || fail "a second error box at a click"
+done
+xdotool key F4
+wait_until 10 report_complete data.txt 39 || fail "F4 did not write the 3 samples"
+[[ $(told created) -eq 1 ]] || fail "told more than once"
+xdotool key alt+F4
+wait_for_exit 10
+[[ $exit_code -eq 0 ]] || fail "exit code $exit_code"
+rm -f "$workdir/data.txt" "$workdir/asvdata.txt"
+
+# 2. The file system fills up.
+mkdir "$small"
+if ! mount -t tmpfs -o size=8k tmpfs "$small" 2>/dev/null; then
+  echo "PASS (the full file system was not tried: mounting a tmpfs needs root)"
+  exit 0
+fi
+# One of the two pages taken, so the journal fills its own page.
+head -c 4096 /dev/zero >"$small/filler"
+start_program headless CHROMAMATCH_JOURNAL_DIR="$small"
+wait_until 20 window_shown || fail "the window was not shown"
+clicks=0
+while ! box_shown && ((clicks < 40)); do
+  click_sample_at $((560 + clicks % 8 * 20)) $((440 + clicks % 5 * 30))
+  clicks=$((clicks + 1))
+done
+box_shown || fail "no error box after $clicks clicks on a full file system"
+[[ $(told written) -eq 1 ]] || fail "not told once that the journal cannot be written"
+grep -q "$small/.*\.csv cannot be written: No space left on device" "$workdir/stderr.txt" ||
+  fail "the message lacks the path or the cause: $(cat "$workdir/stderr.txt")"
+xdotool key Return
+wait_until 10 no_box || fail "the error box did not close on Return"
+for at in "600 500" "650 420"; do
+  click_sample_at $at
+  no_box || fail "a second error box at a click"
+done
+clicks=$((clicks + 2))
+xdotool key F4
+wait_until 10 report_complete data.txt $((clicks + 36)) || fail "F4 did not write all $clicks samples"
+[[ $(told written) -eq 1 ]] || fail "told more than once"
+journal=$(find "$small" -name '*.csv')
+[[ $(tail -c 2 "$journal" | od -An -c | tr -d ' ') == '\r\n' ]] || fail "the journal ends inside a row"
+xdotool key alt+F4
+wait_for_exit 10
+[[ $exit_code -eq 0 ]] || fail "exit code $exit_code"
+echo "PASS"

@@ -1,0 +1,166 @@
+#include "report/JournalFormat.h"
+
+#include <gmock/gmock.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+using namespace std::chrono;
+using testing::HasSubstr;
+
+namespace {
+
+const UtcTime RunStart = sys_days{2026y / March / 14} + 9h + 5min + 7s + 250ms;
+const UtcTime ClickTime = sys_days{2026y / March / 14} + 9h + 6min + 1s + 5ms;
+
+JournalRow SampleRow(int number, const Sample& sample)
+{
+    return {RunStart, ClickTime, JournalSample{number, sample, 0.37213, 0.29993, 1, 0}};
+}
+
+const Sample Third{300 / 1180.0, 544 / 1180.0, 236 / 1180.0, 555 / 1180.0, 0.24, 0.46, 0.01, 1};
+
+std::string Header()
+{
+    return std::string(JournalHeader()) + "\r\n";
+}
+
+std::uint64_t Bits(double value)
+{
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+}  // namespace
+
+TEST(JournalFormat, WritesTheHeaderAndRowsAsFixedText)
+{
+    // The column names and the row text are what labs' scripts read: held
+    // to the documented form, byte for byte with the CR LF ends.
+    EXPECT_EQ(Header(),
+              "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
+              "in_gamut,in_circle\r\n");
+    EXPECT_EQ(FormatJournalRow(SampleRow(3, Third)),
+              "2026-03-14T09:05:07.250Z,3,2026-03-14T09:06:01.005Z,0.25423728813559321,0.46101694915254238,"
+              "0.20000000000000001,0.47033898305084748,0.37213000000000002,0.29992999999999997,"
+              "0.23999999999999999,0.46000000000000002,0.01,1,1,0\r\n");
+    const JournalPresetStore store{32, {0.1 + 0.2, -8e-17, 2.0837010502455788e-19}};
+    EXPECT_EQ(FormatJournalRow({RunStart, ClickTime, store}),
+              "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,,,,,0.30000000000000004,"
+              "-8.0000000000000006e-17,2.0837010502455788e-19,32,,\r\n");
+    EXPECT_EQ(JournalFileName(RunStart, 4711), "2026-03-14T090507Z-4711.csv");
+}
+
+TEST(JournalFormat, EveryDoubleReadsBackBitForBit)
+{
+    const double values[] = {0.24, 0.1 + 0.2, 2.0837010502455788e-19, -8e-17, 1e300, -1.5, 5e-324, 1 / 3.0};
+    std::string text = Header();
+    int number = 0;
+    for (double value : values)
+        text += FormatJournalRow(SampleRow(++number, Sample{value, -value, value, value, value, value, value, 32}));
+    const ParsedJournal journal = ParseJournal(text);
+    ASSERT_EQ(journal.rows.size(), std::size(values));
+    EXPECT_EQ(journal.droppedTornLine, 0);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(values[i]);
+        const auto& row = std::get<JournalSample>(journal.rows[i].event);
+        EXPECT_EQ(Bits(row.sample.startU), Bits(values[i]));
+        EXPECT_EQ(Bits(row.sample.startV), Bits(-values[i]));
+        EXPECT_EQ(Bits(row.sample.radius), Bits(values[i]));
+        EXPECT_EQ(row.sample.preset, 32);
+        EXPECT_EQ(row.number, static_cast<int>(i + 1));
+        EXPECT_EQ(journal.rows[i].runStart, RunStart);
+        EXPECT_EQ(journal.rows[i].time, ClickTime);
+    }
+}
+
+TEST(JournalFormat, ReadsStoresBetweenSamplesAndLineFeedEnds)
+{
+    std::string text = Header() + FormatJournalRow(SampleRow(1, Third))
+                     + FormatJournalRow({RunStart, ClickTime, JournalPresetStore{5, {0.2, 0.45, 0.03}}})
+                     + FormatJournalRow(SampleRow(2, Third));
+    // A journal passed through a tool that writes LF only reads the same.
+    std::string lf;
+    for (char c : text)
+        if (c != '\r')
+            lf += c;
+    for (const std::string& variant : {text, lf}) {
+        const ParsedJournal journal = ParseJournal(variant);
+        ASSERT_EQ(journal.rows.size(), 3u);
+        const auto& store = std::get<JournalPresetStore>(journal.rows[1].event);
+        EXPECT_EQ(store.slot, 5);
+        EXPECT_EQ(store.white.radius, 0.03);
+        EXPECT_EQ(std::get<JournalSample>(journal.rows[2].event).number, 2);
+    }
+}
+
+TEST(JournalFormat, DropsOnlyACutShortLastRow)
+{
+    const std::string whole = Header() + FormatJournalRow(SampleRow(1, Third));
+    const std::string second = FormatJournalRow(SampleRow(2, Third));
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"cut inside a number", whole + second.substr(0, 70)},
+        {"cut before the LF", whole + second.substr(0, second.size() - 1)},
+        {"every field there but no line end", whole + second.substr(0, second.size() - 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedJournal journal = ParseJournal(c.text);
+        EXPECT_EQ(journal.rows.size(), 1u);
+        EXPECT_EQ(journal.droppedTornLine, 3);
+    }
+}
+
+TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
+{
+    const std::string row1 = FormatJournalRow(SampleRow(1, Third));
+    const std::string head = Header() + row1;
+    const auto with = [&](std::string from, std::string to) {
+        std::string row = FormatJournalRow(SampleRow(2, Third));
+        row.replace(row.find(from), from.size(), to);
+        return head + row;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty file", "", 1, "the file is empty"},
+        {"another header", "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.\r\n" + row1, 1, "the header"},
+        {"header cut short", Header().substr(0, 20), 1, "the header"},
+        {"header without its line end", std::string(JournalHeader()), 1, "no line end"},
+        {"a field too few", with(",1,0\r\n", ",1\r\n"), 3, "15 fields expected, found 14"},
+        {"decimal comma", with("0.20000000000000001", "0,20000000000000001"), 3, "15 fields expected, found 16"},
+        {"not a number", with("0.20000000000000001", "0.2x"), 3, "chosen_u: \"0.2x\" is not a number"},
+        {"not finite", with("0.20000000000000001", "nan"), 3, "chosen_u: \"nan\" is not a number"},
+        {"empty number", with("0.20000000000000001", ""), 3, "chosen_u: \"\" is not a number"},
+        {"preset out of range", with(",0.01,1,1,0", ",0.01,33,1,0"), 3, "preset: \"33\" is not from 1 to 32"},
+        {"flag out of range", with(",1,1,0\r", ",1,2,0\r"), 3, "in_gamut: \"2\" is not from 0 to 1"},
+        {"sample number repeated", head + row1, 3, "sample number 2 expected, found 1"},
+        {"sample number skipped", with("Z,2,", "Z,3,"), 3, "sample number 2 expected, found 3"},
+        {"time of no form", with("09:06:01.005Z", "09:06:01Z"), 3, "time_utc"},
+        {"impossible date", with("2026-03-14T09:06", "2026-02-30T09:06"), 3, "not a valid date"},
+        {"store with a chosen point",
+         head + "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,,\r\n", 3,
+         "chosen_u: \"0.2\" stands in a preset store"},
+        {"rows of another run", with("2026-03-14T09:05:07.250Z,2", "2026-03-14T10:05:07.250Z,2"), 3,
+         "rows of two runs"},
+        {"blank line", head + "\r\n", 3, "15 fields expected, found 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParseJournal(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const JournalParseError& error) {
+            EXPECT_EQ(error.line(), c.line);
+            EXPECT_THAT(error.what(), HasSubstr(c.message));
+        }
+    }
+}
