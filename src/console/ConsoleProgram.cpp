@@ -11,8 +11,10 @@
 #include "console/SystemUtcClock.h"
 #include "console/WindowLabelSink.h"
 #include "experiment/ExperimentState.h"
+#include "experiment/ReportFiles.h"
 #include "experiment/StartUp.h"
 #include "report/FileReportSink.h"
+#include "report/TemporaryFiles.h"
 #include "stimulus/VsgStimulusDevice.h"
 
 #include <QApplication>
@@ -57,6 +59,10 @@ int RunConsole(int argc, char** argv)
         return EXIT_FAILURE;
     }
 
+    // What an earlier run killed while replacing a report left behind.
+    for (const char* report : {RunningReportFile, SavedReportFile})
+        RemoveStaleTemporaryFiles(".", report);
+
     ExperimentEvents events(*state, world);
     window.AttachEvents(&events);
     CloseSignals closeSignals(window);
@@ -64,5 +70,12 @@ int RunConsole(int argc, char** argv)
     window.showFullScreen();
     window.activateWindow();
     window.setFocus();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Ended by a signal or a second close request although the closing
+    // report failed: said where no window is waited for.
+    if (!window.UnsavedReport().empty()) {
+        std::cerr << "chromamatch: " << window.UnsavedReport() << '\n';
+        return EXIT_FAILURE;
+    }
+    return status;
 }

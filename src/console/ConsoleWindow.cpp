@@ -5,7 +5,9 @@
 #include "console/KeyTranslation.h"
 #include "console/LabelLayout.h"
 #include "console/OperatorLabel.h"
+#include "report/IoError.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -37,6 +39,35 @@ QPoint WindowPixel(const QPointF& position)
     return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
 }
 
+// The report file that a failure could not write, empty for other errors.
+std::string ReportFileOf(const std::exception& error)
+{
+    const auto* io = dynamic_cast<const IoError*>(&error);
+    return io != nullptr ? io->fileName() : std::string();
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// The box's lines under the message: which report failed and, after a close
+// request, that a second one ends the program and what is then kept.
+std::string ErrorDetail(const std::exception& error, bool closeRequest, const std::string& journalPath)
+{
+    const std::string file = ReportFileOf(error);
+    std::string detail = file.empty() ? std::string() : "The report file " + Quoted(file) + " could not be written.";
+    if (!closeRequest)
+        return detail;
+    if (!detail.empty())
+        detail += "\n\n";
+    detail += "The program stays open. Closing it again within a minute ends it";
+    detail += file.empty() ? " all the same" : " without " + Quoted(file);
+    detail += journalPath.empty() ? "; the samples that no report holds are then lost."
+                                  : "; every sample is kept in the journal " + journalPath + ".";
+    return detail;
+}
+
 }
 
 ConsoleWindow::ConsoleWindow(ErrorPresenter& errors, QWidget* parent)
@@ -63,6 +94,11 @@ ConsoleWindow::ConsoleWindow(ErrorPresenter& errors, QWidget* parent)
         label->move(design.left, design.top);
         labels_[design.number - 1] = label;
     }
+
+    // Called when the event loop has delivered all input that is waiting:
+    // the repeats that piled up behind a busy handler have all arrived.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                     [this] { HandleHeldRepeat(); });
 }
 
 OperatorLabel& ConsoleWindow::Label(int number)
@@ -79,26 +115,85 @@ void ConsoleWindow::CoverPrimaryScreen()
 }
 
 template <typename Action>
-bool ConsoleWindow::Dispatch(Action&& action)
+bool ConsoleWindow::Dispatch(Action&& action, Failure failure)
 {
     if (events_ == nullptr)
         return true;
+    if (failure != Failure::Recorded) {
+        // A held-back repeat came before this input.
+        HandleHeldRepeat();
+        if (endRequested_)
+            return false;
+    }
     bool succeeded = true;
     inAction_ = true;
     try {
         action();
     } catch (const std::exception& error) {
         succeeded = false;
-        // Modal: the window takes no input until OK, and nothing of the
-        // record is undone.
-        errors_.ShowError(ErrorBoxText(error.what()));
+        if (failure == Failure::Recorded) {
+            const std::string file = ReportFileOf(error);
+            unsavedReport_ = (file.empty() ? "ended without its closing report: " : "ended without writing " + Quoted(file) + ": ")
+                + ErrorBoxText(error.what());
+        } else {
+            // Modal: the window takes no input until OK, and nothing of the
+            // record is undone.
+            errors_.ShowError(ErrorBoxText(error.what()),
+                              ErrorDetail(error, failure == Failure::ShownForClose, journalPath_));
+        }
     }
     inAction_ = false;
-    if (closePending_) {
+    if (endRequested_ && !ended_) {
+        FinishEnding();
+    } else if (closePending_ && !ended_) {
         closePending_ = false;
         close();
     }
     return succeeded;
+}
+
+template <typename Action>
+bool ConsoleWindow::CloseRequest(Action&& report)
+{
+    if (closeFailedAt_ && now_() - *closeFailedAt_ <= SecondCloseWithin) {
+        // The box of the first failure said that this one ends the program.
+        Dispatch(report, Failure::Recorded);
+        return true;
+    }
+    if (Dispatch(report, Failure::ShownForClose))
+        return true;
+    closeFailedAt_ = now_();
+    return false;
+}
+
+void ConsoleWindow::EndPromptly()
+{
+    if (endRequested_)
+        return;
+    endRequested_ = true;
+    heldRepeat_.reset();
+    closePending_ = false;
+    // The action ends first (an error box of its own closes now), then
+    // Dispatch finishes the end.
+    if (inAction_) {
+        errors_.Dismiss();
+        return;
+    }
+    FinishEnding();
+}
+
+void ConsoleWindow::FinishEnding()
+{
+    ended_ = true;
+    Dispatch([&] { events_->BeforeClose(); }, Failure::Recorded);
+    CloseByCommand();
+}
+
+void ConsoleWindow::CloseByCommand()
+{
+    closingByCommand_ = true;
+    close();
+    closingByCommand_ = false;
 }
 
 bool ConsoleWindow::event(QEvent* event)
@@ -158,22 +253,46 @@ void ConsoleWindow::wheelEvent(QWheelEvent* event)
 void ConsoleWindow::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<VirtualKeyDown> key = TranslateKey(event->key(), event->modifiers());
-    if (!key)
+    if (!key || endRequested_)
         return;
-    // Auto-repeat events are handled in full like any other key-down.
-    const bool handled = Dispatch([&] { events_->KeyDown(key->keyCode, key->shift); });
+    const KeyDownInput input{*key, IsCloseCommand(event->key(), event->modifiers())};
+    if (event->isAutoRepeat()) {
+        // A held key's repeats arrive faster than their tones let them be
+        // handled; of those that piled up meanwhile only the last is handled,
+        // as one key-down, so the key stops acting when it is released.
+        if (heldRepeat_ && heldRepeat_->key.keyCode != input.key.keyCode)
+            HandleHeldRepeat();
+        heldRepeat_ = input;
+        return;
+    }
+    HandleKeyDown(input);
+}
+
+void ConsoleWindow::HandleKeyDown(const KeyDownInput& input)
+{
+    const auto keyDown = [&] { events_->KeyDown(input.key.keyCode, input.key.shift); };
+    if (!input.closeCommand) {
+        Dispatch(keyDown);
+        return;
+    }
     // The close command follows only a key-down that ended normally, so a
     // report that could not be written leaves the window open.
-    if (handled && IsCloseCommand(event->key(), event->modifiers())) {
-        closingByCommand_ = true;
-        close();
-        closingByCommand_ = false;
-    }
+    if (CloseRequest(keyDown) && !ended_)
+        CloseByCommand();
+}
+
+void ConsoleWindow::HandleHeldRepeat()
+{
+    if (!heldRepeat_ || inAction_ || endRequested_)
+        return;
+    const KeyDownInput input = *heldRepeat_;
+    heldRepeat_.reset();
+    HandleKeyDown(input);
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent* event)
 {
-    if (closingByCommand_) {
+    if (closingByCommand_ || ended_ || events_ == nullptr) {
         event->accept();
         return;
     }
@@ -183,8 +302,9 @@ void ConsoleWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // Every other way of closing writes the report first, so none loses samples.
-    if (events_ == nullptr || Dispatch([&] { events_->BeforeClose(); }))
+    // Every other way of closing writes the report first, so none loses
+    // samples; an end begun meanwhile closes in any case.
+    if (CloseRequest([&] { events_->BeforeClose(); }) || ended_)
         event->accept();
     else
         event->ignore();

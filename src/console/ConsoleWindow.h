@@ -1,8 +1,15 @@
 #pragma once
 
+#include "console/KeyTranslation.h"
+
 #include <QWidget>
 
 #include <array>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 
 class ConsoleEvents;
 class ErrorPresenter;
@@ -14,6 +21,12 @@ class OperatorLabel;
 // error escaping an event is caught and shown.
 class ConsoleWindow : public QWidget {
 public:
+    using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
+
+    // A second close request this soon after a closing report failed ends
+    // the program whether or not its report can be written.
+    static constexpr std::chrono::minutes SecondCloseWithin{1};
+
     explicit ConsoleWindow(ErrorPresenter& errors, QWidget* parent = nullptr);
 
     // Until events are attached, input reaches nothing.
@@ -24,6 +37,23 @@ public:
 
     // Places the window over the whole of the primary screen.
     void CoverPrimaryScreen();
+
+    // The file that keeps every sample of the run apart from the reports,
+    // named to the operator when a closing report fails; empty for none.
+    void SetJournalPath(std::string path) { journalPath_ = std::move(path); }
+
+    // The clock of the second-close rule (the system's steady clock unless set).
+    void SetClock(SteadyNow now) { now_ = std::move(now); }
+
+    // Ends the program without waiting for the operator, as a termination
+    // signal asks: the action in progress ends first, an error box that is up
+    // is closed, held-back and further input is dropped, the closing report
+    // is tried once, and the window closes whether it was written or not.
+    void EndPromptly();
+
+    // Set when the window closed without its closing report: what was not
+    // written and why, such as `ended without writing "data.txt": Disk full.`
+    const std::string& UnsavedReport() const { return unsavedReport_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -37,17 +67,44 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Runs one event's action; an escaping std::exception goes to the error
-    // box. False when the action failed.
+    // How an action's failure reaches the operator: the error box, the box
+    // with what a second close request does, or (when no operator is waited
+    // for) UnsavedReport.
+    enum class Failure { Shown, ShownForClose, Recorded };
+
+    struct KeyDownInput {
+        VirtualKeyDown key;
+        bool closeCommand;   // Alt+F4
+    };
+
+    // Runs one event's action; an escaping std::exception goes where
+    // `failure` says. False when the action failed or the input was dropped.
     template <typename Action>
-    bool Dispatch(Action&& action);
+    bool Dispatch(Action&& action, Failure failure = Failure::Shown);
+    // A close request's report; true when the window may close.
+    template <typename Action>
+    bool CloseRequest(Action&& report);
+    void HandleKeyDown(const KeyDownInput& input);
+    void HandleHeldRepeat();
+    void FinishEnding();
+    void CloseByCommand();
 
     ErrorPresenter& errors_;
     ConsoleEvents* events_ = nullptr;
     std::array<OperatorLabel*, 134> labels_{};
+    std::string journalPath_;
+    SteadyNow now_ = [] { return std::chrono::steady_clock::now(); };
 
     bool clickArmed_ = false;       // a left press on the surface awaits its release
-    bool closingByCommand_ = false; // Alt+F4 after its report was written
+    bool closingByCommand_ = false; // a close that needs no report (done or given up)
     bool inAction_ = false;         // an action or its error box is running
     bool closePending_ = false;     // a close request came in meanwhile
+    bool endRequested_ = false;     // EndPromptly: input is dropped from now on
+    bool ended_ = false;            // the closing report has been tried for the end
+    // The last auto-repeat of a held key, waiting until the input queued
+    // behind the busy handler has been delivered.
+    std::optional<KeyDownInput> heldRepeat_;
+    // When the operator acknowledged a failed closing report.
+    std::optional<std::chrono::steady_clock::time_point> closeFailedAt_;
+    std::string unsavedReport_;
 };

@@ -2,6 +2,7 @@
 
 #include "experiment/KeyDown.h"
 #include "experiment/PointerTracking.h"
+#include "experiment/ReportFiles.h"
 #include "experiment/Sampling.h"
 
 void ExperimentEvents::MouseMove(int x, int y)
@@ -22,5 +23,5 @@ void ExperimentEvents::KeyDown(int keyCode, unsigned shift)
 void ExperimentEvents::BeforeClose()
 {
     // The same report as the report key's, so every way of closing keeps the samples.
-    world_.reports.WriteReport("data.txt");
+    world_.reports.WriteReport(SavedReportFile);
 }

@@ -1,10 +1,7 @@
 #include "experiment/KeyDown.h"
 
+#include "experiment/ReportFiles.h"
 #include "experiment/WhiteAndPresets.h"
-
-namespace {
-constexpr const char* SavedReportFile = "data.txt";
-}
 
 void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsigned /*shift*/)
 {

@@ -64,7 +64,7 @@ TEST_F(CloseTest, ACloseRequestFromOutsideWhoseReportFailsLeavesTheWindowOpen)
 // the box is up would.
 class ClosingPresenter : public ErrorPresenter {
 public:
-    void ShowError(const std::string&) override
+    void ShowError(const std::string&, const std::string&) override
     {
         target->close();
         openDuringBox = target->isVisible();

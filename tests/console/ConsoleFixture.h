@@ -4,8 +4,11 @@
 #include "console/ConsoleWindow.h"
 #include "console/ErrorBox.h"
 #include "console/OperatorLabel.h"
+#include "report/IoError.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -30,9 +33,11 @@ public:
     void BeforeClose() override { Record("BeforeClose"); }
 
     std::vector<std::string> log;
-    // Throws with this message from every call whose entry starts with failPrefix.
+    // Throws with this message from every call whose entry starts with
+    // failPrefix; as a report's IoError about failFile when that is set.
     std::string failPrefix;
     std::string failMessage = "File access denied";
+    std::string failFile;
     std::function<void(const std::string&)> inside;
 
 private:
@@ -41,8 +46,11 @@ private:
         log.push_back(entry);
         if (inside)
             inside(entry);
-        if (!failPrefix.empty() && entry.starts_with(failPrefix))
-            throw std::runtime_error(failMessage);
+        if (failPrefix.empty() || !entry.starts_with(failPrefix))
+            return;
+        if (!failFile.empty())
+            throw IoError(5).AboutFile(failFile);
+        throw std::runtime_error(failMessage);
     }
 };
 
@@ -54,6 +62,15 @@ inline void DeliverPendingEvents()
     QApplication::processEvents();
 }
 
+// Runs the event loop until it has found no more input waiting, as between
+// an operator's key presses: held-back auto-repeats are handled then.
+inline void DeliverUntilIdle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 inline std::string MoveEntry(QPoint at)
 {
     return "Move " + std::to_string(at.x()) + "," + std::to_string(at.y());
@@ -62,8 +79,13 @@ inline std::string MoveEntry(QPoint at)
 // Records the texts the error box would show instead of blocking on it.
 class RecordingPresenter : public ErrorPresenter {
 public:
-    void ShowError(const std::string& text) override { shown.push_back(text); }
+    void ShowError(const std::string& text, const std::string& detail) override
+    {
+        shown.push_back(text);
+        details.push_back(detail);
+    }
     std::vector<std::string> shown;
+    std::vector<std::string> details;
 };
 
 // A temporary working directory for one test, removed afterwards.
