@@ -68,6 +68,7 @@ CloseSignals::CloseSignals(ConsoleWindow& window)
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { End(); });
     QApplication::instance()->installEventFilter(this);
+    window_.SetEndAsked([] { return endRequested != 0; });
 
     struct sigaction ending {};
     ending.sa_handler = OnEndingSignal;
@@ -96,6 +97,7 @@ CloseSignals::~CloseSignals()
     for (const int number : IgnoredSignals)
         sigaction(number, &previous[slot++], nullptr);
     QApplication::instance()->removeEventFilter(this);
+    window_.SetEndAsked({});
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;

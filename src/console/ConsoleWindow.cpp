@@ -51,6 +51,15 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
+// What a closing report that failed where no operator is waited for did not
+// write, and why.
+std::string UnsavedReportText(const std::exception& error)
+{
+    const std::string file = ReportFileOf(error);
+    const std::string what = file.empty() ? "its closing report" : "writing " + Quoted(file);
+    return "ended without " + what + ": " + ErrorBoxText(error.what());
+}
+
 // The box's lines under the message: which report failed and, after a close
 // request, that a second one ends the program and what is then kept.
 std::string ErrorDetail(const std::exception& error, bool closeRequest, const std::string& journalPath)
@@ -132,9 +141,7 @@ bool ConsoleWindow::Dispatch(Action&& action, Failure failure)
     } catch (const std::exception& error) {
         succeeded = false;
         if (failure == Failure::Recorded) {
-            const std::string file = ReportFileOf(error);
-            unsavedReport_ = (file.empty() ? "ended without its closing report: " : "ended without writing " + Quoted(file) + ": ")
-                + ErrorBoxText(error.what());
+            unsavedReport_ = UnsavedReportText(error);
         } else {
             // Modal: the window takes no input until OK, and nothing of the
             // record is undone.
@@ -262,7 +269,8 @@ void ConsoleWindow::keyPressEvent(QKeyEvent* event)
         // as one key-down, so the key stops acting when it is released.
         if (heldRepeat_ && heldRepeat_->key.keyCode != input.key.keyCode)
             HandleHeldRepeat();
-        heldRepeat_ = input;
+        if (!endRequested_)
+            heldRepeat_ = input;
         return;
     }
     HandleKeyDown(input);
@@ -285,6 +293,10 @@ void ConsoleWindow::HandleHeldRepeat()
 {
     if (!heldRepeat_ || inAction_ || endRequested_)
         return;
+    if (endAsked_ && endAsked_()) {
+        EndPromptly();
+        return;
+    }
     const KeyDownInput input = *heldRepeat_;
     heldRepeat_.reset();
     HandleKeyDown(input);

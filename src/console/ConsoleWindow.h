@@ -45,6 +45,11 @@ public:
     // The clock of the second-close rule (the system's steady clock unless set).
     void SetClock(SteadyNow now) { now_ = std::move(now); }
 
+    // Asked before a held-back key repeat is handled: true once an end has
+    // been asked for that has not reached the window yet (a signal noted by
+    // its handler), so that the repeat is dropped as queued input is.
+    void SetEndAsked(std::function<bool()> asked) { endAsked_ = std::move(asked); }
+
     // Ends the program without waiting for the operator, as a termination
     // signal asks: the action in progress ends first, an error box that is up
     // is closed, held-back and further input is dropped, the closing report
@@ -94,6 +99,7 @@ private:
     std::array<OperatorLabel*, 134> labels_{};
     std::string journalPath_;
     SteadyNow now_ = [] { return std::chrono::steady_clock::now(); };
+    std::function<bool()> endAsked_;
 
     bool clickArmed_ = false;       // a left press on the surface awaits its release
     bool closingByCommand_ = false; // a close that needs no report (done or given up)
