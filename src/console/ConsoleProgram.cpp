@@ -6,14 +6,15 @@
 #include "console/CursorPointerPlacer.h"
 #include "console/ErrorBox.h"
 #include "console/ExperimentEvents.h"
+#include "console/FileReportSink.h"
 #include "console/LocaleRegionalSource.h"
 #include "console/SystemLocalClock.h"
 #include "console/SystemUtcClock.h"
 #include "console/WindowLabelSink.h"
 #include "experiment/ExperimentState.h"
-#include "experiment/ReportFiles.h"
+#include "experiment/ClosingReport.h"
+#include "experiment/Sampling.h"
 #include "experiment/StartUp.h"
-#include "report/FileReportSink.h"
 #include "report/TemporaryFiles.h"
 #include "stimulus/VsgStimulusDevice.h"
 
@@ -60,7 +61,7 @@ int RunConsole(int argc, char** argv)
     }
 
     // What an earlier run killed while replacing a report left behind.
-    for (const char* report : {RunningReportFile, SavedReportFile})
+    for (const char* report : {RunningReportFile, ClosingReportFile})
         RemoveStaleTemporaryFiles(".", report);
 
     ExperimentEvents events(*state, world);

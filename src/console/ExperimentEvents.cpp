@@ -1,8 +1,8 @@
 #include "console/ExperimentEvents.h"
 
+#include "experiment/ClosingReport.h"
 #include "experiment/KeyDown.h"
 #include "experiment/PointerTracking.h"
-#include "experiment/ReportFiles.h"
 #include "experiment/Sampling.h"
 
 void ExperimentEvents::MouseMove(int x, int y)
@@ -22,6 +22,5 @@ void ExperimentEvents::KeyDown(int keyCode, unsigned shift)
 
 void ExperimentEvents::BeforeClose()
 {
-    // The same report as the report key's, so every way of closing keeps the samples.
-    world_.reports.WriteReport(SavedReportFile);
+    WriteClosingReport(world_);
 }

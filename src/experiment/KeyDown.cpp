@@ -1,6 +1,6 @@
 #include "experiment/KeyDown.h"
 
-#include "experiment/ReportFiles.h"
+#include "experiment/ClosingReport.h"
 #include "experiment/WhiteAndPresets.h"
 
 void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsigned /*shift*/)
@@ -29,5 +29,5 @@ void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsign
     // The screen's help text names the 's' key for saving, so the letter S
     // writes the same report as F4.
     if (keyCode == VirtualKey::F4 || keyCode == VirtualKey::LetterS)
-        world.reports.WriteReport(SavedReportFile);
+        WriteClosingReport(world);
 }

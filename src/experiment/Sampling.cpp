@@ -4,7 +4,6 @@
 #include "experiment/Cues.h"
 #include "experiment/ExperimentError.h"
 #include "experiment/LabelTexts.h"
-#include "experiment/ReportFiles.h"
 #include "experiment/StartPointPlacement.h"
 #include "report/NumberFormat.h"
 

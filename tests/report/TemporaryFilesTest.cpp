@@ -1,6 +1,6 @@
 #include "report/TemporaryFiles.h"
 
-#include "TemporaryDirectory.h"
+#include "fakes/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
