@@ -2,6 +2,9 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CTEST_JOBS ?= 2
+# Tests and benchmarks (GoogleTest, Google Benchmark) are built unless a
+# target turns them off: `make run` needs neither.
+BUILD_TESTS ?= ON
 
 .PHONY: all deps configure build run test bench clean
 
@@ -11,11 +14,12 @@ deps:
 	scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCHROMAMATCH_BUILD_TESTS=$(BUILD_TESTS)
 
 build: configure
 	cmake --build $(BUILD_DIR)
 
+run: BUILD_TESTS = OFF
 run: build
 	scripts/run $(BUILD_DIR)
 

@@ -5,10 +5,12 @@
 #include "console/KeyTranslation.h"
 #include "console/LabelLayout.h"
 #include "console/OperatorLabel.h"
+#include "record/OperatorError.h"
 #include "report/IoError.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <exception>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -34,13 +37,16 @@ QFont OperatorFont()
     return font;
 }
 
+// The event name of a close in the log of a defect.
+constexpr const char* CloseEvent = "the close";
+
 QPoint WindowPixel(const QPointF& position)
 {
     return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
 }
 
 // The report file that a failure could not write, empty for other errors.
-std::string ReportFileOf(const std::exception& error)
+std::string ReportFileOf(const OperatorError& error)
 {
     const auto* io = dynamic_cast<const IoError*>(&error);
     return io != nullptr ? io->fileName() : std::string();
@@ -53,7 +59,7 @@ std::string Quoted(const std::string& text)
 
 // What a closing report that failed where no operator is waited for did not
 // write, and why.
-std::string UnsavedReportText(const std::exception& error)
+std::string UnsavedReportText(const OperatorError& error)
 {
     const std::string file = ReportFileOf(error);
     const std::string what = file.empty() ? "its closing report" : "writing " + Quoted(file);
@@ -62,7 +68,7 @@ std::string UnsavedReportText(const std::exception& error)
 
 // The box's lines under the message: which report failed and, after a close
 // request, that a second one ends the program and what is then kept.
-std::string ErrorDetail(const std::exception& error, bool closeRequest, const std::string& journalPath)
+std::string ErrorDetail(const OperatorError& error, bool closeRequest, const std::string& journalPath)
 {
     const std::string file = ReportFileOf(error);
     std::string detail = file.empty() ? std::string() : "The report file " + Quoted(file) + " could not be written.";
@@ -123,8 +129,8 @@ void ConsoleWindow::CoverPrimaryScreen()
         setGeometry(screen->geometry());
 }
 
-template <typename Action>
-bool ConsoleWindow::Dispatch(Action&& action, Failure failure)
+template <typename Describe, typename Action>
+bool ConsoleWindow::Dispatch(Describe&& handling, Action&& action, Failure failure)
 {
     if (events_ == nullptr)
         return true;
@@ -138,7 +144,7 @@ bool ConsoleWindow::Dispatch(Action&& action, Failure failure)
     inAction_ = true;
     try {
         action();
-    } catch (const std::exception& error) {
+    } catch (const OperatorError& error) {
         succeeded = false;
         if (failure == Failure::Recorded) {
             unsavedReport_ = UnsavedReportText(error);
@@ -148,6 +154,12 @@ bool ConsoleWindow::Dispatch(Action&& action, Failure failure)
             errors_.ShowError(ErrorBoxText(error.what()),
                               ErrorDetail(error, failure == Failure::ShownForClose, journalPath_));
         }
+    } catch (const std::exception& error) {
+        succeeded = false;
+        EndAfterDefect(handling(), error.what());
+    } catch (...) {
+        succeeded = false;
+        EndAfterDefect(handling(), "an exception of no standard type");
     }
     inAction_ = false;
     if (endRequested_ && !ended_) {
@@ -159,15 +171,15 @@ bool ConsoleWindow::Dispatch(Action&& action, Failure failure)
     return succeeded;
 }
 
-template <typename Action>
-bool ConsoleWindow::CloseRequest(Action&& report)
+template <typename Describe, typename Action>
+bool ConsoleWindow::CloseRequest(Describe&& handling, Action&& report)
 {
     if (closeFailedAt_ && now_() - *closeFailedAt_ <= SecondCloseWithin) {
         // The box of the first failure said that this one ends the program.
-        Dispatch(report, Failure::Recorded);
+        Dispatch(handling, report, Failure::Recorded);
         return true;
     }
-    if (Dispatch(report, Failure::ShownForClose))
+    if (Dispatch(handling, report, Failure::ShownForClose))
         return true;
     closeFailedAt_ = now_();
     return false;
@@ -192,7 +204,7 @@ void ConsoleWindow::EndPromptly()
 void ConsoleWindow::FinishEnding()
 {
     ended_ = true;
-    Dispatch([&] { events_->BeforeClose(); }, Failure::Recorded);
+    Dispatch([] { return std::string(CloseEvent); }, [&] { events_->BeforeClose(); }, Failure::Recorded);
     CloseByCommand();
 }
 
@@ -201,6 +213,31 @@ void ConsoleWindow::CloseByCommand()
     closingByCommand_ = true;
     close();
     closingByCommand_ = false;
+}
+
+void ConsoleWindow::EndAfterDefect(const std::string& handling, const char* what)
+{
+    std::cerr << "chromamatch: defect while handling " << handling << ": " << what << '\n';
+    ConsoleEvents* const events = events_;
+    // Nothing more reaches the experiment, whose record may be half changed.
+    events_ = nullptr;
+    heldRepeat_.reset();
+    if (handling != CloseEvent) {
+        try {
+            events->BeforeClose();
+            std::cerr << "chromamatch: the closing report was written.\n";
+        } catch (const std::exception& error) {
+            std::cerr << "chromamatch: the closing report could not be written: " << error.what() << '\n';
+        } catch (...) {
+            std::cerr << "chromamatch: the closing report could not be written.\n";
+        }
+    }
+    std::cerr << "chromamatch: ending with status " << DefectExitStatus << ".\n";
+    // Closing the last window would post a quit with status 0 that could
+    // overtake the defect's status.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    CloseByCommand();
+    QCoreApplication::exit(DefectExitStatus);
 }
 
 bool ConsoleWindow::event(QEvent* event)
@@ -227,7 +264,8 @@ void ConsoleWindow::mouseMoveEvent(QMouseEvent* event)
     // Here arrive the moves over the surface, and every move while the window
     // holds the mouse after a press on its surface, over labels too.
     const QPoint at = WindowPixel(event->position());
-    Dispatch([&] { events_->MouseMove(at.x(), at.y()); });
+    Dispatch([&] { return "the mouse move to (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"; },
+             [&] { events_->MouseMove(at.x(), at.y()); });
 }
 
 void ConsoleWindow::mousePressEvent(QMouseEvent* event)
@@ -249,7 +287,7 @@ void ConsoleWindow::mouseReleaseEvent(QMouseEvent* event)
         return;
     clickArmed_ = false;
     if (rect().contains(WindowPixel(event->position())))
-        Dispatch([&] { events_->Click(); });
+        Dispatch([] { return std::string("the click"); }, [&] { events_->Click(); });
 }
 
 void ConsoleWindow::wheelEvent(QWheelEvent* event)
@@ -278,14 +316,15 @@ void ConsoleWindow::keyPressEvent(QKeyEvent* event)
 
 void ConsoleWindow::HandleKeyDown(const KeyDownInput& input)
 {
+    const auto handling = [&] { return "the key-down of key code " + std::to_string(input.key.keyCode); };
     const auto keyDown = [&] { events_->KeyDown(input.key.keyCode, input.key.shift); };
     if (!input.closeCommand) {
-        Dispatch(keyDown);
+        Dispatch(handling, keyDown);
         return;
     }
     // The close command follows only a key-down that ended normally, so a
     // report that could not be written leaves the window open.
-    if (CloseRequest(keyDown) && !ended_)
+    if (CloseRequest(handling, keyDown) && !ended_ && events_ != nullptr)
         CloseByCommand();
 }
 
@@ -315,8 +354,10 @@ void ConsoleWindow::closeEvent(QCloseEvent* event)
         return;
     }
     // Every other way of closing writes the report first, so none loses
-    // samples; an end begun meanwhile closes in any case.
-    if (CloseRequest([&] { events_->BeforeClose(); }) || ended_)
+    // samples. An end begun meanwhile, or a defect (events detached), closes
+    // the window regardless.
+    if (CloseRequest([] { return std::string(CloseEvent); }, [&] { events_->BeforeClose(); }) || ended_ ||
+        events_ == nullptr)
         event->accept();
     else
         event->ignore();

@@ -15,10 +15,14 @@ class ConsoleEvents;
 class ErrorPresenter;
 class OperatorLabel;
 
+// Exit status after a defect (EX_SOFTWARE of sysexits.h).
+inline constexpr int DefectExitStatus = 70;
+
 // The one window of the program: borderless, covering the control screen,
 // crosshair pointer, the 134 labels of the operator screen. It decides which
 // mouse and key events reach the experiment and is the one place where an
-// error escaping an event is caught and shown.
+// exception escaping an event is caught: an OperatorError goes to the error
+// box; anything else is a defect, which ends the program.
 class ConsoleWindow : public QWidget {
 public:
     using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
@@ -72,7 +76,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // How an action's failure reaches the operator: the error box, the box
+    // How an OperatorError reaches the operator: the error box, the box
     // with what a second close request does, or (when no operator is waited
     // for) UnsavedReport.
     enum class Failure { Shown, ShownForClose, Recorded };
@@ -82,17 +86,22 @@ private:
         bool closeCommand;   // Alt+F4
     };
 
-    // Runs one event's action; an escaping std::exception goes where
-    // `failure` says. False when the action failed or the input was dropped.
-    template <typename Action>
-    bool Dispatch(Action&& action, Failure failure = Failure::Shown);
+    // Runs one event's action. An escaping OperatorError goes where
+    // `failure` says; handling() names the event in the log of a defect.
+    // False when the action failed or the input was dropped.
+    template <typename Describe, typename Action>
+    bool Dispatch(Describe&& handling, Action&& action, Failure failure = Failure::Shown);
     // A close request's report; true when the window may close.
-    template <typename Action>
-    bool CloseRequest(Action&& report);
+    template <typename Describe, typename Action>
+    bool CloseRequest(Describe&& handling, Action&& report);
     void HandleKeyDown(const KeyDownInput& input);
     void HandleHeldRepeat();
     void FinishEnding();
     void CloseByCommand();
+    // Logs the defect to standard error with the event it interrupted, tries
+    // the closing report, closes the window and ends the event loop with
+    // DefectExitStatus.
+    void EndAfterDefect(const std::string& handling, const char* what);
 
     ErrorPresenter& errors_;
     ConsoleEvents* events_ = nullptr;

@@ -50,7 +50,7 @@ bool WorkingFolderIsRemoved()
 IoError::IoError(int code) : IoError(code, MessageFor(code)) {}
 
 IoError::IoError(int code, const std::string& message, std::string fileName)
-    : std::runtime_error(message), code_(code), fileName_(std::move(fileName))
+    : OperatorError(message), code_(code), fileName_(std::move(fileName))
 {
 }
 

@@ -4,6 +4,7 @@
 #include "console/ConsoleWindow.h"
 #include "console/ErrorBox.h"
 #include "console/OperatorLabel.h"
+#include "record/OperatorError.h"
 #include "report/IoError.h"
 
 #include <QApplication>
@@ -34,10 +35,12 @@ public:
 
     std::vector<std::string> log;
     // Throws with this message from every call whose entry starts with
-    // failPrefix; as a report's IoError about failFile when that is set.
+    // failPrefix: an OperatorError (a report's IoError about failFile when
+    // that is set), or with failAsDefect a programming error.
     std::string failPrefix;
     std::string failMessage = "File access denied";
     std::string failFile;
+    bool failAsDefect = false;
     std::function<void(const std::string&)> inside;
 
 private:
@@ -48,9 +51,11 @@ private:
             inside(entry);
         if (failPrefix.empty() || !entry.starts_with(failPrefix))
             return;
+        if (failAsDefect)
+            throw std::out_of_range(failMessage);
         if (!failFile.empty())
             throw IoError(5).AboutFile(failFile);
-        throw std::runtime_error(failMessage);
+        throw OperatorError(failMessage);
     }
 };
 
