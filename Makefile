@@ -6,7 +6,7 @@ CTEST_JOBS ?= 2
 # target turns them off: `make run` needs neither.
 BUILD_TESTS ?= ON
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean install package
 
 all: build
 
@@ -28,6 +28,16 @@ test: build
 
 bench: build
 	scripts/bench $(BUILD_DIR)
+
+# Installs the programs under PREFIX (default /usr/local; DESTDIR is honoured).
+install: BUILD_TESTS = OFF
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# Builds the Debian package chromamatch_<version>_<arch>.deb in $(BUILD_DIR).
+package: BUILD_TESTS = OFF
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR)
