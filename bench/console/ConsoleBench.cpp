@@ -34,7 +34,7 @@ namespace {
 // An error box would wait for OK: the benchmark stops instead.
 class StopOnError : public ErrorPresenter {
 public:
-    void ShowError(const std::string& text) override { throw std::runtime_error(text); }
+    void ShowError(const std::string& text, const std::string&) override { throw std::runtime_error(text); }
 };
 
 // The program's console, with tones silent and the regional settings fixed.

@@ -2,24 +2,34 @@
 
 #include <QObject>
 
+class ConsoleWindow;
 class QSocketNotifier;
-class QWidget;
 
-// Turns SIGTERM and SIGINT into a close request of the window, taken in the
-// event loop like the window manager's: the report to "data.txt" is written
-// first and the window stays open, with the error box, when that fails. The
-// signal handler only writes one byte to a pipe; the rest runs on the
-// user-interface thread between events. One instance per process.
+// The signals that ask a program to end (SIGTERM from a shutdown or a kill,
+// SIGINT from Ctrl+C, SIGHUP when its terminal or SSH connection goes,
+// SIGQUIT from Ctrl+\) end it through the window's EndPromptly: "data.txt"
+// is written first, and nobody has to press OK for it; a SIGHUP ignored at
+// start-up (nohup) stays ignored. SIGPIPE, SIGUSR1,
+// SIGUSR2 and SIGXFSZ, whose default would end the program on the spot, are
+// ignored: a write that meets them fails with its error instead.
+//
+// The signal handler only notes the request and writes one byte to a pipe;
+// the rest runs on the user-interface thread, as soon as the action in
+// progress has returned. From the request on, input waiting in the queue is
+// dropped rather than handled. One instance per process.
 class CloseSignals : public QObject {
 public:
-    explicit CloseSignals(QWidget& window);
+    explicit CloseSignals(ConsoleWindow& window);
     ~CloseSignals() override;
     CloseSignals(const CloseSignals&) = delete;
     CloseSignals& operator=(const CloseSignals&) = delete;
 
-private:
-    void Drain();
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QWidget& window_;
+private:
+    void End();
+
+    ConsoleWindow& window_;
     QSocketNotifier* notifier_ = nullptr;
 };

@@ -10,6 +10,9 @@
 #include "console/RunningConsole.h"
 #include "console/SystemLocalClock.h"
 #include "console/SystemUtcClock.h"
+#include "experiment/ClosingReport.h"
+#include "experiment/Sampling.h"
+#include "report/TemporaryFiles.h"
 #include "stimulus/VsgStimulusDevice.h"
 
 #include <QApplication>
@@ -41,7 +44,7 @@ int RunConsole(int argc, char** argv)
     FileJournal journal(JournalFolder(), FileJournal::SystemNow(), ::getpid(), [&errors](const std::string& message) {
         std::cerr << "chromamatch: " << message << ".\n";
         QMetaObject::invokeMethod(
-            qApp, [&errors, message] { errors.ShowError(ErrorBoxText(message)); }, Qt::QueuedConnection);
+            qApp, [&errors, message] { errors.ShowError(ErrorBoxText(message), {}); }, Qt::QueuedConnection);
     });
     RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional, journal});
     ConsoleWindow& window = console.Window();
@@ -62,10 +65,23 @@ int RunConsole(int argc, char** argv)
     }
 
     journal.Open();
+    // A closing report that cannot be written points the operator to it.
+    window.SetJournalPath(journal.path());
+    // What an earlier run killed while replacing a report left behind.
+    for (const char* report : {RunningReportFile, ClosingReportFile})
+        RemoveStaleTemporaryFiles(".", report);
+
     CloseSignals closeSignals(window);
 
     window.showFullScreen();
     window.activateWindow();
     window.setFocus();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Ended by a signal or a second close request although the closing
+    // report failed: said where no window is waited for.
+    if (!window.UnsavedReport().empty()) {
+        std::cerr << "chromamatch: " << window.UnsavedReport() << '\n';
+        return EXIT_FAILURE;
+    }
+    return status;
 }

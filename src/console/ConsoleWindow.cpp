@@ -6,7 +6,9 @@
 #include "console/LabelLayout.h"
 #include "console/OperatorLabel.h"
 #include "record/OperatorError.h"
+#include "report/IoError.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -47,6 +49,44 @@ QPoint WindowPixel(const QPointF& position)
     return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
 }
 
+// The report file that a failure could not write, empty for other errors.
+std::string ReportFileOf(const OperatorError& error)
+{
+    const auto* io = dynamic_cast<const IoError*>(&error);
+    return io != nullptr ? io->fileName() : std::string();
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// What a closing report that failed where no operator is waited for did not
+// write, and why.
+std::string UnsavedReportText(const OperatorError& error)
+{
+    const std::string file = ReportFileOf(error);
+    const std::string what = file.empty() ? "its closing report" : "writing " + Quoted(file);
+    return "ended without " + what + ": " + ErrorBoxText(error.what());
+}
+
+// The box's lines under the message: which report failed and, after a close
+// request, that a second one ends the program and what is then kept.
+std::string ErrorDetail(const OperatorError& error, bool closeRequest, const std::string& journalPath)
+{
+    const std::string file = ReportFileOf(error);
+    std::string detail = file.empty() ? std::string() : "The report file " + Quoted(file) + " could not be written.";
+    if (!closeRequest)
+        return detail;
+    if (!detail.empty())
+        detail += "\n\n";
+    detail += "The program stays open. Closing it again within a minute ends it";
+    detail += file.empty() ? " all the same" : " without " + Quoted(file);
+    detail += journalPath.empty() ? "; the samples that no report holds are then lost."
+                                  : "; every sample is kept in the journal " + journalPath + ".";
+    return detail;
+}
+
 }
 
 ConsoleWindow::ConsoleWindow(ErrorPresenter& errors, QWidget* parent)
@@ -73,6 +113,11 @@ ConsoleWindow::ConsoleWindow(ErrorPresenter& errors, QWidget* parent)
         label->move(design.left, design.top);
         labels_[design.number - 1] = label;
     }
+
+    // Called when the event loop has delivered all input that is waiting:
+    // the repeats that piled up behind a busy handler have all arrived.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                     [this] { HandleHeldRepeat(); });
 }
 
 OperatorLabel& ConsoleWindow::Label(int number)
@@ -89,19 +134,30 @@ void ConsoleWindow::CoverPrimaryScreen()
 }
 
 template <typename Describe, typename Action>
-bool ConsoleWindow::Dispatch(Describe&& handling, Action&& action)
+bool ConsoleWindow::Dispatch(Describe&& handling, Action&& action, Failure failure)
 {
     if (events_ == nullptr)
         return true;
+    if (failure != Failure::Recorded) {
+        // A held-back repeat came before this input.
+        HandleHeldRepeat();
+        if (endRequested_)
+            return false;
+    }
     bool succeeded = true;
     inAction_ = true;
     try {
         action();
     } catch (const OperatorError& error) {
         succeeded = false;
-        // Modal: the window takes no input until OK, and nothing of the
-        // record is undone.
-        errors_.ShowError(ErrorBoxText(error.what()));
+        if (failure == Failure::Recorded) {
+            unsavedReport_ = UnsavedReportText(error);
+        } else {
+            // Modal: the window takes no input until OK, and nothing of the
+            // record is undone.
+            errors_.ShowError(ErrorBoxText(error.what()),
+                              ErrorDetail(error, failure == Failure::ShownForClose, journalPath_));
+        }
     } catch (const std::exception& error) {
         succeeded = false;
         EndAfterDefect(handling(), error.what());
@@ -110,11 +166,57 @@ bool ConsoleWindow::Dispatch(Describe&& handling, Action&& action)
         EndAfterDefect(handling(), "an exception of no standard type");
     }
     inAction_ = false;
-    if (closePending_) {
+    if (endRequested_ && !ended_) {
+        FinishEnding();
+    } else if (closePending_ && !ended_) {
         closePending_ = false;
         close();
     }
     return succeeded;
+}
+
+template <typename Describe, typename Action>
+bool ConsoleWindow::CloseRequest(Describe&& handling, Action&& report)
+{
+    if (closeFailedAt_ && now_() - *closeFailedAt_ <= SecondCloseWithin) {
+        // The box of the first failure said that this one ends the program.
+        Dispatch(handling, report, Failure::Recorded);
+        return true;
+    }
+    if (Dispatch(handling, report, Failure::ShownForClose))
+        return true;
+    closeFailedAt_ = now_();
+    return false;
+}
+
+void ConsoleWindow::EndPromptly()
+{
+    if (endRequested_)
+        return;
+    endRequested_ = true;
+    heldRepeat_.reset();
+    closePending_ = false;
+    // The action ends first (an error box of its own closes now), then
+    // Dispatch finishes the end.
+    if (inAction_) {
+        errors_.Dismiss();
+        return;
+    }
+    FinishEnding();
+}
+
+void ConsoleWindow::FinishEnding()
+{
+    ended_ = true;
+    Dispatch([] { return std::string(CloseEvent); }, [&] { events_->BeforeClose(); }, Failure::Recorded);
+    CloseByCommand();
+}
+
+void ConsoleWindow::CloseByCommand()
+{
+    closingByCommand_ = true;
+    close();
+    closingByCommand_ = false;
 }
 
 void ConsoleWindow::EndAfterDefect(const std::string& handling, const char* what)
@@ -123,6 +225,7 @@ void ConsoleWindow::EndAfterDefect(const std::string& handling, const char* what
     ConsoleEvents* const events = events_;
     // Nothing more reaches the experiment, whose record may be half changed.
     events_ = nullptr;
+    heldRepeat_.reset();
     if (handling != CloseEvent) {
         try {
             events->BeforeClose();
@@ -137,9 +240,7 @@ void ConsoleWindow::EndAfterDefect(const std::string& handling, const char* what
     // Closing the last window would post a quit with status 0 that could
     // overtake the defect's status.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    closingByCommand_ = true;
-    close();
-    closingByCommand_ = false;
+    CloseByCommand();
     QCoreApplication::exit(DefectExitStatus);
 }
 
@@ -226,23 +327,52 @@ void ConsoleWindow::wheelEvent(QWheelEvent* event)
 void ConsoleWindow::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<VirtualKeyDown> key = TranslateKey(event->key(), event->modifiers());
-    if (!key)
+    if (!key || endRequested_)
         return;
-    // Auto-repeat events are handled in full like any other key-down.
-    const bool handled = Dispatch([&] { return "the key-down of key code " + std::to_string(key->keyCode); },
-                                  [&] { events_->KeyDown(key->keyCode, key->shift); });
+    const KeyDownInput input{*key, IsCloseCommand(event->key(), event->modifiers())};
+    if (event->isAutoRepeat()) {
+        // A held key's repeats arrive faster than their tones let them be
+        // handled; of those that piled up meanwhile only the last is handled,
+        // as one key-down, so the key stops acting when it is released.
+        if (heldRepeat_ && heldRepeat_->key.keyCode != input.key.keyCode)
+            HandleHeldRepeat();
+        if (!endRequested_)
+            heldRepeat_ = input;
+        return;
+    }
+    HandleKeyDown(input);
+}
+
+void ConsoleWindow::HandleKeyDown(const KeyDownInput& input)
+{
+    const auto handling = [&] { return "the key-down of key code " + std::to_string(input.key.keyCode); };
+    const auto keyDown = [&] { events_->KeyDown(input.key.keyCode, input.key.shift); };
+    if (!input.closeCommand) {
+        Dispatch(handling, keyDown);
+        return;
+    }
     // The close command follows only a key-down that ended normally, so a
     // report that could not be written leaves the window open.
-    if (handled && IsCloseCommand(event->key(), event->modifiers())) {
-        closingByCommand_ = true;
-        close();
-        closingByCommand_ = false;
+    if (CloseRequest(handling, keyDown) && !ended_ && events_ != nullptr)
+        CloseByCommand();
+}
+
+void ConsoleWindow::HandleHeldRepeat()
+{
+    if (!heldRepeat_ || inAction_ || endRequested_)
+        return;
+    if (endAsked_ && endAsked_()) {
+        EndPromptly();
+        return;
     }
+    const KeyDownInput input = *heldRepeat_;
+    heldRepeat_.reset();
+    HandleKeyDown(input);
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent* event)
 {
-    if (closingByCommand_) {
+    if (closingByCommand_ || ended_ || events_ == nullptr) {
         event->accept();
         return;
     }
@@ -253,8 +383,9 @@ void ConsoleWindow::closeEvent(QCloseEvent* event)
         return;
     }
     // Every other way of closing writes the report first, so none loses
-    // samples. After a defect (events detached) the window closes regardless.
-    if (events_ == nullptr || Dispatch([] { return std::string(CloseEvent); }, [&] { events_->BeforeClose(); }) ||
+    // samples. An end begun meanwhile, or a defect (events detached), closes
+    // the window regardless.
+    if (CloseRequest([] { return std::string(CloseEvent); }, [&] { events_->BeforeClose(); }) || ended_ ||
         events_ == nullptr)
         event->accept();
     else

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "console/KeyTranslation.h"
 #include "console/LabelLayout.h"
 
 #include <QWidget>
 
 #include <array>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 class ConsoleEvents;
 class ErrorPresenter;
@@ -28,6 +33,12 @@ inline constexpr int DefectExitStatus = 70;
 // buttons hold nothing and do nothing, whatever is pressed with them.
 class ConsoleWindow : public QWidget {
 public:
+    using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
+
+    // A second close request this soon after a closing report failed ends
+    // the program whether or not its report can be written.
+    static constexpr std::chrono::minutes SecondCloseWithin{1};
+
     explicit ConsoleWindow(ErrorPresenter& errors, QWidget* parent = nullptr);
 
     // Until events are attached, input reaches nothing.
@@ -38,6 +49,28 @@ public:
 
     // Places the window over the whole of the primary screen.
     void CoverPrimaryScreen();
+
+    // The file that keeps every sample of the run apart from the reports,
+    // named to the operator when a closing report fails; empty for none.
+    void SetJournalPath(std::string path) { journalPath_ = std::move(path); }
+
+    // The clock of the second-close rule (the system's steady clock unless set).
+    void SetClock(SteadyNow now) { now_ = std::move(now); }
+
+    // Asked before a held-back key repeat is handled: true once an end has
+    // been asked for that has not reached the window yet (a signal noted by
+    // its handler), so that the repeat is dropped as queued input is.
+    void SetEndAsked(std::function<bool()> asked) { endAsked_ = std::move(asked); }
+
+    // Ends the program without waiting for the operator, as a termination
+    // signal asks: the action in progress ends first, an error box that is up
+    // is closed, held-back and further input is dropped, the closing report
+    // is tried once, and the window closes whether it was written or not.
+    void EndPromptly();
+
+    // Set when the window closed without its closing report: what was not
+    // written and why, such as `ended without writing "data.txt": Disk full.`
+    const std::string& UnsavedReport() const { return unsavedReport_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -51,11 +84,28 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Runs one event's action. An escaping OperatorError goes to the error
-    // box; handling() names the event in the log of a defect. False when the
-    // action failed.
+    // How an OperatorError reaches the operator: the error box, the box
+    // with what a second close request does, or (when no operator is waited
+    // for) UnsavedReport.
+    enum class Failure { Shown, ShownForClose, Recorded };
+
+    struct KeyDownInput {
+        VirtualKeyDown key;
+        bool closeCommand;   // Alt+F4
+    };
+
+    // Runs one event's action. An escaping OperatorError goes where
+    // `failure` says; handling() names the event in the log of a defect.
+    // False when the action failed or the input was dropped.
     template <typename Describe, typename Action>
-    bool Dispatch(Describe&& handling, Action&& action);
+    bool Dispatch(Describe&& handling, Action&& action, Failure failure = Failure::Shown);
+    // A close request's report; true when the window may close.
+    template <typename Describe, typename Action>
+    bool CloseRequest(Describe&& handling, Action&& report);
+    void HandleKeyDown(const KeyDownInput& input);
+    void HandleHeldRepeat();
+    void FinishEnding();
+    void CloseByCommand();
     // Logs the defect to standard error with the event it interrupted, tries
     // the closing report, closes the window and ends the event loop with
     // DefectExitStatus.
@@ -64,6 +114,9 @@ private:
     ErrorPresenter& errors_;
     ConsoleEvents* events_ = nullptr;
     std::array<OperatorLabel*, LabelCount> labels_{};
+    std::string journalPath_;
+    SteadyNow now_ = [] { return std::chrono::steady_clock::now(); };
+    std::function<bool()> endAsked_;
 
     bool OverLabel(QPoint at) const;
     // Where the left button went down; None while it is up.
@@ -72,7 +125,15 @@ private:
 
     LeftPress leftPress_ = LeftPress::None;
     bool clickArmed_ = false;       // a left press on the surface awaits its release
-    bool closingByCommand_ = false; // Alt+F4 after its report was written
+    bool closingByCommand_ = false; // a close that needs no report (done or given up)
     bool inAction_ = false;         // an action or its error box is running
     bool closePending_ = false;     // a close request came in meanwhile
+    bool endRequested_ = false;     // EndPromptly: input is dropped from now on
+    bool ended_ = false;            // the closing report has been tried for the end
+    // The last auto-repeat of a held key, waiting until the input queued
+    // behind the busy handler has been delivered.
+    std::optional<KeyDownInput> heldRepeat_;
+    // When the operator acknowledged a failed closing report.
+    std::optional<std::chrono::steady_clock::time_point> closeFailedAt_;
+    std::string unsavedReport_;
 };

@@ -24,10 +24,20 @@ std::string ErrorBoxText(const std::string& message)
     return message + ".";
 }
 
-void MessageBoxPresenter::ShowError(const std::string& text)
+void MessageBoxPresenter::ShowError(const std::string& text, const std::string& detail)
 {
     QMessageBox box(QMessageBox::Critical, ProgramTitle(), QString::fromStdString(text),
                     QMessageBox::Ok, QApplication::activeWindow());
+    box.setInformativeText(QString::fromStdString(detail));
     box.setWindowModality(Qt::ApplicationModal);
+    QMessageBox* const outer = open_;
+    open_ = &box;
     box.exec();
+    open_ = outer;
+}
+
+void MessageBoxPresenter::Dismiss()
+{
+    if (open_ != nullptr)
+        open_->done(QMessageBox::Ok);
 }

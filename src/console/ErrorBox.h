@@ -4,6 +4,8 @@
 
 #include <string>
 
+class QMessageBox;
+
 // The program's title for an executable at this path: the file name without
 // its directory and without everything from its first "." on, every letter
 // after the first in lower case ("/opt/lab/ChromaMatch.x86" gives
@@ -24,12 +26,21 @@ std::string ErrorBoxText(const std::string& message);
 class ErrorPresenter {
 public:
     virtual ~ErrorPresenter() = default;
-    virtual void ShowError(const std::string& text) = 0;
+    // The text as the box's message; the detail (empty for none) in smaller
+    // print under it, such as the file that a report could not write.
+    virtual void ShowError(const std::string& text, const std::string& detail) = 0;
+    // Closes the box that is up as OK would, so that ShowError returns; for
+    // an end that must not wait for the operator. Nothing when none is up.
+    virtual void Dismiss() {}
 };
 
 // The modal box: stop icon, one OK button, the program's caption. Blocks the
 // input of every window of the program until OK.
 class MessageBoxPresenter : public ErrorPresenter {
 public:
-    void ShowError(const std::string& text) override;
+    void ShowError(const std::string& text, const std::string& detail) override;
+    void Dismiss() override;
+
+private:
+    QMessageBox* open_ = nullptr;   // the box that is up
 };

@@ -16,7 +16,6 @@ namespace {
 constexpr const char* TableFullMessage =
     "The sample table is full (1001 samples). Press F4 to save them to data.txt";
 constexpr int ReportEvery = 5;
-constexpr const char* RunningReportFile = "asvdata.txt";
 constexpr const char* PairSeparator = "      ";   // six blanks between the u' and v' columns
 
 std::string Pair(double u, double v, const World& world)

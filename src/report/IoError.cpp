@@ -1,10 +1,58 @@
 #include "report/IoError.h"
 
 #include <cerrno>
+#include <string_view>
+#include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view DeletedMark = " (deleted)";
+
+// Whether the name has no folder part but ".", so that it lies in the working folder.
+bool InWorkingFolder(const std::string& fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    return slash == std::string::npos || fileName.compare(0, slash, ".") == 0;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A removed folder that is still the working folder has no links left. Some
+// file systems count no links for folders at all; there the kernel's name of
+// the working folder carries the " (deleted)" mark, unless a folder of that
+// very name is the working folder.
+bool WorkingFolderIsRemoved()
+{
+    struct stat here {};
+    if (::stat(".", &here) != 0)
+        return errno == ENOENT;
+    if (here.st_nlink == 0)
+        return true;
+    char link[4096];
+    const ssize_t length = ::readlink("/proc/self/cwd", link, sizeof link);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof link)
+        return false;
+    const std::string_view name(link, static_cast<std::size_t>(length));
+    if (!name.ends_with(DeletedMark))
+        return false;
+    const std::string named(name.substr(0, name.size() - DeletedMark.size()));
+    struct stat there {};
+    return ::stat(named.c_str(), &there) != 0 || !SameFile(here, there);
+}
+
+}
 
 IoError::IoError(int code) : IoError(code, MessageFor(code)) {}
 
-IoError::IoError(int code, const std::string& message) : OperatorError(message), code_(code) {}
+IoError::IoError(int code, const std::string& message, std::string fileName)
+    : OperatorError(message), code_(code), fileName_(std::move(fileName))
+{
+}
 
 std::string IoError::MessageFor(int code)
 {
@@ -51,4 +99,11 @@ IoError IoError::FromErrno(int errnoValue)
     const int code = CodeForErrno(errnoValue);
     const bool ownCode = code != errnoValue || errnoValue == ENOENT;
     return ownCode ? IoError(code) : IoError(code, "I/O error " + std::to_string(errnoValue));
+}
+
+IoError IoError::AboutFile(const std::string& fileName) const
+{
+    if (InWorkingFolder(fileName) && WorkingFolderIsRemoved())
+        return IoError(code_, WorkingFolderRemoved, fileName);
+    return IoError(code_, what(), fileName);
 }

@@ -10,6 +10,9 @@ class IoError : public OperatorError {
 public:
     explicit IoError(int code);
     int code() const { return code_; }
+    // The file the error is about, as the caller named it; empty until
+    // AboutFile has named it.
+    const std::string& fileName() const { return fileName_; }
 
     // "File access denied" for 5, ..., "I/O error N" for codes not in the table.
     static std::string MessageFor(int code);
@@ -21,7 +24,17 @@ public:
     // keeps the "I/O error N" message rather than that code's.
     static IoError FromErrno(int errnoValue);
 
+    // The same failure, about the named file. A file to be written in the
+    // working folder after that folder was removed gets the real cause,
+    // WorkingFolderRemoved, instead of what the failed operation said
+    // ("File access denied" for an unnamed file, "File not found" for a
+    // named one).
+    IoError AboutFile(const std::string& fileName) const;
+
+    static constexpr const char* WorkingFolderRemoved = "The working folder no longer exists";
+
 private:
-    IoError(int code, const std::string& message);
+    IoError(int code, const std::string& message, std::string fileName = {});
     int code_;
+    std::string fileName_;
 };

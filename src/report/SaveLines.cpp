@@ -1,6 +1,7 @@
 #include "report/SaveLines.h"
 
 #include "report/IoError.h"
+#include "report/TemporaryFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -145,7 +146,7 @@ std::string RandomSuffix()
 
 std::string TemporaryPath(const Target& target)
 {
-    return target.directory + "/." + target.baseName + "." + RandomSuffix() + ".tmp";
+    return target.directory + "/" + TemporaryFileName(target.baseName, RandomSuffix());
 }
 
 // Gives the new file a name in the target's directory that nobody else can
@@ -192,21 +193,10 @@ void SyncDirectory(const std::string& directory)
         Fail(errno);
 }
 
-}  // namespace
-
-void SaveLines(const std::string& fileName, const std::vector<std::string>& lines, Staging staging)
+void Replace(const std::string& fileName, const std::string& text, Staging staging)
 {
-    std::string text;
-    std::size_t size = 0;
-    for (const std::string& line : lines)
-        size += line.size() + 2;
-    text.reserve(size);
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-
     const Target target = Resolve(fileName);
+    RemoveStaleTemporaryFiles(target.directory, target.baseName);
     TemporaryName temporary;
 
     // An unnamed file vanishes with the process if it is killed before the
@@ -248,4 +238,24 @@ void SaveLines(const std::string& fileName, const std::vector<std::string>& line
         Fail(errno);
     temporary.Release();
     SyncDirectory(target.directory);
+}
+
+}  // namespace
+
+void SaveLines(const std::string& fileName, const std::vector<std::string>& lines, Staging staging)
+{
+    std::string text;
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    try {
+        Replace(fileName, text, staging);
+    } catch (const IoError& error) {
+        throw error.AboutFile(fileName);
+    }
 }

@@ -16,11 +16,14 @@
 // "File access denied" for an existing target without any write permission
 // bit (for root too), one that cannot be opened for writing, or a directory
 // or other non-file in its place; the mapped errno of the failed operation
-// otherwise ("Disk full", "File not found", ...).
+// otherwise ("Disk full", "File not found", ...); "The working folder no
+// longer exists" when a file of the working folder fails because the folder
+// was removed. The error names the file (IoError::fileName).
 //
 // Staging: Automatic takes an unnamed file where the file system and /proc
 // allow one, a named file otherwise. A named file left by a kill part-way
-// is ".<name>.<random>.tmp" beside the target, which stays intact.
+// is ".<name>.<random>.tmp" beside the target, which stays intact; each
+// save removes such files of its target that are older than a minute.
 enum class Staging { Automatic, NamedFile };
 
 void SaveLines(const std::string& fileName, const std::vector<std::string>& lines,

@@ -5,8 +5,11 @@
 #include "console/ErrorBox.h"
 #include "console/OperatorLabel.h"
 #include "record/OperatorError.h"
+#include "report/IoError.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -32,9 +35,11 @@ public:
 
     std::vector<std::string> log;
     // Throws with this message from every call whose entry starts with
-    // failPrefix: an OperatorError, or with failAsDefect a programming error.
+    // failPrefix: an OperatorError (a report's IoError about failFile when
+    // that is set), or with failAsDefect a programming error.
     std::string failPrefix;
     std::string failMessage = "File access denied";
+    std::string failFile;
     bool failAsDefect = false;
     std::function<void(const std::string&)> inside;
 
@@ -48,6 +53,8 @@ private:
             return;
         if (failAsDefect)
             throw std::out_of_range(failMessage);
+        if (!failFile.empty())
+            throw IoError(5).AboutFile(failFile);
         throw OperatorError(failMessage);
     }
 };
@@ -60,6 +67,15 @@ inline void DeliverPendingEvents()
     QApplication::processEvents();
 }
 
+// Runs the event loop until it has found no more input waiting, as between
+// an operator's key presses: held-back auto-repeats are handled then.
+inline void DeliverUntilIdle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 inline std::string MoveEntry(QPoint at)
 {
     return "Move " + std::to_string(at.x()) + "," + std::to_string(at.y());
@@ -68,8 +84,13 @@ inline std::string MoveEntry(QPoint at)
 // Records the texts the error box would show instead of blocking on it.
 class RecordingPresenter : public ErrorPresenter {
 public:
-    void ShowError(const std::string& text) override { shown.push_back(text); }
+    void ShowError(const std::string& text, const std::string& detail) override
+    {
+        shown.push_back(text);
+        details.push_back(detail);
+    }
     std::vector<std::string> shown;
+    std::vector<std::string> details;
 };
 
 // A temporary working directory for one test, removed afterwards.

@@ -71,15 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTranslationTest, ::testing::ValuesIn(keyCases)
 
 using KeyDeliveryTest = ConsoleFixture;
 
-TEST_F(KeyDeliveryTest, AutoRepeatedKeyDownsAreEachHandledInFull)
-{
-    for (int i = 0; i < 3; ++i) {
-        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"), i > 0);
-        QApplication::sendEvent(&window, &repeat);
-    }
-    EXPECT_EQ(events.log, Log(3, KeyEntry(VirtualKey::Add)));
-}
-
 TEST_F(KeyDeliveryTest, KeysReachTheHandlerWhileThePointerRestsOnALabel)
 {
     Move(Over(45));

@@ -64,15 +64,16 @@ display_ready() {
   DISPLAY=$1 xdotool getmouselocation >/dev/null 2>&1
 }
 
-# Starts the program in the working directory with the given stimulus output
-# and the regional settings of LANG (C.UTF-8, with a decimal point, unless
-# LANG=... follows among the further VAR=value arguments). Its journal goes
-# to the working directory's "journal" folder, not the user's data folder,
-# unless CHROMAMATCH_JOURNAL_DIR=... follows.
+# Starts the program in the working directory (or in $program_dir when that
+# is set) with the given stimulus output and the regional settings of LANG
+# (C.UTF-8, with a decimal point, unless LANG=... follows among the further
+# VAR=value arguments). Its standard output and error go to the working
+# directory either way, and its journal to the working directory's "journal"
+# folder, not the user's data folder, unless CHROMAMATCH_JOURNAL_DIR=... follows.
 start_program() {
   local output=$1
   shift
-  (cd "$workdir" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=C.UTF-8 \
+  (cd "${program_dir:-$workdir}" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=C.UTF-8 \
     CHROMAMATCH_JOURNAL_DIR="$workdir/journal" "$@" \
     CHROMAMATCH_STIMULUS_OUTPUT="$output" "$program" >"$workdir/stdout.txt" 2>"$workdir/stderr.txt") &
   program_pid=$!
@@ -90,13 +91,19 @@ program_ended() {
   ! program_running
 }
 
-# Waits for the program to end and sets exit_code.
+# Waits for the program to end and sets exit_code (and elapsed_ms, the
+# milliseconds since the last mark_time).
+mark_time() {
+  marked_ns=$(date +%s%N)
+}
+
 wait_for_exit() {
   wait_until "$1" program_ended || fail "the program did not end within $1 s"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=""
   exit_code=$status
+  elapsed_ms=$((($(date +%s%N) - ${marked_ns:-0}) / 1000000))
 }
 
 file_exists() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <optional>
@@ -133,6 +134,7 @@ TEST_P(SaveLinesTest, RefusedTargetsStayUnchanged)
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->code(), c.code);
         EXPECT_STREQ(error->what(), c.message);
+        EXPECT_EQ(error->fileName(), c.path);
         EXPECT_EQ(dir.Entries(), before) << "a temporary file was left behind";
     }
     EXPECT_EQ(ReadBytes(readOnly), PreviousReport);
@@ -140,6 +142,49 @@ TEST_P(SaveLinesTest, RefusedTargetsStayUnchanged)
     EXPECT_EQ(ReadBytes(noWriteBits), PreviousReport);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.txt"));
+}
+
+// The working folder removed under a running program (the folder of a
+// session deleted from another terminal): each report says so, whatever
+// operation failed first.
+TEST_P(SaveLinesTest, AReportInARemovedWorkingFolderNamesThatCause)
+{
+    struct BackToStart {
+        std::filesystem::path previous = std::filesystem::current_path();
+        ~BackToStart() { std::filesystem::current_path(previous); }
+    } backToStart;
+    const std::filesystem::path removed = dir.path() / "session";
+    std::filesystem::create_directory(removed);
+    std::filesystem::current_path(removed);
+    std::filesystem::remove(removed);
+
+    for (const char* name : {"data.txt", "./asvdata.txt"}) {
+        SCOPED_TRACE(name);
+        const std::optional<IoError> error = SaveError(name, {"lost"}, GetParam());
+        ASSERT_TRUE(error.has_value());
+        EXPECT_STREQ(error->what(), "The working folder no longer exists");
+        EXPECT_EQ(error->fileName(), name);
+    }
+    // A file named by a path elsewhere is not about the working folder.
+    const std::string elsewhere = dir / "data.txt";
+    EXPECT_FALSE(SaveError(elsewhere, {"kept"}, GetParam()).has_value());
+    EXPECT_EQ(ReadBytes(elsewhere), "kept\r\n");
+    const std::optional<IoError> missing = SaveError(dir / "missing/data.txt", {"lost"}, GetParam());
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_STREQ(missing->what(), "File not found");
+}
+
+TEST_P(SaveLinesTest, RemovesItsOwnTemporaryFilesOlderThanAMinuteBeforeWriting)
+{
+    const std::string stale = ".data.txt.0123456789abcdef.tmp";
+    const std::string fresh = ".data.txt.fedcba9876543210.tmp";
+    const std::string otherReports = ".asvdata.txt.0123456789abcdef.tmp";
+    for (const std::string& name : {stale, fresh, otherReports}) {
+        WriteBytes(dir / name, PreviousReport);
+        SetAge(dir / name, name == fresh ? std::chrono::seconds(30) : std::chrono::minutes(5));
+    }
+    SaveLines(target, {"new"}, GetParam());
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"data.txt", fresh, otherReports}));
 }
 
 TEST_P(SaveLinesTest, WritesThroughASymbolicLink)
