@@ -98,7 +98,7 @@ TEST(WritePlot, SvgKeepsTheDataInsideTheFrame)
     const StrayPixels stray = FindStrayPixels(image, renderer.layout());
     EXPECT_EQ(stray.count, 0) << "first at (" << stray.first.x() << ", " << stray.first.y() << ")";
     // And the data is there: the first sample's marker in its colour.
-    const Sample& s = SmallReport().samples[0];
+    const Sample s = SmallReport().samples[0];
     const QPointF at = renderer.mapping().toPixel(s.chosenU, s.chosenV);
     EXPECT_EQ(image.pixelColor(at.toPoint()).name().toStdString(), PresetColour(0).name().toStdString());
 }
