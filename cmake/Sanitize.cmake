@@ -11,7 +11,10 @@ if(CHROMAMATCH_SANITIZE OR CHROMAMATCH_FUZZ)
     set(CHROMAMATCH_SANITIZER_FLAGS
         -fsanitize=address,undefined,float-divide-by-zero,float-cast-overflow
         -fno-sanitize-recover=all
-        -fno-omit-frame-pointer)
+        -fno-omit-frame-pointer
+        # Quicker to build than -O2 -g and still with file and line in
+        # every stack trace.
+        -O1 -g1)
     if(CHROMAMATCH_FUZZ)
         if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
             message(FATAL_ERROR "CHROMAMATCH_FUZZ needs clang (CXX=clang++): libFuzzer is part of it")
