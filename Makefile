@@ -5,6 +5,9 @@ CTEST_JOBS ?= 2
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Tests and benchmarks (GoogleTest, Google Benchmark) are built unless a
+# target turns them off: `make run` needs neither.
+BUILD_TESTS ?= ON
 
 .PHONY: all deps configure build run test test-sanitize fuzz bench clean
 
@@ -14,11 +17,12 @@ deps:
 	scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCHROMAMATCH_BUILD_TESTS=$(BUILD_TESTS)
 
 build: configure
 	cmake --build $(BUILD_DIR)
 
+run: BUILD_TESTS = OFF
 run: build
 	scripts/run $(BUILD_DIR)
 
