@@ -101,11 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckResult(vsgxDisplayedPixel(column, in.integer(), rgb));
             break;
         }
-        case 10: {
-            static const char* const options[] = {"", nullptr, "x"};
-            CheckResult(vsgInit(options[in.byte() % 3]));
+        case 10:
+            // Reopening; a refused option only prints its cause, which
+            // would flood the fuzzer's log.
+            CheckResult(vsgInit(in.byte() & 1 ? "" : nullptr));
             break;
-        }
         case 11:
             CheckResult(vsgxClose());
             break;
