@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 # target turns them off: `make run` needs neither.
 BUILD_TESTS ?= ON
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench clean install package
 
 all: build
 
@@ -39,6 +39,16 @@ fuzz: deps
 
 bench: build
 	scripts/bench $(BUILD_DIR)
+
+# Installs the programs under PREFIX (default /usr/local; DESTDIR is honoured).
+install: BUILD_TESTS = OFF
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# Builds the Debian package chromamatch_<version>_<arch>.deb in $(BUILD_DIR).
+package: BUILD_TESTS = OFF
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -39,7 +39,13 @@ int InGamut(int planeX, int planeY)
 
 int InCircle(double u, double v, double centreU, double centreV, double R)
 {
-    const double du = u - centreU;
-    const double dv = v - centreV;
-    return R * R > du * du + dv * dv ? 1 : 0;
+    // Differences, squares and their sum in the 80-bit extended format,
+    // compared unrounded. In doubles, pixels that lie on the circle of a
+    // stepped white in real numbers fall on the wrong side of it: pixel
+    // (177, 590) comes out outside the circle of (0.23, 0.44, R 0.10).
+    using Extended = long double;
+    const Extended du = Extended(u) - centreU;
+    const Extended dv = Extended(v) - centreV;
+    const Extended r = R;
+    return r * r > du * du + dv * dv ? 1 : 0;
 }

@@ -29,5 +29,7 @@ XyChromaticity ChromaticityToXy(double u, double v);
 
 // 1 inside the display gamut, 0 outside: ints, as they are shown on screen.
 int InGamut(int planeX, int planeY);
-// 1 strictly inside the circle of radius R about (centreU, centreV), else 0.
+// 1 strictly inside the circle of radius R about (centreU, centreV), else 0;
+// formed in the 80-bit extended format. The tolerance-circle label, the
+// start-point draw and the check that a start point exists all decide by it.
 int InCircle(double u, double v, double centreU, double centreV, double R);

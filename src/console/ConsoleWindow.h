@@ -17,6 +17,13 @@ inline constexpr int DefectExitStatus = 70;
 // mouse and key events reach the experiment and is the one place where an
 // exception escaping an event is caught: an OperatorError goes to the error
 // box; anything else is a defect, which ends the program.
+//
+// Mouse: each label's box swallows the moves over it. A left press on the
+// surface holds the mouse until the left release, so moves over labels and
+// outside the window are tracked meanwhile and the release inside the window
+// is a click; a left press on a label holds it the other way, so nothing is
+// tracked until the release and there is no click. The right and middle
+// buttons hold nothing and do nothing, whatever is pressed with them.
 class ConsoleWindow : public QWidget {
 public:
     explicit ConsoleWindow(ErrorPresenter& errors, QWidget* parent = nullptr);
@@ -56,6 +63,12 @@ private:
     ConsoleEvents* events_ = nullptr;
     std::array<OperatorLabel*, 134> labels_{};
 
+    bool OverLabel(QPoint at) const;
+    // Where the left button went down; None while it is up.
+    enum class LeftPress { None, OnSurface, OnLabel };
+    void PressLeft(QPoint at, bool armsClick);
+
+    LeftPress leftPress_ = LeftPress::None;
     bool clickArmed_ = false;       // a left press on the surface awaits its release
     bool closingByCommand_ = false; // Alt+F4 after its report was written
     bool inAction_ = false;         // an action or its error box is running

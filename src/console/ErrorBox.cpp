@@ -1,7 +1,21 @@
 #include "console/ErrorBox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+
+QString ProgramTitle(const QString& executablePath)
+{
+    const QString fileName = QFileInfo(executablePath).fileName();
+    // Leading dots skipped, so that a hidden file still gets a title.
+    const QString title = fileName.section(QLatin1Char('.'), 0, 0, QString::SectionSkipEmpty);
+    return title.left(1) + title.mid(1).toLower();
+}
+
+QString ProgramTitle()
+{
+    return ProgramTitle(QCoreApplication::applicationFilePath());
+}
 
 std::string ErrorBoxText(const std::string& message)
 {
@@ -12,7 +26,7 @@ std::string ErrorBoxText(const std::string& message)
 
 void MessageBoxPresenter::ShowError(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ErrorBoxCaption), QString::fromStdString(text),
+    QMessageBox box(QMessageBox::Critical, ProgramTitle(), QString::fromStdString(text),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

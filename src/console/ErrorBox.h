@@ -1,9 +1,19 @@
 #pragma once
 
+#include <QString>
+
 #include <string>
 
-// The error box's caption: the program's name.
-inline constexpr const char* ErrorBoxCaption = "Chromamatch";
+// The program's title for an executable at this path: the file name without
+// its directory and without everything from its first "." on, every letter
+// after the first in lower case ("/opt/lab/ChromaMatch.x86" gives
+// "Chromamatch"). Leading dots are skipped: ".chromamatch" gives
+// "chromamatch", not an empty caption.
+QString ProgramTitle(const QString& executablePath);
+
+// The title of the running executable: the error box's caption and the
+// window's title.
+QString ProgramTitle();
 
 // The box's text for an error message: the message and a full stop, unless
 // the message is empty or already ends in "." or a character that sorts

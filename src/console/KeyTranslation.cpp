@@ -27,6 +27,8 @@ int UnboundCode(int qtKey, bool keypad)
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return 112 + (qtKey - Qt::Key_F1);   // VK_F1..
     switch (qtKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;   // VK_TAB, with Shift too
     case Qt::Key_Shift: return 16;
     case Qt::Key_Control: return 17;
     case Qt::Key_AltGr: return VirtualKey::Alt;
@@ -55,7 +57,7 @@ int UnboundCode(int qtKey, bool keypad)
 
 std::optional<VirtualKeyDown> TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers)
 {
-    if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab)
+    if (IsFocusKey(qtKey, modifiers))
         return std::nullopt;
 
     const bool keypad = modifiers & Qt::KeypadModifier;
@@ -76,6 +78,12 @@ std::optional<VirtualKeyDown> TranslateKey(int qtKey, Qt::KeyboardModifiers modi
     default: code = UnboundCode(qtKey, keypad); break;
     }
     return VirtualKeyDown{code, ShiftFlags(modifiers)};
+}
+
+bool IsFocusKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    return (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab)
+        && !(modifiers & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 bool IsCloseCommand(int qtKey, Qt::KeyboardModifiers modifiers)

@@ -12,9 +12,13 @@ struct VirtualKeyDown {
 };
 
 // Translates a Qt key press. Keys without a code of ours give 0, so they still
-// run the stages that run for every key. Tab and Shift+Tab give nothing: they
-// have no effect at all.
+// run the stages that run for every key. The focus keys give nothing.
 std::optional<VirtualKeyDown> TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers);
+
+// Tab and Shift+Tab, which the toolkit takes for moving the focus, so that
+// they have no effect at all. With Ctrl or Alt held, Tab is an ordinary
+// key-down of code 9.
+bool IsFocusKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
 // Alt+F4, the system's close command (not with Ctrl, which makes it an
 // ordinary key-down as on the original platform).

@@ -3,8 +3,6 @@
 #include "console/LabelLayout.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -19,9 +17,9 @@ OperatorLabel::OperatorLabel(const QString& text, QWidget* parent)
     // changes leaves no trace of the old one.
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
-    // Moves without a button must land here too, not fall through to the window.
-    setMouseTracking(true);
-    setAttribute(Qt::WA_NoMousePropagation);
+    // The toolkit would hand all moves to a label pressed with any button
+    // until every button is up; the window routes them by button instead.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     SetText(text);
 }
 
@@ -32,9 +30,3 @@ void OperatorLabel::SetText(const QString& text)
     // The advance includes trailing blanks, as the designed widths do.
     resize(metrics.horizontalAdvance(text), std::max(metrics.height(), LabelLineHeight));
 }
-
-void OperatorLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void OperatorLabel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void OperatorLabel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void OperatorLabel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void OperatorLabel::wheelEvent(QWheelEvent* event) { event->accept(); }

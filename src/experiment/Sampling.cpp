@@ -6,8 +6,8 @@
 #include "experiment/LabelTexts.h"
 #include "experiment/StartPointPlacement.h"
 #include "report/NumberFormat.h"
+#include "report/PopulationStatistics.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -54,28 +54,13 @@ void RecordSample(ExperimentState& state, const World& world)
         state.currentPreset,
     };
 
-    // Two passes over the whole table in entry order, double sums; population
-    // standard deviation about the means of the first pass.
-    double sumU = 0;
-    double sumV = 0;
-    for (int i = 1; i <= n; ++i) {
-        sumU += state.samples[i].chosenU;
-        sumV += state.samples[i].chosenV;
-    }
-    state.meanU = sumU / n;
-    state.meanV = sumV / n;
+    // Over all samples whatever their preset, by the report's rule.
+    const ChosenStatistics overall = StatisticsOfChosen(state.samples.Recorded(n));
+    state.meanU = overall.meanU;
+    state.meanV = overall.meanV;
     world.labels.SetLabelText(LabelNumber::Means, Pair(state.meanU, state.meanV, world));
-
-    double squaresU = 0;
-    double squaresV = 0;
-    for (int i = 1; i <= n; ++i) {
-        const double du = state.samples[i].chosenU - state.meanU;
-        const double dv = state.samples[i].chosenV - state.meanV;
-        squaresU += du * du;
-        squaresV += dv * dv;
-    }
-    state.sdU = std::sqrt(squaresU / n);
-    state.sdV = std::sqrt(squaresV / n);
+    state.sdU = overall.sdU;
+    state.sdV = overall.sdV;
     world.labels.SetLabelText(LabelNumber::StandardDeviations, Pair(state.sdU, state.sdV, world));
 
     // A failing write leaves this sample recorded; the next multiple tries again.

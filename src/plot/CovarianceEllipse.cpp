@@ -1,8 +1,11 @@
 #include "plot/CovarianceEllipse.h"
 
+#include "report/PopulationStatistics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 PointStatistics ComputeStatistics(std::span<const UvChromaticity> points)
 {
@@ -10,15 +13,19 @@ PointStatistics ComputeStatistics(std::span<const UvChromaticity> points)
     s.count = static_cast<int>(points.size());
     if (s.count == 0)
         return s;
-    // Two passes, as the report's summary: the spread of a preset is tiny
-    // against its mean, and one-pass sums of squares would cancel.
-    double sumU = 0, sumV = 0;
+    // The mean by the rule of the report's summary; the covariance about it
+    // in a second pass, as one-pass sums of squares would cancel for a spread
+    // that is tiny against its mean.
+    std::vector<double> us;
+    std::vector<double> vs;
+    us.reserve(points.size());
+    vs.reserve(points.size());
     for (const UvChromaticity& p : points) {
-        sumU += p.u;
-        sumV += p.v;
+        us.push_back(p.u);
+        vs.push_back(p.v);
     }
-    s.meanU = sumU / s.count;
-    s.meanV = sumV / s.count;
+    s.meanU = PopulationStatistics(us).mean;
+    s.meanV = PopulationStatistics(vs).mean;
     double ssU = 0, ssV = 0, sp = 0;
     for (const UvChromaticity& p : points) {
         const double du = p.u - s.meanU;

@@ -3,9 +3,11 @@
 #include "report/FormatGeneral.h"
 #include "report/FormatTimestamp.h"
 #include "report/NumberFormat.h"
+#include "report/PopulationStatistics.h"
 #include "report/ReportLayout.h"
 
-#include <cmath>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -41,38 +43,10 @@ std::string SummaryRow(int preset, const PresetSlot& slot, const PresetStatistic
 
 PresetStatistics ComputePresetStatistics(std::span<const Sample> samples, int preset)
 {
-    // Each sum, quotient and square is formed in the 80-bit extended format
-    // and rounded to a double where it is stored, as the report's 15 digits
-    // show the last bits of these values.
-    using Extended = long double;
-    PresetStatistics result{0, 0, 0, 0, 0};
-    double sumU = 0;
-    double sumV = 0;
-    for (const Sample& s : samples) {
-        if (s.preset != preset)
-            continue;
-        ++result.count;
-        sumU = static_cast<double>(Extended(sumU) + s.chosenU);
-        sumV = static_cast<double>(Extended(sumV) + s.chosenV);
-    }
-    if (result.count == 0)
-        return result;
-
-    result.meanU = static_cast<double>(Extended(sumU) / result.count);
-    result.meanV = static_cast<double>(Extended(sumV) / result.count);
-    double squaresU = 0;
-    double squaresV = 0;
-    for (const Sample& s : samples) {
-        if (s.preset != preset)
-            continue;
-        const Extended du = Extended(s.chosenU) - result.meanU;
-        const Extended dv = Extended(s.chosenV) - result.meanV;
-        squaresU = static_cast<double>(squaresU + du * du);
-        squaresV = static_cast<double>(squaresV + dv * dv);
-    }
-    result.sdU = static_cast<double>(std::sqrt(Extended(squaresU) / result.count));
-    result.sdV = static_cast<double>(std::sqrt(Extended(squaresV) / result.count));
-    return result;
+    std::vector<Sample> ofPreset;
+    std::copy_if(samples.begin(), samples.end(), std::back_inserter(ofPreset),
+                 [preset](const Sample& s) { return s.preset == preset; });
+    return StatisticsOfChosen(ofPreset);
 }
 
 std::vector<std::string> BuildReport(std::span<const Sample> samples, const PresetSlots& presets,

@@ -3,6 +3,7 @@
 #include "record/PresetSlots.h"
 #include "record/Sample.h"
 #include "report/LocalDateTime.h"
+#include "report/PopulationStatistics.h"
 #include "report/RegionalSettings.h"
 
 #include <span>
@@ -11,13 +12,7 @@
 
 // Count, mean and population standard deviation of chosenU and chosenV over
 // the recorded samples of one preset number; all zero when it has none.
-struct PresetStatistics {
-    int count;
-    double meanU;
-    double meanV;
-    double sdU;
-    double sdV;
-};
+using PresetStatistics = ChosenStatistics;
 
 PresetStatistics ComputePresetStatistics(std::span<const Sample> samples, int preset);
 

@@ -31,6 +31,26 @@ TEST(ErrorBoxTextTest, AFullStopFollowsTheMessageUnlessItEndsInOneOrInACharacter
     }
 }
 
+TEST(ProgramTitleTest, TheExecutablesNameWithoutDirectoryAndExtensionLowerCasedAfterItsFirstLetter)
+{
+    const struct {
+        const char* path;
+        const char* title;
+    } cases[] = {
+        {"/usr/bin/chromamatch", "chromamatch"},
+        {"/opt/lab/ChromaMatch.x86_64", "Chromamatch"},
+        {"CHROMAMATCH.EXE", "Chromamatch"},
+        {"/home/lab/build/chromamatch.v2.old", "chromamatch"},
+        {"./chromamatch", "chromamatch"},
+        {"/tmp/.chromamatch", "chromamatch"},
+        {"/srv/SZÍNMÉRŐ.bin", "Színmérő"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ProgramTitle(QString::fromUtf8(c.path)).toStdString(), c.title);
+    }
+}
+
 using ErrorEdgeTest = ConsoleFixture;
 
 // Each event's failure is shown once, and the window goes on taking events.
@@ -179,7 +199,8 @@ TEST(MessageBoxTest, AFailedEventShowsAModalStopBoxWithOneOkAndTheProgramsCaptio
     poll.stop();
 
     ASSERT_TRUE(box.seen);
-    EXPECT_EQ(box.caption.toStdString(), "Chromamatch");
+    // The running executable is this test program.
+    EXPECT_EQ(box.caption.toStdString(), "console_tests");
     EXPECT_EQ(box.text.toStdString(), "File access denied.");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons.size(), 1);

@@ -41,6 +41,9 @@ const KeyCase keyCases[] = {
     {"a key without a code of ours", Qt::Key_Launch0, Qt::NoModifier, {KeyEntry(0)}},
     {"Tab does nothing", Qt::Key_Tab, Qt::NoModifier, {}},
     {"Shift+Tab does nothing", Qt::Key_Backtab, Qt::ShiftModifier, {}},
+    {"Ctrl+Tab is code 9", Qt::Key_Tab, Qt::ControlModifier, {KeyEntry(9, ShiftCtrl)}},
+    {"Ctrl+Shift+Tab is code 9", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+     {KeyEntry(9, ShiftCtrl | ShiftShift)}},
 };
 
 class KeyTranslationTest : public ConsoleFixture, public ::testing::WithParamInterface<KeyCase> {};

@@ -5,6 +5,9 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace {
@@ -13,34 +16,36 @@ struct ExpectedLabel {
     int left;
     int top;
     std::string caption;
+    int width;   // of the initial caption, as designed
 };
 
-// The operator screen as designed, written out label by label.
+// The operator screen as designed, written out label by label: the point of
+// this table is to hold the program's layout and font to it.
 std::map<int, ExpectedLabel> DesignedScreen()
 {
     std::map<int, ExpectedLabel> screen = {
-        {1, {8, 16, "Label1"}},
-        {2, {8, 40, "Szakszerű leállítás Alt+F4 billentyűkombinációval."}},
-        {7, {8, 56, "Beállítások közötti lépkedés a jobbra/balra gombokkal"}},
-        {133, {8, 72, "Beállítások betöltése Enter, illetve mentésük Backspace-el"}},
-        {20, {8, 88, "Mentés az 's' billentyű lenyomására a data.txt-be"}},
-        {21, {8, 104, "Mintavétel balklikk segítségével. "}},
-        {22, {8, 122, "Az előre definiált fehér szín a +/-, illetve fel/le gombokkal állítható"}},
-        {134, {8, 136, "A gamut elhagyása esetén hangjelzés jelzi a rossz irányt"}},
-        {3, {16, 168, "u'"}},   {4, {56, 168, "Label4"}},
-        {5, {16, 192, "v'"}},   {6, {56, 192, "Label6"}},
-        {14, {16, 216, "x"}},   {16, {56, 216, "Label16"}},
-        {15, {16, 240, "y"}},   {17, {56, 240, "Label17"}},
-        {18, {16, 264, "Y"}},   {19, {56, 264, "Label19"}},
-        {8, {8, 288, "Count"}}, {10, {56, 288, "Label10"}},
-        {9, {8, 312, "Avg(u',v')"}}, {12, {56, 312, "Label12"}},
-        {11, {8, 336, "SD (u',v')"}}, {13, {56, 336, "Label13"}},
-        {23, {144, 174, "Label23"}}, {24, {144, 199, "Label24"}},
-        {35, {195, 174, "Label35"}}, {36, {198, 200, "Label36"}},
-        {25, {150, 259, "Előre definiált fehér"}},
-        {32, {144, 278, "O"}}, {26, {157, 278, "u'"}}, {29, {183, 278, "Label29"}},
-        {33, {144, 304, "O"}}, {27, {157, 304, "v'"}}, {30, {183, 304, "Label30"}},
-        {34, {144, 330, "O"}}, {28, {157, 330, "R"}},  {31, {183, 330, "Label31"}},
+        {1, {8, 16, "Label1", 32}},
+        {2, {8, 40, "Szakszerű leállítás Alt+F4 billentyűkombinációval.", 232}},
+        {7, {8, 56, "Beállítások közötti lépkedés a jobbra/balra gombokkal", 256}},
+        {133, {8, 72, "Beállítások betöltése Enter, illetve mentésük Backspace-el", 276}},
+        {20, {8, 88, "Mentés az 's' billentyű lenyomására a data.txt-be", 226}},
+        {21, {8, 104, "Mintavétel balklikk segítségével. ", 157}},
+        {22, {8, 122, "Az előre definiált fehér szín a +/-, illetve fel/le gombokkal állítható", 307}},
+        {134, {8, 136, "A gamut elhagyása esetén hangjelzés jelzi a rossz irányt", 262}},
+        {3, {16, 168, "u'", 8}},   {4, {56, 168, "Label4", 32}},
+        {5, {16, 192, "v'", 8}},   {6, {56, 192, "Label6", 32}},
+        {14, {16, 216, "x", 5}},   {16, {56, 216, "Label16", 38}},
+        {15, {16, 240, "y", 5}},   {17, {56, 240, "Label17", 38}},
+        {18, {16, 264, "Y", 7}},   {19, {56, 264, "Label19", 38}},
+        {8, {8, 288, "Count", 28}}, {10, {56, 288, "Label10", 38}},
+        {9, {8, 312, "Avg(u',v')", 44}}, {12, {56, 312, "Label12", 38}},
+        {11, {8, 336, "SD (u',v')", 43}}, {13, {56, 336, "Label13", 38}},
+        {23, {144, 174, "Label23", 38}}, {24, {144, 199, "Label24", 38}},
+        {35, {195, 174, "Label35", 38}}, {36, {198, 200, "Label36", 38}},
+        {25, {150, 259, "Előre definiált fehér", 90}},
+        {32, {144, 278, "O", 8}}, {26, {157, 278, "u'", 8}}, {29, {183, 278, "Label29", 38}},
+        {33, {144, 304, "O", 8}}, {27, {157, 304, "v'", 8}}, {30, {183, 304, "Label30", 38}},
+        {34, {144, 330, "O", 8}}, {28, {157, 330, "R", 8}},  {31, {183, 330, "Label31", 38}},
     };
     // Slot: its marker, caption and content label, the marker's left, the row's
     // top and the content label's top.
@@ -66,9 +71,9 @@ std::map<int, ExpectedLabel> DesignedScreen()
         {31, 123, 115, 131, 529, 395, 395}, {32, 124, 116, 132, 529, 411, 412},
     };
     for (const Slot& s : slotRows) {
-        screen[s.marker] = {s.markerLeft, s.top, "O"};
-        screen[s.caption] = {s.markerLeft + 16, s.top, std::to_string(s.slot) + ". Beállítás"};
-        screen[s.content] = {s.markerLeft + 81, s.contentTop, "üres"};
+        screen[s.marker] = {s.markerLeft, s.top, "O", 8};
+        screen[s.caption] = {s.markerLeft + 16, s.top, std::to_string(s.slot) + ". Beállítás", s.slot <= 9 ? 52 : 58};
+        screen[s.content] = {s.markerLeft + 81, s.contentTop, "üres", 20};
     }
     return screen;
 }
@@ -108,16 +113,45 @@ TEST_F(LabelScreenTest, NoTwoLabelsOverlapWithTheirInitialCaptions)
         }
 }
 
-TEST_F(LabelScreenTest, TheFontHasTheHungarianLettersAndIs13PixelsHighAsTheLabels)
+TEST_F(LabelScreenTest, TheFontHasTheHungarianLettersAndFitsThe13PixelLabels)
 {
     // The family asked for is the one drawn, not a fallback with other
-    // widths, so the overlap test above holds for the screen as shown.
+    // widths, so the width and overlap tests hold for the screen as shown.
     EXPECT_EQ(QFontInfo(window.font()).family(), window.font().family());
     const QFontMetrics metrics(window.font());
     for (const char* letters : {"ő", "ű", "Ő", "Ű", "á", "é"})
         EXPECT_TRUE(metrics.inFontUcs4(QString::fromUtf8(letters).toUcs4().front())) << letters;
-    EXPECT_EQ(window.font().pixelSize(), 11);
     EXPECT_LE(metrics.height(), 13);
+}
+
+// Labels take the mouse over their whole box, so a box wider than designed
+// swallows pointer moves and clicks over the plane that the design leaves
+// live. Narrower is harmless; wider by more than 2 pixels fails.
+TEST_F(LabelScreenTest, InitialCaptionsAreNoWiderThanDesignedByMoreThanTwoPixels)
+{
+    constexpr int Tolerance = 2;
+    int widest = std::numeric_limits<int>::min();
+    int narrowest = std::numeric_limits<int>::max();
+    int widestLabel = 0;
+    double absoluteSum = 0;
+    const std::map<int, ExpectedLabel> designed = DesignedScreen();
+    for (const auto& [number, expected] : designed) {
+        const int difference = window.Label(number).width() - expected.width;
+        EXPECT_LE(difference, Tolerance) << "Label" << number << " \"" << expected.caption << "\" is "
+                                         << window.Label(number).width() << " pixels wide, designed "
+                                         << expected.width;
+        if (difference > widest) {
+            widest = difference;
+            widestLabel = number;
+        }
+        narrowest = std::min(narrowest, difference);
+        absoluteSum += std::abs(difference);
+    }
+    const double mean = absoluteSum / static_cast<double>(designed.size());
+    std::printf("Label widths against the design: largest difference %+d (Label%d), smallest %+d, mean |difference| "
+                "%.2f pixels\n", widest, widestLabel, narrowest, mean);
+    RecordProperty("LargestWidthDifference", widest);
+    RecordProperty("MeanAbsoluteWidthDifference", std::to_string(mean));
 }
 
 TEST_F(LabelScreenTest, SettingATextResizesTheBoxToTheRightOnlyAndMovesTheDeadZone)

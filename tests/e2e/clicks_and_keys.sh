@@ -10,7 +10,7 @@ start_xvfb
 start_program headless
 wait_until 20 window_shown || fail "the window was not shown"
 
-geometry=$(xdotool search --onlyvisible --name '^Chromamatch$' getwindowgeometry --shell | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
+geometry=$(xdotool search --onlyvisible --name '^chromamatch$' getwindowgeometry --shell | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
 [[ "$geometry" == "X=0 Y=0 WIDTH=1024 HEIGHT=768 " ]] || fail "the window does not cover the screen: $geometry"
 
 # whiteU 0.24 -> 0.26, then whiteV 0.46 -> 0.45, then slot 2. The main

@@ -90,7 +90,7 @@ start_program() {
 }
 
 window_shown() {
-  xdotool search --onlyvisible --name '^Chromamatch$' >/dev/null 2>&1
+  xdotool search --onlyvisible --name '^chromamatch$' >/dev/null 2>&1
 }
 
 program_running() {

@@ -20,14 +20,14 @@ program_running || fail "F4 ended the program"
 chmod 0444 "$workdir/data.txt"
 before=$(md5sum <"$workdir/data.txt")
 xdotool key alt+F4
-box_shown() { xdotool search --onlyvisible --name '^Chromamatch$' 2>/dev/null | wc -l | grep -qx 2; }
+box_shown() { xdotool search --onlyvisible --name '^chromamatch$' 2>/dev/null | wc -l | grep -qx 2; }
 wait_until 10 box_shown || fail "no error box when data.txt is read-only"
 program_running || fail "Alt+F4 closed the window although data.txt could not be written"
 [[ $(md5sum <"$workdir/data.txt") == "$before" ]] || fail "the read-only data.txt changed"
 
 # OK on the box; the operator records a sample, frees the file and tries again.
 xdotool key Return
-box_closed() { xdotool search --onlyvisible --name '^Chromamatch$' 2>/dev/null | wc -l | grep -qx 1; }
+box_closed() { xdotool search --onlyvisible --name '^chromamatch$' 2>/dev/null | wc -l | grep -qx 1; }
 wait_until 10 box_closed || fail "the error box did not close on Return"
 click_sample_at 700 600
 chmod 0644 "$workdir/data.txt"

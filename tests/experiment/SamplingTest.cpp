@@ -6,6 +6,7 @@
 #include "experiment/KeyDown.h"
 #include "experiment/PointerTracking.h"
 #include "report/IoError.h"
+#include "report/Report.h"
 
 #include <gmock/gmock.h>
 
@@ -131,6 +132,37 @@ TEST_F(Sampling, StatisticsArePopulationFormOverAllSamples)
         EXPECT_EQ(state.sampleCount, static_cast<int>(c.chosen.size()));
         EXPECT_THAT(fake.log.Only("Label12"), ElementsAre(c.means));
         EXPECT_THAT(fake.log.Only("Label13"), ElementsAre(c.sds));
+    }
+}
+
+// The record's overall statistics and the report's summary of the same
+// samples come from one rule, bit for bit. With v' rows 543 and 650 plain
+// double sums give an SD one unit of the last bit off half the distance.
+TEST_F(Sampling, OverallStatisticsAreTheReportsSummaryOfTheSameSamples)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> chosenPixels;
+    };
+    const Case cases[] = {
+        {"two samples, v' rows 543 and 650", {{300, 543}, {300, 650}}},
+        {"five samples across the gamut", {{300, 543}, {177, 590}, {413, 590}, {354, 472}, {250, 460}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitExperimentState(state);
+        for (const auto& [planeX, planeY] : c.chosenPixels) {
+            const UvChromaticity uv = PlaneToChromaticity(planeX, planeY);
+            state.pointerU = uv.u;
+            state.pointerV = uv.v;
+            RecordSample(state, world);
+        }
+        const PresetStatistics summary = ComputePresetStatistics(state.samples.Recorded(state.sampleCount), state.currentPreset);
+        ASSERT_EQ(summary.count, state.sampleCount);
+        EXPECT_EQ(state.meanU, summary.meanU);
+        EXPECT_EQ(state.meanV, summary.meanV);
+        EXPECT_EQ(state.sdU, summary.sdU);
+        EXPECT_EQ(state.sdV, summary.sdV);
     }
 }
 
