@@ -2,11 +2,14 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CTEST_JOBS ?= 2
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 # Tests and benchmarks (GoogleTest, Google Benchmark) are built unless a
 # target turns them off: `make run` needs neither.
 BUILD_TESTS ?= ON
 
-.PHONY: all deps configure build run test bench clean install package
+.PHONY: all deps configure build run test test-sanitize fuzz bench clean install package
 
 all: build
 
@@ -26,6 +29,14 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS)
 
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	CTEST_JOBS=$(CTEST_JOBS) scripts/test-sanitize $(SANITIZE_DIR)
+
+# Each fuzz target for FUZZ_SECONDS seconds.
+fuzz: deps
+	scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_DIR)
+
 bench: build
 	scripts/bench $(BUILD_DIR)
 
@@ -40,4 +51,4 @@ package: build
 	cmake --build $(BUILD_DIR) --target package
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

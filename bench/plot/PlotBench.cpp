@@ -1,5 +1,6 @@
 #include "plot/PlotRenderer.h"
 #include "plot/PlotWriter.h"
+#include "report/ReportParser.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,7 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -89,6 +92,44 @@ void BM_WritePlotPngFile(benchmark::State& state)
         WritePlot(renderer, path, PlotFormat::Png);
 }
 BENCHMARK(BM_WritePlotPngFile)->Unit(benchmark::kMillisecond);
+
+// A made-up report of `rows` samples, each under a white of its own, spread
+// over 32 presets: what a damaged or hostile file can hold.
+std::string DistinctWhitesText(int rows)
+{
+    std::string text = "2026-12-16 7:00:00\r\nsorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.\r\n";
+    char row[160];
+    for (int i = 1; i <= rows; ++i) {
+        std::snprintf(row, sizeof row, "%d. 0.3 0.4 %.15g %.15g %.15g %.15g 0.01 %d\r\n", i, 0.2 + (i % 997) * 1e-4,
+                      0.46 + (i % 991) * 1e-4, 0.2 + i * 1e-7, 0.45 + (i % 1000) * 1e-5, i % 32 + 1);
+        text += row;
+    }
+    text += std::string(91, '-') + "\r\nPres. uw' vw' avg-u' avg-v' sd-u' sd-v' \r\n";
+    for (int n = 1; n <= 32; ++n)
+        text += std::to_string(n) + " 0.01 0.01 0 0 0 0\r\n";
+    return text;
+}
+
+// Reading, grouping and drawing a report whose every row has its own
+// white; 1000 rows are the baseline the larger counts are compared with,
+// per row (items_per_second): near-equal rates mean n log n at most.
+void BM_PlotDistinctWhites(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const std::string text = DistinctWhitesText(rows);
+    QImage image(DefaultPlotSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        const PlotRenderer renderer(ParseReport(text, 10), "made-up.txt", {});
+        QPainter painter(&image);
+        renderer.render(painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_PlotDistinctWhites)->ArgName("rows")->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotDistinctWhites)->ArgName("rows")->Arg(100000)->Arg(1000000)->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

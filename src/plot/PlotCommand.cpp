@@ -2,16 +2,15 @@
 
 #include "plot/PlotRenderer.h"
 #include "plot/PlotWriter.h"
+#include "plot/ReportFile.h"
+#include "report/QuotedText.h"
 #include "report/ReportParser.h"
 
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <ostream>
-#include <sstream>
 
 namespace {
 
@@ -24,7 +23,9 @@ const char* const Usage =
     "tolerance circles, mean, and 1-SD and 2-SD covariance ellipses.\n"
     "\n"
     "OUTPUT is a PNG picture, or SVG or PDF when its name ends in .svg or .pdf;\n"
-    "by default REPORT's name with .png. It is replaced only once complete.\n"
+    "by default REPORT's name with .png. It is replaced only once complete, and\n"
+    "only if it is a regular file (never a device, a pipe or a directory).\n"
+    "REPORT is read up to 64 MiB; a larger file is refused.\n"
     "\n"
     "Options:\n"
     "  --starts   also show each sample's start point, joined to its chosen point\n"
@@ -32,37 +33,19 @@ const char* const Usage =
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
-    "Exit status: 0 done; 1 the picture could not be written; 2 bad arguments,\n"
-    "or REPORT is not a readable, complete report (the message names the line).\n";
+    "Exit status: 0 done; 1 the picture could not be written, or OUTPUT is not a\n"
+    "regular file; 2 bad arguments, or REPORT is not a readable, complete report\n"
+    "(the message names the line).\n";
+
+// Values a report of chromamatch cannot hold: the plane spans u' and v'
+// from 0 to 0.65, and whites are stepped from there by 0.01 a key press.
+constexpr double ChromaticityBound = 10;
 
 struct Arguments {
     std::string report;
-    std::string output;
+    std::optional<std::string> output;
     PlotOptions options;
 };
-
-bool ReadFile(const std::string& path, std::string& text, std::string& problem)
-{
-    // A directory opens for reading on Linux and then reads as empty.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        problem = std::strerror(EISDIR);
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        problem = "read error";
-        return false;
-    }
-    text = std::move(buffer).str();
-    return true;
-}
 
 std::string DefaultOutput(const std::string& report)
 {
@@ -87,7 +70,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
         else if (arg == "--full")
             a.options.fullView = true;
         else if (arg.size() > 1 && arg[0] == '-') {
-            err << "chromamatch-plot: unknown option " << arg << "\n" << Usage;
+            err << "chromamatch-plot: unknown option " << Printable(arg) << "\n" << Usage;
             return PlotExitRefused;
         } else
             positional.push_back(arg);
@@ -97,40 +80,53 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return PlotExitRefused;
     }
     a.report = positional[0];
-    a.output = positional.size() == 2 ? positional[1] : DefaultOutput(a.report);
+    if (positional.size() == 2)
+        a.output = positional[1];
+    const std::string reportName = Printable(a.report);
 
     // A report named *.png would otherwise be replaced by its own picture.
     std::error_code ec;
-    if (std::filesystem::equivalent(a.report, a.output, ec)) {
-        err << "chromamatch-plot: " << a.output << " is the report itself; name another OUTPUT\n";
+    if (std::filesystem::equivalent(a.report, a.output.value_or(DefaultOutput(a.report)), ec)) {
+        err << "chromamatch-plot: " << Printable(a.output.value_or(DefaultOutput(a.report)))
+            << " is the report itself; name another OUTPUT\n";
         return PlotExitRefused;
     }
 
-    std::string text, problem;
-    if (!ReadFile(a.report, text, problem)) {
-        err << "chromamatch-plot: cannot read " << a.report << ": " << problem << "\n";
+    ReportFile file;
+    try {
+        file = ReadReportFile(a.report);
+    } catch (const ReportReadError& e) {
+        err << "chromamatch-plot: cannot read " << reportName << ": " << e.what() << "\n";
         return PlotExitRefused;
     }
+    // A pipe or a device has no name to put a picture beside.
+    if (!a.output && !file.regular) {
+        err << "chromamatch-plot: " << reportName << " is not a regular file; name an OUTPUT\n";
+        return PlotExitRefused;
+    }
+    const std::string output = a.output.value_or(DefaultOutput(a.report));
+
     ParsedReport report;
     try {
-        report = ParseReport(text);
+        report = ParseReport(file.text, ChromaticityBound);
     } catch (const ReportParseError& e) {
-        err << "chromamatch-plot: " << a.report;
+        err << "chromamatch-plot: " << reportName;
         if (e.line() > 0)
             err << ", line " << e.line();
-        err << ": " << e.what() << "\nNo picture written: " << a.report
+        err << ": " << e.what() << "\nNo picture written: " << reportName
             << " is not a complete report of chromamatch.\n";
         return PlotExitRefused;
     }
+    file = {};
 
-    const QString output = QString::fromStdString(a.output);
+    const QString outputName = QString::fromStdString(output);
     const PlotRenderer renderer(report, QFileInfo(QString::fromStdString(a.report)).fileName(), a.options);
     try {
-        WritePlot(renderer, output, FormatForPath(output));
+        WritePlot(renderer, outputName, FormatForPath(outputName));
     } catch (const PlotWriteError& e) {
         err << "chromamatch-plot: " << e.what() << "\n";
         return PlotExitWriteFailed;
     }
-    out << "chromamatch-plot: " << report.samples.size() << " samples drawn into " << a.output << "\n";
+    out << "chromamatch-plot: " << report.samples.size() << " samples drawn into " << Printable(output) << "\n";
     return PlotExitOk;
 }

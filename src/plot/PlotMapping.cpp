@@ -88,8 +88,33 @@ PlotLayout LayoutFor(QSizeF image)
     return l;
 }
 
-PlotMapping::PlotMapping(const ViewWindow& view, const QRectF& frame) : view_(view), frame_(frame)
+namespace {
+
+// The view itself where it is usable; else, about its centre, at least
+// MinimumSpan and a billionth of the centre's size on each axis, so that
+// a view of equal points far out, where the margin vanishes in rounding,
+// still spans millions of distinct values. A view with a value that is not
+// finite, or one so far out that no span fits, becomes the full plane.
+ViewWindow Usable(const ViewWindow& view)
 {
+    constexpr double RelativeSpan = 1e-9;
+    const double midU = view.uMin / 2 + view.uMax / 2, midV = view.vMin / 2 + view.vMax / 2;
+    const double spanU = std::max({view.uMax - view.uMin, MinimumSpan, RelativeSpan * std::abs(midU)});
+    const double spanV = std::max({view.vMax - view.vMin, MinimumSpan, RelativeSpan * std::abs(midV)});
+    const ViewWindow widened{midU - spanU / 2, midU + spanU / 2, midV - spanV / 2, midV + spanV / 2};
+    const bool usable = std::isfinite(widened.uMin) && std::isfinite(widened.uMax) && std::isfinite(widened.vMin) &&
+                        std::isfinite(widened.vMax) && widened.uMax > widened.uMin && widened.vMax > widened.vMin;
+    if (!usable)
+        return FullView();
+    const bool unchanged = spanU == view.uMax - view.uMin && spanV == view.vMax - view.vMin;
+    return unchanged ? view : widened;
+}
+
+}  // namespace
+
+PlotMapping::PlotMapping(const ViewWindow& requested, const QRectF& frame) : frame_(frame)
+{
+    const ViewWindow view = Usable(requested);
     const double spanU = view.uMax - view.uMin, spanV = view.vMax - view.vMin;
     scale_ = std::min(frame.width() / spanU, frame.height() / spanV);
     const double halfU = frame.width() / scale_ / 2, halfV = frame.height() / scale_ / 2;
@@ -113,6 +138,8 @@ Ticks TicksFor(double lo, double hi, int maxCount)
     if (!(hi > lo) || maxCount < 1)
         return ticks;
     const double raw = (hi - lo) / maxCount;
+    if (!(std::isfinite(raw) && raw > 0))
+        return ticks;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     double step = 10 * magnitude;
     for (const double m : {1.0, 2.0, 5.0})
@@ -122,7 +149,10 @@ Ticks TicksFor(double lo, double hi, int maxCount)
         }
     ticks.decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
     // Integer multiples of the step, so that 0.1 + 0.2 drift never shows.
-    for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9; k += 1)
-        ticks.values.push_back(k * step);
+    // Counted, not tested against hi: far out, k * step stops changing.
+    const double first = std::ceil(lo / step - 1e-9), last = std::floor(hi / step + 1e-9);
+    const double count = std::min(last - first + 1, static_cast<double>(maxCount) + 1);
+    for (int i = 0; i < count; ++i)
+        ticks.values.push_back((first + i) * step);
     return ticks;
 }

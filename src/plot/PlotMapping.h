@@ -41,7 +41,10 @@ PlotLayout LayoutFor(QSizeF image);
 
 // (u', v') to image pixels with one scale on both axes, so that ellipses and
 // circles keep their shape; v' grows upwards. The view is widened about its
-// centre along one axis to fill the frame exactly.
+// centre along one axis to fill the frame exactly. A view of zero span is
+// first widened about its centre (at least 0.01, and more far from the
+// origin, where rounding would leave no span); one that is not finite
+// gives way to the full plane.
 class PlotMapping {
 public:
     PlotMapping(const ViewWindow& view, const QRectF& frame);
@@ -58,7 +61,8 @@ private:
 };
 
 // Round tick values (1, 2 or 5 times a power of ten apart) from lo to hi, at
-// most maxCount of them, and the decimals their labels need.
+// most maxCount + 1 of them, and the decimals their labels need; none where
+// lo to hi is no finite range.
 struct Ticks {
     std::vector<double> values;
     int decimals;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -55,6 +56,28 @@ bool Drawable(QPointF p)
 {
     return std::abs(p.x()) < FarAway && std::abs(p.y()) < FarAway;
 }
+
+// Marks that round to the same pixels look alike, so each is drawn once: a
+// report of the program holds at most 1001 samples, but a made-up one may
+// hold millions, and drawing every mark of those would take hours. Only
+// drawable points (within FarAway) are keyed.
+class DrawnOnce {
+public:
+    bool first(QPointF a, QPointF b = {}, double size = 0)
+    {
+        return seen_.insert({std::lround(a.x()), std::lround(a.y()), std::lround(b.x()), std::lround(b.y()),
+                             std::lround(size)})
+            .second;
+    }
+
+private:
+    std::set<std::array<long, 5>> seen_;
+};
+
+// Tolerance circles are dotted, and a dotted stroke costs about a
+// millisecond: beyond the most whites a report of the program can hold,
+// the rest are left out (and the legend says how many).
+constexpr int MostCircles = 1001;
 
 QFont FontOfSize(double pixels, bool bold = false)
 {
@@ -158,12 +181,12 @@ void PlotRenderer::render(QPainter& painter) const
     painter.save();
     painter.setClipRect(layout_.frame);
     drawBackdrop(painter);
-    drawGroups(painter);
+    const int circlesLeftOut = drawGroups(painter);
     painter.restore();
 
     drawAxes(painter);
     drawTitle(painter);
-    drawLegend(painter);
+    drawLegend(painter, circlesLeftOut);
     painter.restore();
 }
 
@@ -251,8 +274,9 @@ void PlotRenderer::drawBackdrop(QPainter& painter) const
     }
 }
 
-void PlotRenderer::drawGroups(QPainter& painter) const
+int PlotRenderer::drawGroups(QPainter& painter) const
 {
+    int circles = 0, circlesLeftOut = 0;
     const double u = layout_.unit;
     const double scale = mapping_.pixelsPerUnit();
     const double markerRadius = 0.3 * u;
@@ -265,11 +289,19 @@ void PlotRenderer::drawGroups(QPainter& painter) const
         painter.setBrush(Qt::NoBrush);
         QPen circlePen(colour, 0.07 * u, Qt::DotLine);
         painter.setPen(circlePen);
+        DrawnOnce drawn;
         for (const ReferenceWhite& w : g.whites) {
             const QPointF c = mapping_.toPixel(w.whiteU, w.whiteV);
             const double r = std::abs(w.radius) * scale;
-            if (r > 0 && r < FarAway && Drawable(c))
-                DrawClipped(painter, EllipsePolygon(c, r, r, 0), frame);
+            const QRectF bounds(c - QPointF(r, r), c + QPointF(r, r));
+            if (!(r > 0 && r < FarAway && Drawable(c) && bounds.intersects(frame) && drawn.first(c, {}, r)))
+                continue;
+            if (circles == MostCircles) {
+                ++circlesLeftOut;
+                continue;
+            }
+            ++circles;
+            DrawClipped(painter, EllipsePolygon(c, r, r, 0), frame);
         }
         painter.setPen(QPen(colour, 0.06 * u, Qt::DashLine));
         DrawEllipse(painter, mapping_, CovarianceEllipse(g.chosen, 2.0), frame);
@@ -281,10 +313,11 @@ void PlotRenderer::drawGroups(QPainter& painter) const
         for (std::size_t i = 0; i < groups_.size(); ++i) {
             QColor colour = PresetColour(static_cast<int>(i));
             colour.setAlphaF(0.45f);
+            DrawnOnce drawn;
             for (const Sample& s : groups_[i].samples) {
                 const QPointF from = mapping_.toPixel(s.startU, s.startV);
                 const QPointF to = mapping_.toPixel(s.chosenU, s.chosenV);
-                if (!Drawable(from) || !Drawable(to))
+                if (!Drawable(from) || !Drawable(to) || !drawn.first(from, to))
                     continue;
                 painter.setPen(QPen(colour, 0.05 * u));
                 DrawClipped(painter, QPolygonF({from, to}), frame);
@@ -298,9 +331,10 @@ void PlotRenderer::drawGroups(QPainter& painter) const
         painter.setPen(QPen(Background, 0.06 * u));
         painter.setBrush(PresetColour(static_cast<int>(i)));
         const Shape shape = ShapeFor(static_cast<int>(i));
+        DrawnOnce drawn;
         for (const Sample& s : groups_[i].samples) {
             const QPointF p = mapping_.toPixel(s.chosenU, s.chosenV);
-            if (frame.contains(p))
+            if (frame.contains(p) && drawn.first(p))
                 DrawMarker(painter, p, shape, markerRadius);
         }
     }
@@ -308,9 +342,10 @@ void PlotRenderer::drawGroups(QPainter& painter) const
     for (std::size_t i = 0; i < groups_.size(); ++i) {
         const PresetGroup& g = groups_[i];
         const QColor colour = PresetColour(static_cast<int>(i));
+        DrawnOnce drawn;
         for (const ReferenceWhite& w : g.whites) {
             const QPointF c = mapping_.toPixel(w.whiteU, w.whiteV);
-            if (frame.contains(c))
+            if (frame.contains(c) && drawn.first(c))
                 DrawWhiteMarker(painter, c, 0.55 * u, Darker(colour), 0.12 * u);
         }
         const QPointF mean = mapping_.toPixel(g.chosen.meanU, g.chosen.meanV);
@@ -320,6 +355,7 @@ void PlotRenderer::drawGroups(QPainter& painter) const
             DrawMarker(painter, mean, Shape::Diamond, 0.4 * u);
         }
     }
+    return circlesLeftOut;
 }
 
 void PlotRenderer::drawAxes(QPainter& painter) const
@@ -387,7 +423,7 @@ void PlotRenderer::drawTitle(QPainter& painter) const
                      metrics.elidedText(subtitle, Qt::ElideRight, r.width()));
 }
 
-void PlotRenderer::drawLegend(QPainter& painter) const
+void PlotRenderer::drawLegend(QPainter& painter, int circlesLeftOut) const
 {
     const double u = layout_.unit;
     const QRectF& box = layout_.legend;
@@ -480,7 +516,10 @@ void PlotRenderer::drawLegend(QPainter& painter) const
     key(QStringLiteral("reference white"), [&](QPointF m) {
         DrawWhiteMarker(painter, m, std::min(0.45 * u, 0.4 * line), Muted, 0.12 * u);
     });
-    key(QStringLiteral("tolerance circle"), [&](QPointF m) {
+    const QString circleKey = circlesLeftOut == 0
+                                  ? QStringLiteral("tolerance circle")
+                                  : QStringLiteral("tolerance circle (%1 more not drawn)").arg(circlesLeftOut);
+    key(circleKey, [&](QPointF m) {
         painter.setPen(QPen(Muted, 0.07 * u, Qt::DotLine));
         painter.drawEllipse(m, std::min(half, 0.45 * line), std::min(half, 0.45 * line));
     });

@@ -42,10 +42,11 @@ public:
 
 private:
     void drawBackdrop(QPainter& painter) const;
-    void drawGroups(QPainter& painter) const;
+    // Returns how many tolerance circles were left out.
+    int drawGroups(QPainter& painter) const;
     void drawAxes(QPainter& painter) const;
     void drawTitle(QPainter& painter) const;
-    void drawLegend(QPainter& painter) const;
+    void drawLegend(QPainter& painter, int circlesLeftOut) const;
 
     QString timestamp_;
     QString sourceName_;

@@ -1,13 +1,20 @@
 #include "plot/PlotWriter.h"
 
 #include "plot/PlotRenderer.h"
+#include "report/QuotedText.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -59,6 +66,37 @@ void PaintPdf(const PlotRenderer& renderer, QIODevice& device, const QString& ti
     painter.end();
 }
 
+const char* KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+// The picture replaces only a regular file (through symbolic links): a
+// rename over a device or a pipe would put a picture in its place, and even
+// opening a pipe could wait for a reader for ever. Nothing but a stat.
+void RefuseIrregularTarget(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return;   // a new file, or a dangling link: the save reports a missing directory
+        throw PlotWriteError("cannot create " + Printable(path.toStdString()) + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode))
+        throw PlotWriteError(Printable(path.toStdString()) + " is " + KindOf(info.st_mode) +
+                             ", not a regular file: no picture is written there");
+}
+
 }  // namespace
 
 PlotFormat FormatForPath(const QString& path)
@@ -72,9 +110,10 @@ PlotFormat FormatForPath(const QString& path)
 
 void WritePlot(const PlotRenderer& renderer, const QString& path, PlotFormat format)
 {
+    RefuseIrregularTarget(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw PlotWriteError("cannot create " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw PlotWriteError("cannot create " + Printable(path.toStdString()) + ": " + file.errorString().toStdString());
     const QString title = QStringLiteral("chromamatch report");
     // An exception leaves the QSaveFile uncommitted; its destructor removes
     // the temporary file.
@@ -89,6 +128,8 @@ void WritePlot(const PlotRenderer& renderer, const QString& path, PlotFormat for
         PaintPdf(renderer, file, title);
         break;
     }
+    // Drawing a large report takes a while: the target may have changed.
+    RefuseIrregularTarget(path);
     if (!file.commit())
-        throw PlotWriteError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw PlotWriteError("cannot write " + Printable(path.toStdString()) + ": " + file.errorString().toStdString());
 }

@@ -19,5 +19,8 @@ public:
 
 // Writes the picture to path through a temporary file in the same directory
 // that replaces path only once it is complete: a failure leaves no partial
-// file, and an existing file of that name unchanged. Throws PlotWriteError.
+// file, and an existing file of that name unchanged. A path that exists and
+// is not a regular file after following symbolic links (a device, a pipe, a
+// directory) is refused before anything is drawn or created. Throws
+// PlotWriteError.
 void WritePlot(const PlotRenderer& renderer, const QString& path, PlotFormat format);

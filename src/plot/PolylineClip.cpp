@@ -69,8 +69,10 @@ QPolygonF ClosedOutline(const QPolygonF& polygon)
 
 QPolygonF EllipsePolygon(QPointF centre, double a, double b, double angle)
 {
-    // Segments of at most ~1.5 px along the larger axis; 32 to 4096 of them.
-    const int segments = std::clamp(static_cast<int>(std::ceil(2 * std::numbers::pi * a / 1.5)), 32, 4096);
+    // Segments of at most ~1.5 px along the larger axis; 32 to 4096 of them,
+    // clamped before the conversion so that no size overflows an int.
+    const double wanted = std::ceil(2 * std::numbers::pi * std::abs(a) / 1.5);
+    const int segments = wanted < 4096 ? std::max(32, static_cast<int>(wanted)) : 4096;
     const double c = std::cos(angle), s = std::sin(angle);
     QPolygonF polygon;
     polygon.reserve(segments + 1);

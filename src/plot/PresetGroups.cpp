@@ -1,22 +1,22 @@
 #include "plot/PresetGroups.h"
 
-#include <algorithm>
 #include <map>
+#include <set>
+#include <tuple>
 
 std::vector<PresetGroup> GroupByPreset(std::span<const Sample> samples)
 {
     std::map<int, PresetGroup> byPreset;
+    // The whites each group has, looked up in logarithmic time: a report
+    // may hold a new white in every row. Exact comparison: whites are
+    // stepped by 0.01 from fixed values and written with 15 digits, so one
+    // white reads back identically.
+    std::map<int, std::set<std::tuple<double, double, double>>> seen;
     for (const Sample& sample : samples) {
         PresetGroup& group = byPreset.try_emplace(sample.preset, PresetGroup{sample.preset, {}, {}, {}}).first->second;
         group.samples.push_back(sample);
-        const ReferenceWhite white{sample.whiteU, sample.whiteV, sample.radius};
-        // Exact comparison: whites are stepped by 0.01 from fixed values and
-        // written with 15 digits, so one white reads back identically.
-        const bool seen = std::any_of(group.whites.begin(), group.whites.end(), [&](const ReferenceWhite& w) {
-            return w.whiteU == white.whiteU && w.whiteV == white.whiteV && w.radius == white.radius;
-        });
-        if (!seen)
-            group.whites.push_back(white);
+        if (seen[sample.preset].emplace(sample.whiteU, sample.whiteV, sample.radius).second)
+            group.whites.push_back({sample.whiteU, sample.whiteV, sample.radius});
     }
     std::vector<PresetGroup> groups;
     for (auto& [preset, group] : byPreset) {

@@ -1,8 +1,10 @@
 #include "report/ReportParser.h"
 
+#include "report/QuotedText.h"
 #include "report/ReportLayout.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <string>
 
@@ -23,30 +25,43 @@ struct Line {
     int number;              // 1-based
 };
 
-// Splits at LF, dropping a CR before it, so CR LF and LF files read alike.
-// lastLineEnded tells whether the text ends with a line end: the writer
-// ends every line, so a missing one means the file was cut short.
-std::vector<Line> SplitLines(std::string_view text, bool& lastLineEnded)
-{
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    int number = 1;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const bool ended = end != std::string_view::npos;
-        if (!ended)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (ended && !line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-            line.remove_suffix(1);
-        lines.push_back({line, number++});
-        lastLineEnded = ended;
-        start = end + 1;
+// The lines of the text one at a time, split at LF with a CR before it
+// dropped, so CR LF and LF files read alike. One at a time, so that a
+// large file of short lines costs no memory beyond its text.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    // The next line without its line end and trailing blanks; false at the end.
+    bool next(Line& line)
+    {
+        if (start_ >= text_.size())
+            return false;
+        std::size_t end = text_.find('\n', start_);
+        lastLineEnded_ = end != std::string_view::npos;
+        if (!lastLineEnded_)
+            end = text_.size();
+        std::string_view text = text_.substr(start_, end - start_);
+        if (lastLineEnded_ && !text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+            text.remove_suffix(1);
+        line = {text, ++count_};
+        start_ = end + 1;
+        return true;
     }
-    return lines;
-}
+
+    int count() const { return count_; }
+    // Whether the last line read ended with a line end: the writer ends
+    // every line, so a missing one means the file was cut short.
+    bool lastLineEnded() const { return lastLineEnded_; }
+
+private:
+    std::string_view text_;
+    std::size_t start_ = 0;
+    int count_ = 0;
+    bool lastLineEnded_ = true;
+};
 
 std::vector<std::string_view> SplitFields(std::string_view line)
 {
@@ -62,15 +77,6 @@ std::vector<std::string_view> SplitFields(std::string_view line)
             fields.push_back(line.substr(start, i - start));
     }
     return fields;
-}
-
-// Long lines are cut in messages so that one stays readable on a terminal.
-std::string Quoted(std::string_view text)
-{
-    constexpr std::size_t Shown = 60;
-    if (text.size() <= Shown)
-        return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, Shown)) + "...\"";
 }
 
 bool IsRule(std::string_view line)
@@ -104,9 +110,8 @@ bool ParseInteger(std::string_view field, int& value)
     throw ReportParseError(line, message);
 }
 
-[[noreturn]] void FailAfterEnd(const std::vector<Line>& lines, const std::string& expected)
+[[noreturn]] void FailAfterEnd(int last, const std::string& expected)
 {
-    const int last = lines.empty() ? 0 : lines.back().number;
     Fail(last + 1, "the report ends after line " + std::to_string(last) + ": expected " + expected);
 }
 
@@ -118,46 +123,71 @@ double NumberField(const Line& line, std::string_view field, const char* name, c
     return value;
 }
 
-Sample ParseSampleRow(const Line& line, int serial)
-{
-    const std::string row = "sample row " + std::to_string(serial);
-    const std::vector<std::string_view> fields = SplitFields(line.text);
-    if (fields.size() != 9)
-        Fail(line.number, "expected " + row + " with 9 fields (" + std::string(SampleHeader) + "), found " +
-                              std::to_string(fields.size()) + ": " + Quoted(line.text));
-    const std::string serialText = std::to_string(serial) + ".";
-    if (fields[0] != serialText)
-        Fail(line.number, "expected sample number \"" + serialText + "\", found " + Quoted(fields[0]));
+// Reads the rows, refusing u' and v' values (start, chosen, white, mean)
+// beyond chromaticityBound: no pointer on the plane gives such a value.
+struct RowParser {
+    double chromaticityBound;
 
-    Sample sample{};
-    double* const numbers[] = {&sample.startU, &sample.startV, &sample.chosenU, &sample.chosenV,
-                               &sample.whiteU, &sample.whiteV, &sample.radius};
-    for (int i = 0; i < 7; ++i)
-        *numbers[i] = NumberField(line, fields[i + 1], SampleFieldNames[i + 1], row);
-    if (!ParseInteger(fields[8], sample.preset) || sample.preset < 1 || sample.preset > PresetCount)
-        Fail(line.number, "field Pres. of " + row + ": expected a preset number from 1 to 32, found " +
-                              Quoted(fields[8]));
-    return sample;
-}
+    std::string Bound() const
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", chromaticityBound);
+        return text;
+    }
 
-PresetSummary ParseSummaryRow(const Line& line, int preset)
-{
-    const std::string row = "the summary row of preset " + std::to_string(preset);
-    const std::vector<std::string_view> fields = SplitFields(line.text);
-    if (fields.size() != 7)
-        Fail(line.number, "expected " + row + " with 7 fields (" + std::string(SummaryHeader) + "), found " +
-                              std::to_string(fields.size()) + ": " + Quoted(line.text));
-    int number = 0;
-    if (!ParseInteger(fields[0], number) || number != preset)
-        Fail(line.number, "expected preset number " + std::to_string(preset) + " in " + row + ", found " +
-                              Quoted(fields[0]));
-    PresetSummary summary{};
-    double* const numbers[] = {&summary.whiteU, &summary.whiteV, &summary.meanU,
-                               &summary.meanV,  &summary.sdU,    &summary.sdV};
-    for (int i = 0; i < 6; ++i)
-        *numbers[i] = NumberField(line, fields[i + 1], SummaryFieldNames[i + 1], row);
-    return summary;
-}
+    double chromaticity(const Line& line, std::string_view field, const char* name, const std::string& row) const
+    {
+        const double value = NumberField(line, field, name, row);
+        if (std::abs(value) > chromaticityBound)
+            Fail(line.number, "field " + std::string(name) + " of " + row + ": " + Quoted(field) +
+                                  " lies far outside the chromaticity diagram: expected a u' or v' from -" +
+                                  Bound() + " to " + Bound());
+        return value;
+    }
+
+    Sample sample(const Line& line, int serial) const
+    {
+        const std::string row = "sample row " + std::to_string(serial);
+        const std::vector<std::string_view> fields = SplitFields(line.text);
+        if (fields.size() != 9)
+            Fail(line.number, "expected " + row + " with 9 fields (" + std::string(SampleHeader) + "), found " +
+                                  std::to_string(fields.size()) + ": " + Quoted(line.text));
+        const std::string serialText = std::to_string(serial) + ".";
+        if (fields[0] != serialText)
+            Fail(line.number, "expected sample number \"" + serialText + "\", found " + Quoted(fields[0]));
+
+        Sample sample{};
+        double* const uv[] = {&sample.startU, &sample.startV, &sample.chosenU,
+                              &sample.chosenV, &sample.whiteU, &sample.whiteV};
+        for (int i = 0; i < 6; ++i)
+            *uv[i] = chromaticity(line, fields[i + 1], SampleFieldNames[i + 1], row);
+        sample.radius = NumberField(line, fields[7], SampleFieldNames[7], row);
+        if (!ParseInteger(fields[8], sample.preset) || sample.preset < 1 || sample.preset > PresetCount)
+            Fail(line.number, "field Pres. of " + row + ": expected a preset number from 1 to 32, found " +
+                                  Quoted(fields[8]));
+        return sample;
+    }
+
+    PresetSummary summary(const Line& line, int preset) const
+    {
+        const std::string row = "the summary row of preset " + std::to_string(preset);
+        const std::vector<std::string_view> fields = SplitFields(line.text);
+        if (fields.size() != 7)
+            Fail(line.number, "expected " + row + " with 7 fields (" + std::string(SummaryHeader) + "), found " +
+                                  std::to_string(fields.size()) + ": " + Quoted(line.text));
+        int number = 0;
+        if (!ParseInteger(fields[0], number) || number != preset)
+            Fail(line.number, "expected preset number " + std::to_string(preset) + " in " + row + ", found " +
+                                  Quoted(fields[0]));
+        PresetSummary summary{};
+        double* const uv[] = {&summary.whiteU, &summary.whiteV, &summary.meanU, &summary.meanV};
+        for (int i = 0; i < 4; ++i)
+            *uv[i] = chromaticity(line, fields[i + 1], SummaryFieldNames[i + 1], row);
+        summary.sdU = NumberField(line, fields[5], SummaryFieldNames[5], row);
+        summary.sdV = NumberField(line, fields[6], SummaryFieldNames[6], row);
+        return summary;
+    }
+};
 
 }  // namespace
 
@@ -166,63 +196,55 @@ ReportParseError::ReportParseError(int line, const std::string& message)
 {
 }
 
-ParsedReport ParseReport(std::string_view text)
+ParsedReport ParseReport(std::string_view text, double chromaticityBound)
 {
-    bool lastLineEnded = true;
-    const std::vector<Line> lines = SplitLines(text, lastLineEnded);
-    if (lines.empty())
+    LineReader reader(text);
+    Line line;
+    // The next line, which the report must have.
+    auto expect = [&](const std::string& expected) -> const Line& {
+        if (!reader.next(line))
+            FailAfterEnd(reader.count(), expected);
+        return line;
+    };
+    const RowParser rows{chromaticityBound};
+
+    if (!reader.next(line))
         Fail(0, "the file is empty: expected a report starting with its time stamp");
-
     ParsedReport report{};
-    std::size_t next = 0;
-
-    if (lines[next].text.empty())
+    if (line.text.empty())
         Fail(1, "expected the time stamp, found an empty line");
-    report.timestamp = std::string(lines[next++].text);
+    report.timestamp = std::string(line.text);
 
-    if (next == lines.size())
-        FailAfterEnd(lines, "the header " + Quoted(SampleHeader));
-    if (lines[next].text != SampleHeader)
-        Fail(lines[next].number, "expected the header " + Quoted(SampleHeader) + ", found " + Quoted(lines[next].text));
-    ++next;
+    if (expect("the header " + Quoted(SampleHeader)).text != SampleHeader)
+        Fail(line.number, "expected the header " + Quoted(SampleHeader) + ", found " + Quoted(line.text));
 
     const std::string ruleText = "the rule of 91 \"-\" characters";
     for (;;) {
-        if (next == lines.size())
-            FailAfterEnd(lines, "sample row " + std::to_string(report.samples.size() + 1) + " or " + ruleText);
-        const Line& line = lines[next];
+        expect("sample row " + std::to_string(report.samples.size() + 1) + " or " + ruleText);
         if (IsRule(line.text)) {
             if (line.text.size() != RuleLength)
                 Fail(line.number, "expected " + ruleText + ", found " + std::to_string(line.text.size()));
-            ++next;
             break;
         }
         if (line.text == SummaryHeader)
             Fail(line.number, "expected " + ruleText + " before the summary header, found the summary header");
-        report.samples.push_back(ParseSampleRow(line, static_cast<int>(report.samples.size()) + 1));
-        ++next;
+        report.samples.push_back(rows.sample(line, static_cast<int>(report.samples.size()) + 1));
     }
 
-    if (next == lines.size())
-        FailAfterEnd(lines, "the summary header " + Quoted(SummaryHeader));
-    if (lines[next].text != SummaryHeader)
-        Fail(lines[next].number,
-             "expected the summary header " + Quoted(SummaryHeader) + ", found " + Quoted(lines[next].text));
-    ++next;
+    if (expect("the summary header " + Quoted(SummaryHeader)).text != SummaryHeader)
+        Fail(line.number, "expected the summary header " + Quoted(SummaryHeader) + ", found " + Quoted(line.text));
 
-    for (int preset = 1; preset <= PresetCount; ++preset) {
-        if (next == lines.size())
-            FailAfterEnd(lines, "the summary row of preset " + std::to_string(preset) + " (a report has 32)");
-        report.summaries[preset - 1] = ParseSummaryRow(lines[next++], preset);
-    }
+    for (int preset = 1; preset <= PresetCount; ++preset)
+        report.summaries[preset - 1] =
+            rows.summary(expect("the summary row of preset " + std::to_string(preset) + " (a report has 32)"), preset);
 
     // Blank lines after the report are harmless; any other text means this
     // is not one report of the program.
-    for (; next < lines.size(); ++next)
-        if (!lines[next].text.empty())
-            Fail(lines[next].number, "unexpected text after the summary row of preset 32: " + Quoted(lines[next].text));
+    while (reader.next(line))
+        if (!line.text.empty())
+            Fail(line.number, "unexpected text after the summary row of preset 32: " + Quoted(line.text));
 
-    if (!lastLineEnded)
-        Fail(lines.back().number, "the last line has no line end: the file looks cut short");
+    if (!reader.lastLineEnded())
+        Fail(reader.count(), "the last line has no line end: the file looks cut short");
     return report;
 }

@@ -4,6 +4,7 @@
 #include "record/Sample.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,5 +42,9 @@ private:
 
 // Reads the text of a report file. Lines may end in CR LF or LF; numbers may
 // use "." or "," as decimal separator, as the writer's regional settings
-// chose. Throws ReportParseError naming the first line that does not fit.
-ParsedReport ParseReport(std::string_view text);
+// chose. Throws ReportParseError naming the first line that does not fit;
+// its message shows pieces of the text through Quoted. A u' or v' field
+// (start, chosen, white, mean) larger in size than chromaticityBound is
+// refused too; by default every finite number is read, as the writer may
+// have written it.
+ParsedReport ParseReport(std::string_view text, double chromaticityBound = HUGE_VAL);

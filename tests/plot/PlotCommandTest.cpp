@@ -1,68 +1,13 @@
 #include "plot/PlotCommand.h"
 #include "plot/PlotRenderer.h"
 
+#include "PlotProcess.h"
 #include "ReportFixture.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <functional>
-
-namespace {
-
-struct PlotRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-// Runs the built chromamatch-plot in dir with no display and no platform
-// chosen, as from a lab's terminal over ssh.
-PlotRun RunPlot(const QString& dir, const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir);
-    process.start(QStringLiteral(CHROMAMATCH_PLOT_EXECUTABLE), arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        return {-1, {}, process.errorString()};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-void WriteFile(const QString& path, const std::string& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.data(), static_cast<qint64>(text.size()));
-}
-
-QStringList FilesIn(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-// Replaces line n (1-based) of a CR LF text; an empty replacement removes it.
-std::string WithLine(const std::string& text, int n, const std::string& replacement)
-{
-    std::size_t start = 0;
-    for (int i = 1; i < n; ++i)
-        start = text.find("\r\n", start) + 2;
-    const std::size_t end = text.find("\r\n", start) + 2;
-    return text.substr(0, start) + (replacement.empty() ? "" : replacement + "\r\n") + text.substr(end);
-}
-
-}  // namespace
 
 TEST(ChromamatchPlot, DrawsAReportIntoThePictureNamedAfterIt)
 {
@@ -157,6 +102,7 @@ TEST(ChromamatchPlot, HelpDescribesTheUse)
 {
     const PlotRun run = RunPlot(QDir::tempPath(), {"--help"});
     EXPECT_EQ(run.exitCode, PlotExitOk);
-    for (const char* word : {"Usage: chromamatch-plot REPORT [OUTPUT]", "--starts", "--full", ".svg", ".pdf"})
+    for (const char* word :
+         {"Usage: chromamatch-plot REPORT [OUTPUT]", "--starts", "--full", ".svg", ".pdf", "up to 64 MiB"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(word))) << word;
 }

@@ -116,3 +116,55 @@ TEST(TicksFor, RoundStepsAndDecimals)
         EXPECT_EQ(t.decimals, c.decimals);
     }
 }
+
+TEST(TicksFor, FarOutOrWithoutAFiniteRangeStaysBounded)
+{
+    // Above 2^53 a step of 0.001 no longer changes k * step: a loop that
+    // tests the value against hi never ends.
+    struct Case { const char* name; double lo, hi; bool someTicks; };
+    const Case cases[] = {
+        {"3e13 with a span of 0.01", 3e13, 3e13 + 0.01, true},
+        {"1e14 with the smallest span", 1e14, std::nextafter(1e14, INFINITY), true},
+        {"the whole double range", -1.7e308, 1.7e308, false},
+        {"infinite", -INFINITY, INFINITY, false},
+        {"not a number", NAN, 1.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ticks t = TicksFor(c.lo, c.hi, 10);
+        EXPECT_LE(t.values.size(), 11u);
+        EXPECT_EQ(!t.values.empty(), c.someTicks);
+        for (const double v : t.values)
+            EXPECT_TRUE(std::isfinite(v));
+    }
+}
+
+TEST(PlotMapping, WidensAViewWithoutSpanAndReplacesOneThatIsNotFinite)
+{
+    const QRectF frame(100, 50, 600, 400);
+    struct Case { const char* name; ViewWindow view; double u, v; };
+    const Case cases[] = {
+        // All points equal at 1e14: the margin of 0.01 vanishes in rounding.
+        {"points equal far out", {1e14, 1e14, 1e14, 1e14}, 1e14, 1e14},
+        {"points equal at the white", {0.2, 0.2, 0.47, 0.47}, 0.2, 0.47},
+        {"infinite", {-INFINITY, INFINITY, 0, 1}, 0.3, 0.3},
+        {"not a number", {NAN, NAN, NAN, NAN}, 0.3, 0.3},
+        {"beyond the double range", {-1.7e308, 1.7e308, -1.7e308, 1.7e308}, 0.3, 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlotMapping m(c.view, frame);
+        const ViewWindow& w = m.view();
+        EXPECT_TRUE(std::isfinite(m.pixelsPerUnit()) && m.pixelsPerUnit() > 0);
+        EXPECT_TRUE(std::isfinite(w.uMin) && std::isfinite(w.uMax) && std::isfinite(w.vMin) && std::isfinite(w.vMax));
+        EXPECT_LT(w.uMin, c.u);
+        EXPECT_GT(w.uMax, c.u);
+        EXPECT_LT(w.vMin, c.v);
+        EXPECT_GT(w.vMax, c.v);
+        const QPointF p = m.toPixel(c.u, c.v);
+        EXPECT_TRUE(frame.contains(p)) << p.x() << ", " << p.y();
+    }
+    // A usable view keeps its centre and scale.
+    const PlotMapping full(FullView(), frame);
+    EXPECT_DOUBLE_EQ(full.pixelsPerUnit(), 400 / 0.65);
+}

@@ -98,7 +98,30 @@ TEST(WritePlot, SvgKeepsTheDataInsideTheFrame)
     const StrayPixels stray = FindStrayPixels(image, renderer.layout());
     EXPECT_EQ(stray.count, 0) << "first at (" << stray.first.x() << ", " << stray.first.y() << ")";
     // And the data is there: the first sample's marker in its colour.
-    const Sample& s = SmallReport().samples[0];
+    const Sample s = SmallReport().samples[0];
     const QPointF at = renderer.mapping().toPixel(s.chosenU, s.chosenV);
     EXPECT_EQ(image.pixelColor(at.toPoint()).name().toStdString(), PresetColour(0).name().toStdString());
+}
+
+TEST(WritePlot, LegendCountsTheToleranceCirclesLeftOut)
+{
+    // Whites on a grid, each a circle of its own pixels: beyond the 1001 a
+    // report can hold, circles are left out and the legend says how many.
+    struct Case { int side; const char* key; };
+    const Case cases[] = {{31, "tolerance circle<"}, {45, "tolerance circle (1024 more not drawn)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        ParsedReport report = SmallReport();
+        report.samples.clear();
+        for (int i = 0; i < c.side * c.side; ++i) {
+            const double u = 0.1 + 0.01 * (i % c.side), v = 0.2 + 0.01 * (i / c.side);
+            report.samples.push_back({0.3, 0.4, u, v, u, v, 0.004, 1 + i % 3});
+        }
+        const PlotRenderer renderer(report, "grid.txt", {}, QSize(800, 600));
+        QTemporaryDir dir;
+        WritePlot(renderer, dir.filePath("plot.svg"), PlotFormat::Svg);
+        QFile file(dir.filePath("plot.svg"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(c.key));
+    }
 }

@@ -51,3 +51,15 @@ TEST(EllipsePolygon, PointsLieOnTheTurnedEllipse)
     EXPECT_NEAR(polygon.front().x(), centre.x() + a * std::cos(angle), 1e-9);
     EXPECT_NEAR(polygon.front().y(), centre.y() - a * std::sin(angle), 1e-9);
 }
+
+TEST(EllipsePolygon, AnySizeGivesABoundedNumberOfPoints)
+{
+    // Clamped before the conversion to int: sizes no int can hold, or none
+    // at all, must not overflow it.
+    for (const double a : {0.0, 1e9, 1e300, double(INFINITY), double(NAN)}) {
+        SCOPED_TRACE(a);
+        const QPolygonF polygon = EllipsePolygon(QPointF(0, 0), a, 1, 0);
+        EXPECT_GE(polygon.size(), 33);
+        EXPECT_LE(polygon.size(), 4097);
+    }
+}

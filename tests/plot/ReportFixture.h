@@ -68,3 +68,13 @@ inline std::string ReportText(const ParsedReport& r)
     }
     return text;
 }
+
+// Replaces line n (1-based) of a CR LF text; an empty replacement removes it.
+inline std::string WithLine(const std::string& text, int n, const std::string& replacement)
+{
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i)
+        start = text.find("\r\n", start) + 2;
+    const std::size_t end = text.find("\r\n", start) + 2;
+    return text.substr(0, start) + (replacement.empty() ? "" : replacement + "\r\n") + text.substr(end);
+}

@@ -164,6 +164,77 @@ TEST(ParseReport, RefusesWhatIsNotACompleteReportNamingTheLine)
     }
 }
 
+TEST(ParseReport, WithABoundRefusesChromaticitiesFarOutsideTheDiagram)
+{
+    // Only u' and v' fields are bounded; R and the SDs are no chromaticity.
+    using Edit = std::function<void(std::vector<std::string>&)>;
+    struct Case { const char* name; Edit edit; int line; const char* message; };
+    const Case refused[] = {
+        {"start u' of a sample", [](auto& l) { l[2] = "1. 3E13 0.46 0.2 0.47 0.24 0.46 0.01 1"; }, 3,
+         "field u'0 of sample row 1: \"3E13\" lies far outside the chromaticity diagram: expected a u' or v' "
+         "from -10 to 10"},
+        {"chosen v' just beyond", [](auto& l) { l[3] = "2. 0.3 0.5 0.2 -10.0001 0.24 0.46 0.01 32"; }, 4,
+         "field v'1 of sample row 2: \"-10.0001\""},
+        {"white of a sample", [](auto& l) { l[2] = "1. 0.25 0.46 0.2 0.47 0.24 1E14 0.01 1"; }, 3,
+         "field vw' of sample row 1"},
+        {"mean in a summary row", [](auto& l) { l[6] = "1 0.24 0.46 -2E15 0.47 0 0"; }, 7,
+         "field avg-u' of the summary row of preset 1"},
+        {"white in a summary row", [](auto& l) { l[7] = "2 0.01 11 0 0 0 0"; }, 8,
+         "field vw' of the summary row of preset 2"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = ExampleLines();
+        lines[3] = "2. 0.3 0.5 9E-5 -0.01 2.08370105024558E-19 0.46 0 32";
+        c.edit(lines);
+        const std::string text = Join(lines, "\r\n");
+        EXPECT_NO_THROW(ParseReport(text)) << "unbounded, every finite number is read";
+        try {
+            ParseReport(text, 10);
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportParseError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+
+    std::vector<std::string> lines = ExampleLines();
+    lines[2] = "1. -10 10 0.2 0.47 0.24 0.46 1E15 1";   // at the bound, and a huge R
+    lines[3] = "2. 0.3 0.5 0.2 0.4 0.24 0.46 0 32";
+    const ParsedReport report = ParseReport(Join(lines, "\r\n"), 10);
+    EXPECT_EQ(report.samples[0].startU, -10.0);
+    EXPECT_EQ(report.samples[0].radius, 1e15);
+    EXPECT_EQ(report.summaries[31].sdV, 1e15);
+}
+
+TEST(ParseReport, MessagesShowTheFileEscapedAndCutShort)
+{
+    // A hostile file must not reach the terminal with its control bytes.
+    struct Case { const char* name; std::string line; std::string shown; };
+    const Case cases[] = {
+        {"escape sequence in a number", "1. 0.25 \x1b[2J\x1b]0;owned\x07 0.2 0.47 0.24 0.46 0.01 1",
+         "found \"\\x1b[2J\\x1b]0;owned\\x07\""},
+        {"bytes from 0x80 and a backslash", "1. 0.25 0.46 \x9b\xff\\ 0.47 0.24 0.46 0.01 1",
+         "found \"\\x9b\\xff\\\\\""},
+        {"long line", "1. " + std::string(500, '7'), "\"1. " + std::string(57, '7') + "...\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = ExampleLines();
+        lines[2] = c.line;
+        try {
+            ParseReport(Join(lines, "\r\n"));
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportParseError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.shown), std::string::npos) << message;
+            EXPECT_LT(message.size(), 200u);
+            for (const char byte : message)
+                EXPECT_TRUE(byte >= 0x20 && byte < 0x7f) << "raw byte " << int(static_cast<unsigned char>(byte));
+        }
+    }
+}
+
 TEST(ParseReport, RefusesAFileCutInsideItsLastLine)
 {
     // A write that failed part-way can end inside a number that still
