@@ -55,6 +55,22 @@ std::map<QRgb, int> FlushedColours(QWindow* window)
     return colours;
 }
 
+// Whether `shown` holds palette entry 1 (dithered) and black, and nothing
+// else: a repaint that missed part of a change leaves pixels of the colour
+// before, levels away from the new one.
+void ExpectEntryOneOnBlackOnly(const std::map<QRgb, int>& shown)
+{
+    int entry = 0;
+    for (const auto& [colour, count] : shown) {
+        if (ShowsEntry(colour, 1))
+            entry += count;
+        else
+            EXPECT_EQ(colour, 0u) << count << " pixels of neither entry 1 nor black";
+    }
+    EXPECT_GT(entry, 0);
+    EXPECT_GT(shown.count(0u), 0u);
+}
+
 // Shows colours one after the other, each as a due frame, and checks that
 // the window then holds the disc in that colour on black and nothing else:
 // the repaint of a changed colour must reach every pixel of the disc.
@@ -65,10 +81,7 @@ void ExpectEachColourEverywhere(VsgStimulusDevice& device, QWindow* window)
         SCOPED_TRACE(xy[0]);
         QThread::msleep(static_cast<unsigned long>(std::ceil(1000 / window->screen()->refreshRate())) + 1);
         device.ShowStimulusColour({xy[0], xy[1], StimulusLuminance});
-        const std::map<QRgb, int> shown = FlushedColours(window);
-        EXPECT_EQ(shown.size(), 2u);
-        EXPECT_GT(shown.count(ScreenColour(1)), 0u);
-        EXPECT_GT(shown.count(0u), 0u);
+        ExpectEntryOneOnBlackOnly(FlushedColours(window));
     }
 }
 
@@ -229,8 +242,8 @@ TEST_F(OneScreen, ShowsTheNewColourBeforeTheCallReturns)
         device.ShowStimulusColour(colour);
         // No event has been processed since the call.
         EXPECT_EQ(Status().framesShown, frames + 1);
-        EXPECT_EQ(Flushed(window, centre), ScreenColour(1));
-        EXPECT_EQ(Flushed(window, top), ScreenColour(1));
+        EXPECT_TRUE(ShowsEntry(Flushed(window, centre), 1));
+        EXPECT_TRUE(ShowsEntry(Flushed(window, top), 1));
         EXPECT_EQ(Flushed(window, corner), 0u);
         EXPECT_EQ(Flushed(window, bar), 0u);
     }
@@ -256,7 +269,7 @@ TEST_F(OneScreen, ShowsTheLastColourOfABurstOnceTheEventLoopRuns)
         colour.x = 0.30 + i * 0.001;
         device.ShowStimulusColour(colour);
     }
-    while (Flushed(window, QPoint(128, 128)) != ScreenColour(1))
+    while (!ShowsEntry(Flushed(window, QPoint(128, 128)), 1))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // A frame a refresh interval: the burst took far less than 100 of them.
     EXPECT_LT(Status().framesShown - frames, moves / 4);
@@ -329,11 +342,11 @@ TEST_F(TwoScreens, FillsTheFirstScreenThatIsNotTheControlScreen)
     device.ConfigureStimulusDevice();
     WaitARefreshInterval(window);
     device.ShowStimulusColour({0.45, 0.35, StimulusLuminance});
-    EXPECT_EQ(Flushed(window, QPoint(640, 512)), ScreenColour(1));
+    EXPECT_TRUE(ShowsEntry(Flushed(window, QPoint(640, 512)), 1));
     EXPECT_NE(ScreenColour(1), 0u);
     // The 935-pixel disc fits the 1024 rows: its top is at row 44.5.
     EXPECT_EQ(Flushed(window, QPoint(640, 40)), 0u);
-    EXPECT_EQ(Flushed(window, QPoint(640, 50)), ScreenColour(1));
+    EXPECT_TRUE(ShowsEntry(Flushed(window, QPoint(640, 50)), 1));
 }
 
 TEST_F(TwoScreens, RepaintsTheWholeDisc)
@@ -445,10 +458,7 @@ TEST_F(ScaledPreview, RepaintsTheWholeDiscInEveryQuarterOfTheWindowsPixels)
         const std::array<std::map<QRgb, int>, 4> quarters = QuarterColours(window);
         for (int q = 0; q < 4; ++q) {
             SCOPED_TRACE(q);
-            const std::map<QRgb, int>& shown = quarters[q];
-            EXPECT_EQ(shown.count(ScreenColour(1)), 1u);
-            EXPECT_EQ(shown.count(0u), 1u) << "the page's background and the bars";
-            EXPECT_EQ(shown.size(), 2u);
+            ExpectEntryOneOnBlackOnly(quarters[q]);
         }
     }
 }
@@ -469,7 +479,7 @@ TEST_F(ScaledTwoScreens, DrawsInTheStimulusScreensOwnPixels)
     // The 935-pixel disc, 935 of the monitor's 1024 rows: its top is at row
     // 44.5, and pixel (600, 50) is inside it.
     EXPECT_EQ(Flushed(window, QPoint(600, 40)), 0u);
-    EXPECT_EQ(Flushed(window, QPoint(600, 50)), ScreenColour(1));
+    EXPECT_TRUE(ShowsEntry(Flushed(window, QPoint(600, 50)), 1));
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,259 @@
+// The spatial dither of the headless page: the 935-pixel disc in 8-bit
+// levels whose mean is the palette's full-precision colour.
+#include "StimulusTestSupport.h"
+
+#include "chromaticity/Plane.h"
+#include "experiment/ExperimentState.h"
+
+#include <QImage>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+using namespace stimulus_test;
+
+namespace {
+
+constexpr int Width = 1024;
+constexpr int Height = 768;
+
+// The colour of plane pixel (planeX, planeY) as the program sends it.
+std::array<double, 3> PlaneColour(int planeX, int planeY)
+{
+    const UvChromaticity uv = PlaneToChromaticity(planeX, planeY);
+    const XyChromaticity xy = ChromaticityToXy(uv.u, uv.v);
+    return {xy.x, xy.y, StimulusLuminance};
+}
+
+// The headless page with the program's disc in palette entry 1 on entry 0.
+class Dither : public HeadlessLibrary {
+protected:
+    void OpenWithDisc(const char* dither)
+    {
+        if (dither)
+            setenv("CHROMAMATCH_STIMULUS_DITHER", dither, 1);
+        Open();
+        ASSERT_EQ(vsgSetDrawPage(256, 0, 0), 0);
+        ASSERT_EQ(vsgSetPen1(1), 0);
+        ASSERT_EQ(vsgDrawOval(0, 0, 935, 935), 0);
+        inDisc_.assign(static_cast<std::size_t>(Width) * Height, 0);
+        for (int row = 0; row < Height; ++row)
+            for (int column = 0; column < Width; ++column)
+                inDisc_[Index(column, row)] = vsgxDisplayedPixel(column, row, nullptr) == 1;
+    }
+
+    void Show(int space, const std::array<double, 3>& colour)
+    {
+        ASSERT_EQ(vsgSetColourSpace(space), 0);
+        ASSERT_EQ(vsgPaletteWrite(colour.data(), 1, 1), 0);
+    }
+
+    static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row) * Width + column; }
+    bool InDisc(int column, int row) const { return inDisc_[Index(column, row)] != 0; }
+
+    std::vector<char> inDisc_;
+};
+
+}  // namespace
+
+TEST_F(Dither, EveryDiscPixelIsANearestLevelAndTheDiscAndEveryBlockAverageToTheColour)
+{
+    OpenWithDisc(nullptr);
+    const double onLevel[3] = {128 / 255.0, 3 / 255.0, 250 / 255.0};
+    struct Case {
+        const char* name;
+        int space;
+        std::array<double, 3> colour;
+    };
+    const Case cases[] = {
+        {"start-up white at Y = 13", VSG_CS_CIE1931, PlaneColour(283, 543)},
+        {"near the gamut corner of edges 1 and 4", VSG_CS_CIE1931, PlaneColour(146, 655)},
+        {"near the gamut corner of edges 1 and 2", VSG_CS_CIE1931, PlaneColour(179, 432)},
+        {"near the gamut corner of edges 2 and 3", VSG_CS_CIE1931, PlaneColour(322, 382)},
+        {"near the gamut corner of edges 3 and 4", VSG_CS_CIE1931, PlaneColour(490, 611)},
+        {"black", VSG_CS_CIE1931, {0.3127, 0.3290, 0}},
+        {"the monitor white", VSG_CS_CIE1931, {0.3127, 0.3290, 80}},
+        {"a little above levels", VSG_CS_MONITOR_RGB, {0.2 + 0.3 / 255, 0.5 + 0.01 / 255, 0.9 + 0.97 / 255}},
+        {"exactly on levels", VSG_CS_MONITOR_RGB, {onLevel[0], onLevel[1], onLevel[2]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.space, c.colour);
+        const std::array<double, 3> rgb = PaletteRgb(1);
+        std::array<double, 3> value{};
+        for (int channel = 0; channel < 3; ++channel)
+            value[channel] = rgb[channel] * 255;
+
+        // Sums of each channel's levels over the page, as summed-area
+        // tables, for the means of the disc and of every 32 by 32 block.
+        std::array<std::vector<double>, 4> sums;   // three channels, then the disc's pixel count
+        for (auto& s : sums)
+            s.assign(static_cast<std::size_t>(Width + 1) * (Height + 1), 0);
+        const auto at = [](int column, int row) { return static_cast<std::size_t>(row) * (Width + 1) + column; };
+        std::array<int, 3> wrongPixels{};
+        std::array<int, 3> offLevel{};
+        for (int row = 0; row < Height; ++row)
+            for (int column = 0; column < Width; ++column) {
+                std::array<double, 4> here{};
+                if (InDisc(column, row)) {
+                    std::uint8_t shown[3];
+                    vsgxDisplayedPixel(column, row, shown);
+                    for (int channel = 0; channel < 3; ++channel) {
+                        here[channel] = shown[channel];
+                        wrongPixels[channel] += !IsNearestLevel(shown[channel], rgb[channel], 255);
+                        offLevel[channel] += shown[channel] != std::lround(value[channel]);
+                    }
+                    here[3] = 1;
+                }
+                for (int k = 0; k < 4; ++k)
+                    sums[k][at(column + 1, row + 1)] = here[k] + sums[k][at(column, row + 1)] +
+                                                        sums[k][at(column + 1, row)] - sums[k][at(column, row)];
+            }
+        const auto blockSum = [&](int k, int left, int top, int side) {
+            return sums[k][at(left + side, top + side)] - sums[k][at(left, top + side)] -
+                   sums[k][at(left + side, top)] + sums[k][at(left, top)];
+        };
+        ASSERT_GT(sums[3][at(Width, Height)], 620000) << "the disc, cut at the top and bottom";
+
+        for (int channel = 0; channel < 3; ++channel) {
+            SCOPED_TRACE(channel);
+            EXPECT_EQ(wrongPixels[channel], 0) << "pixels not on one of the two levels nearest " << value[channel];
+            const double discMean = sums[channel][at(Width, Height)] / sums[3][at(Width, Height)];
+            EXPECT_NEAR(discMean, value[channel], 0.01);
+            // Every 32 by 32 block wholly inside the disc, at every offset.
+            double worst = 0;
+            for (int top = 0; top + 32 <= Height; ++top)
+                for (int left = 0; left + 32 <= Width; ++left)
+                    if (blockSum(3, left, top, 32) == 32 * 32)
+                        worst = std::max(worst, std::abs(blockSum(channel, left, top, 32) / 1024 - value[channel]));
+            EXPECT_LE(worst, 1.0 / 8);
+            if (std::abs(value[channel] - std::lround(value[channel])) < 1e-9) {
+                EXPECT_EQ(offLevel[channel], 0) << "a value on a level shows that level everywhere";
+            }
+        }
+    }
+}
+
+TEST_F(Dither, TheThreeChannelsGoUpALevelAtDifferentPixels)
+{
+    // With the same fraction in each channel, a dither whose channels move
+    // in lockstep lights up grey specks: at any fraction, the channels
+    // must differ at least at a third of the pixels where independent
+    // choices would.
+    OpenWithDisc(nullptr);
+    for (const double fraction : {1.0 / 16, 0.25, 0.5, 0.75, 0.9}) {
+        SCOPED_TRACE(fraction);
+        const double level = (100 + fraction) / 255;
+        Show(VSG_CS_MONITOR_RGB, {level, level, level});
+        std::array<int, 3> differing{};   // red and green, green and blue, blue and red
+        int pixels = 0;
+        for (int row = 200; row < 568; ++row)
+            for (int column = 300; column < 724; ++column) {
+                std::uint8_t shown[3];
+                vsgxDisplayedPixel(column, row, shown);
+                for (int pair = 0; pair < 3; ++pair)
+                    differing[pair] += shown[pair] != shown[(pair + 1) % 3];
+                ++pixels;
+            }
+        const double independent = 2 * fraction * (1 - fraction) * pixels;
+        for (int pair = 0; pair < 3; ++pair)
+            EXPECT_GT(differing[pair], independent / 3) << "channel pair " << pair;
+    }
+}
+
+TEST_F(Dither, NeighbouringPlanePixelsShowDifferentDiscMeans)
+{
+    // The disc means of horizontally and vertically neighbouring in-gamut
+    // plane pixels around the start-up white (283, 543). Without the dither
+    // many neighbours show the same 8-bit colour, which the second case
+    // confirms, so the check can see the fault.
+    struct Case {
+        const char* dither;
+        bool allDiffer;
+    };
+    for (const Case& c : {Case{"spatial", true}, Case{"off", false}}) {
+        SCOPED_TRACE(c.dither);
+        vsgxClose();
+        OpenWithDisc(c.dither);
+        // The disc's mean from one 64 by 64 block inside it: the dither's
+        // tile repeats every 64 pixels, so the disc holds each place of the
+        // tile a known number of times.
+        std::vector<double> weight(64 * 64, 0);
+        double total = 0;
+        for (int row = 0; row < Height; ++row)
+            for (int column = 0; column < Width; ++column)
+                if (InDisc(column, row)) {
+                    weight[static_cast<std::size_t>(row % 64 * 64 + column % 64)] += 1;
+                    total += 1;
+                }
+        const auto discMean = [&](int planeX, int planeY) {
+            Show(VSG_CS_CIE1931, PlaneColour(planeX, planeY));
+            std::array<double, 3> mean{};
+            for (int row = 384; row < 448; ++row)
+                for (int column = 512; column < 576; ++column) {
+                    std::uint8_t shown[3];
+                    vsgxDisplayedPixel(column, row, shown);
+                    for (int channel = 0; channel < 3; ++channel)
+                        mean[channel] += weight[static_cast<std::size_t>(row % 64 * 64 + column % 64)] *
+                                         shown[channel] / total;
+                }
+            return mean;
+        };
+        int pairs = 0;
+        int same = 0;
+        // Every fourth pixel of a 30 by 30 square, with its right and upper
+        // neighbour: 450 pairs.
+        for (int planeY = 528; planeY < 558; ++planeY)
+            for (int planeX = 268; planeX < 298; ++planeX) {
+                if ((planeX + planeY) % 4 != 0)
+                    continue;
+                ASSERT_EQ(InGamut(planeX, planeY), 1);
+                const std::array<double, 3> here = discMean(planeX, planeY);
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                    const std::array<double, 3> next = discMean(planeX + dx, planeY + dy);
+                    ++pairs;
+                    double difference = 0;
+                    for (int channel = 0; channel < 3; ++channel)
+                        difference = std::max(difference, std::abs(next[channel] - here[channel]));
+                    same += difference < 1e-3;
+                }
+            }
+        EXPECT_EQ(pairs, 450);
+        if (c.allDiffer)
+            EXPECT_EQ(same, 0) << "of " << pairs << " pairs";
+        else
+            EXPECT_GT(same, pairs / 20) << "of " << pairs << " pairs";
+    }
+}
+
+TEST_F(Dither, OffShowsTheNearestLevelsByteForByte)
+{
+    // Without the dither the page is what it was before the dither came:
+    // every pixel its palette entry's nearest 8-bit colour, in the PNG too.
+    OpenWithDisc("off");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("vsgv8-dither-off-" + std::to_string(getpid()) + ".png");
+    const std::array<double, 3> colours[] = {PlaneColour(283, 543), PlaneColour(400, 500), PlaneColour(146, 655)};
+    for (const auto& colour : colours) {
+        SCOPED_TRACE(colour[0]);
+        Show(VSG_CS_CIE1931, colour);
+        QImage expected(Width, Height, QImage::Format_RGB32);
+        for (int row = 0; row < Height; ++row)
+            for (int column = 0; column < Width; ++column)
+                expected.setPixel(column, row, 0xff000000u | (InDisc(column, row) ? ScreenColour(1) : 0u));
+        ASSERT_EQ(vsgxWriteDisplayedPage(path.c_str()), 0);
+        const QImage written = QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(written.size(), expected.size());
+        int wrongRows = 0;
+        for (int row = 0; row < Height; ++row)
+            wrongRows += std::memcmp(written.constScanLine(row), expected.constScanLine(row), 4 * Width) != 0;
+        EXPECT_EQ(wrongRows, 0);
+        for (const auto& [column, row] : {std::pair{512, 384}, std::pair{100, 384}, std::pair{512, 0}})
+            EXPECT_EQ(DisplayedColour(column, row), ScreenColour(1));
+    }
+    std::filesystem::remove(path);
+}
