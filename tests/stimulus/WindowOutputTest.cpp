@@ -463,6 +463,35 @@ TEST_F(ScaledPreview, RepaintsTheWholeDiscInEveryQuarterOfTheWindowsPixels)
     }
 }
 
+TEST_F(ScaledPreview, DithersInTheWindowsOwnDevicePixels)
+{
+    // The preview shows the page scaled down, yet its dither must be made in
+    // its own device pixels, not scaled with the page: its pixel (x, y)
+    // takes the threshold tile at (x, y), as the page's pixel (x, y) does.
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    device.ConfigureStimulusDevice();
+    WaitARefreshInterval(window);
+    const int64_t frames = Status().framesShown;
+    device.ShowStimulusColour({0.30, 0.33, StimulusLuminance});
+    while (Status().framesShown == frames)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    int compared = 0;
+    int different = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb shown = image.pixel(x, y) & 0xffffffu;
+            if (shown == 0 || vsgxDisplayedPixel(x, y, nullptr) != 1)
+                continue;
+            ++compared;
+            different += shown != DisplayedColour(x, y);
+        }
+    EXPECT_GT(compared, image.width() * image.height() / 3);
+    EXPECT_EQ(different, 0);
+}
+
 TEST_F(ScaledTwoScreens, DrawsInTheStimulusScreensOwnPixels)
 {
     QWindow* window = Open();
