@@ -41,9 +41,33 @@ protected:
         ASSERT_EQ(vsgSetPen1(1), 0);
         ASSERT_EQ(vsgDrawOval(0, 0, 935, 935), 0);
         inDisc_.assign(static_cast<std::size_t>(Width) * Height, 0);
+        phaseWeight_.assign(TileSide * TileSide, 0);
+        discPixels_ = 0;
         for (int row = 0; row < Height; ++row)
             for (int column = 0; column < Width; ++column)
-                inDisc_[Index(column, row)] = vsgxDisplayedPixel(column, row, nullptr) == 1;
+                if (vsgxDisplayedPixel(column, row, nullptr) == 1) {
+                    inDisc_[Index(column, row)] = 1;
+                    phaseWeight_[Phase(column, row)] += 1;
+                    ++discPixels_;
+                }
+    }
+
+    // The mean over the disc of `light`(level) of each channel, from one
+    // block of the tile's size inside the disc: the dither's tile repeats
+    // every 64 pixels, so the disc holds each place of the tile a known
+    // number of times. (The table test checks the full mean.)
+    template <typename Light>
+    std::array<double, 3> DiscMean(Light light) const
+    {
+        std::array<double, 3> mean{};
+        for (int row = 384; row < 384 + TileSide; ++row)
+            for (int column = 512; column < 512 + TileSide; ++column) {
+                std::uint8_t shown[3];
+                vsgxDisplayedPixel(column, row, shown);
+                for (int channel = 0; channel < 3; ++channel)
+                    mean[channel] += phaseWeight_[Phase(column, row)] * light(shown[channel]) / discPixels_;
+            }
+        return mean;
     }
 
     void Show(int space, const std::array<double, 3>& colour)
@@ -52,10 +76,17 @@ protected:
         ASSERT_EQ(vsgPaletteWrite(colour.data(), 1, 1), 0);
     }
 
+    static constexpr int TileSide = 64;
     static std::size_t Index(int column, int row) { return static_cast<std::size_t>(row) * Width + column; }
+    static std::size_t Phase(int column, int row)
+    {
+        return static_cast<std::size_t>(row % TileSide * TileSide + column % TileSide);
+    }
     bool InDisc(int column, int row) const { return inDisc_[Index(column, row)] != 0; }
 
     std::vector<char> inDisc_;
+    std::vector<double> phaseWeight_;   // disc pixels at each place of the tile
+    double discPixels_ = 0;
 };
 
 }  // namespace
@@ -124,6 +155,7 @@ TEST_F(Dither, EveryDiscPixelIsANearestLevelAndTheDiscAndEveryBlockAverageToTheC
             EXPECT_EQ(wrongPixels[channel], 0) << "pixels not on one of the two levels nearest " << value[channel];
             const double discMean = sums[channel][at(Width, Height)] / sums[3][at(Width, Height)];
             EXPECT_NEAR(discMean, value[channel], 0.01);
+            EXPECT_NEAR(DiscMean([](int level) { return level; })[channel], discMean, 1e-9);
             // Every 32 by 32 block wholly inside the disc, at every offset.
             double worst = 0;
             for (int top = 0; top + 32 <= Height; ++top)
@@ -179,29 +211,9 @@ TEST_F(Dither, NeighbouringPlanePixelsShowDifferentDiscMeans)
         SCOPED_TRACE(c.dither);
         vsgxClose();
         OpenWithDisc(c.dither);
-        // The disc's mean from one 64 by 64 block inside it: the dither's
-        // tile repeats every 64 pixels, so the disc holds each place of the
-        // tile a known number of times.
-        std::vector<double> weight(64 * 64, 0);
-        double total = 0;
-        for (int row = 0; row < Height; ++row)
-            for (int column = 0; column < Width; ++column)
-                if (InDisc(column, row)) {
-                    weight[static_cast<std::size_t>(row % 64 * 64 + column % 64)] += 1;
-                    total += 1;
-                }
         const auto discMean = [&](int planeX, int planeY) {
             Show(VSG_CS_CIE1931, PlaneColour(planeX, planeY));
-            std::array<double, 3> mean{};
-            for (int row = 384; row < 448; ++row)
-                for (int column = 512; column < 576; ++column) {
-                    std::uint8_t shown[3];
-                    vsgxDisplayedPixel(column, row, shown);
-                    for (int channel = 0; channel < 3; ++channel)
-                        mean[channel] += weight[static_cast<std::size_t>(row % 64 * 64 + column % 64)] *
-                                         shown[channel] / total;
-                }
-            return mean;
+            return DiscMean([](int level) { return level; });
         };
         int pairs = 0;
         int same = 0;
@@ -256,4 +268,58 @@ TEST_F(Dither, OffShowsTheNearestLevelsByteForByte)
             EXPECT_EQ(DisplayedColour(column, row), ScreenColour(1));
     }
     std::filesystem::remove(path);
+}
+
+TEST_F(Dither, TheDiscShowsTheRequestedChromaticityToATenthOfAPlanePixel)
+{
+    // Over the in-gamut plane at Y = 13 (every third column and row), each
+    // colour the monitor can show: the disc's light, averaged as a
+    // photometer sees it, against the requested (u', v') and luminance, by
+    // an sRGB model of its own (IEC 61966-2-1). A plane pixel is 1/1180 =
+    // 0.00085 of u'v'; the nearest 8-bit level misses by up to twice that.
+    struct Case {
+        const char* dither;
+        double maxDuv;     // the largest miss allowed, or the least expected
+        bool isLimit;
+    };
+    const Case cases[] = {{"spatial", 0.0001, true}, {"off", 0.0010, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dither);
+        vsgxClose();
+        OpenWithDisc(c.dither);
+        std::array<double, 256> light{};
+        for (int level = 0; level < 256; ++level) {
+            const double v = level / 255.0;
+            light[static_cast<std::size_t>(level)] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        const auto linear = [&light](int level) { return light[static_cast<std::size_t>(level)]; };
+        double worstDuv = 0;
+        double worstLuminance = 0;
+        int colours = 0;
+        for (int planeY = 379; planeY <= 659; planeY += 3)
+            for (int planeX = 143; planeX <= 494; planeX += 3) {
+                if (!InGamut(planeX, planeY))
+                    continue;
+                const int64_t clipped = Status().clipCount;
+                Show(VSG_CS_CIE1931, PlaneColour(planeX, planeY));
+                if (Status().clipCount != clipped)
+                    continue;
+                const std::array<double, 3> rgb = DiscMean(linear);
+                const double X = 0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2];
+                const double Y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+                const double Z = 0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2];
+                const double d = X + 15 * Y + 3 * Z;
+                const UvChromaticity requested = PlaneToChromaticity(planeX, planeY);
+                worstDuv = std::max(worstDuv, std::hypot(4 * X / d - requested.u, 9 * Y / d - requested.v));
+                worstLuminance = std::max(worstLuminance, std::abs(Y * 80 / StimulusLuminance - 1));
+                ++colours;
+            }
+        EXPECT_GT(colours, 3000);
+        if (c.isLimit) {
+            EXPECT_LT(worstDuv, c.maxDuv);
+            EXPECT_LT(worstLuminance, 0.001);
+        } else {
+            EXPECT_GT(worstDuv, c.maxDuv) << "the nearest level misses by more: the check can see it";
+        }
+    }
 }
