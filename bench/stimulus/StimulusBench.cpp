@@ -201,29 +201,12 @@ void PaletteChangeRepaint(benchmark::State& state, vsgv8::DitherMode dither, QIm
     }
 }
 
-void BM_PaletteChangeRepaint8BitDitherOff(benchmark::State& state)
-{
-    PaletteChangeRepaint(state, vsgv8::DitherMode::Off, QImage::Format_RGB32);
-}
-BENCHMARK(BM_PaletteChangeRepaint8BitDitherOff);
-
-void BM_PaletteChangeRepaint8BitDithered(benchmark::State& state)
-{
-    PaletteChangeRepaint(state, vsgv8::DitherMode::Spatial, QImage::Format_RGB32);
-}
-BENCHMARK(BM_PaletteChangeRepaint8BitDithered);
-
-void BM_PaletteChangeRepaint10BitDitherOff(benchmark::State& state)
-{
-    PaletteChangeRepaint(state, vsgv8::DitherMode::Off, QImage::Format_A2RGB30_Premultiplied);
-}
-BENCHMARK(BM_PaletteChangeRepaint10BitDitherOff);
-
-void BM_PaletteChangeRepaint10BitDithered(benchmark::State& state)
-{
-    PaletteChangeRepaint(state, vsgv8::DitherMode::Spatial, QImage::Format_A2RGB30_Premultiplied);
-}
-BENCHMARK(BM_PaletteChangeRepaint10BitDithered);
+BENCHMARK_CAPTURE(PaletteChangeRepaint, 8BitDitherOff, vsgv8::DitherMode::Off, QImage::Format_RGB32);
+BENCHMARK_CAPTURE(PaletteChangeRepaint, 8BitDithered, vsgv8::DitherMode::Spatial, QImage::Format_RGB32);
+BENCHMARK_CAPTURE(PaletteChangeRepaint, 10BitDitherOff, vsgv8::DitherMode::Off,
+                  QImage::Format_A2RGB30_Premultiplied);
+BENCHMARK_CAPTURE(PaletteChangeRepaint, 10BitDithered, vsgv8::DitherMode::Spatial,
+                  QImage::Format_A2RGB30_Premultiplied);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // 1024x768x30, as ctest runs it): the stimulus is dithered to 10-bit levels,
 // read back from the X server itself.
 #include "StimulusTestSupport.h"
+#include "StimulusWindowSupport.h"
 
 #include "chromaticity/Plane.h"
 #include "experiment/ExperimentState.h"
@@ -20,14 +21,6 @@
 using namespace stimulus_test;
 
 namespace {
-
-QWindow* StimulusWindow()
-{
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->objectName() == QLatin1String("vsgv8StimulusWindow"))
-            return w;
-    return nullptr;
-}
 
 xcb_connection_t* Connection()
 {
@@ -109,8 +102,7 @@ TEST_F(TenBitScreen, ThePreviewShowsTheDitherIn10BitLevels)
     ASSERT_EQ(device.OpenStimulusDevice(), 0);
     QWindow* window = StimulusWindow();
     ASSERT_NE(window, nullptr);
-    while (!window->isExposed())
-        QCoreApplication::processEvents();
+    WaitUntilExposed(window);
     device.ConfigureStimulusDevice();
 
     // The start-up white at Y = 13, the colour of plane pixel (283, 543).

@@ -1,6 +1,7 @@
 // The window output on Qt's offscreen platform, with one screen (the control
 // screen) or two (control and stimulus), as ctest configures them.
 #include "StimulusTestSupport.h"
+#include "StimulusWindowSupport.h"
 
 #include "experiment/ExperimentState.h"
 #include "stimulus/VsgStimulusDevice.h"
@@ -21,20 +22,6 @@
 using namespace stimulus_test;
 
 namespace {
-
-QWindow* StimulusWindow()
-{
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->objectName() == QLatin1String("vsgv8StimulusWindow"))
-            return w;
-    return nullptr;
-}
-
-void WaitUntilExposed(QWindow* window)
-{
-    while (!window->isExposed())
-        QCoreApplication::processEvents();
-}
 
 // What the window system was last given for the window: the offscreen
 // platform keeps the flushed backing store.
