@@ -25,14 +25,15 @@ using Ranks = std::array<std::uint16_t, Cells>;
 // mean of any 32 by 32 block within about a hundredth of a level.
 Ranks MakeBlueNoiseRanks()
 {
+    // The filter reaches Reach pixels each way: beyond, exp(-d²/2σ²) is
+    // below 1e-8 of its peak and changes no choice.
     constexpr double sigma = 1.5;
-    std::array<double, Cells> kernel;
-    for (int dy = 0; dy < Side; ++dy)
-        for (int dx = 0; dx < Side; ++dx) {
-            const int x = std::min(dx, Side - dx);
-            const int y = std::min(dy, Side - dy);
-            kernel[dy * Side + dx] = std::exp(-(x * x + y * y) / (2 * sigma * sigma));
-        }
+    constexpr int Reach = 9;
+    constexpr int Span = 2 * Reach + 1;
+    std::array<double, Span * Span> kernel;
+    for (int dy = -Reach; dy <= Reach; ++dy)
+        for (int dx = -Reach; dx <= Reach; ++dx)
+            kernel[(dy + Reach) * Span + dx + Reach] = std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma));
 
     // energy[p]: the filtered density of the "on" pixels at p.
     std::vector<char> on(Cells, 0);
@@ -42,11 +43,11 @@ Ranks MakeBlueNoiseRanks()
         const double sign = set ? 1.0 : -1.0;
         const int px = p % Side;
         const int py = p / Side;
-        for (int y = 0; y < Side; ++y) {
-            const double* k = kernel.data() + ((y - py) & (Side - 1)) * Side;
-            double* e = energy.data() + y * Side;
-            for (int x = 0; x < Side; ++x)
-                e[x] += sign * k[(x - px) & (Side - 1)];
+        for (int dy = -Reach; dy <= Reach; ++dy) {
+            const double* k = kernel.data() + (dy + Reach) * Span + Reach;
+            double* e = energy.data() + ((py + dy) & (Side - 1)) * Side;
+            for (int dx = -Reach; dx <= Reach; ++dx)
+                e[(px + dx) & (Side - 1)] += sign * k[dx];
         }
     };
     // The "on" pixel in the tightest cluster, the "off" pixel in the largest void.
@@ -141,6 +142,8 @@ int DitherRank(int channel, int column, int row)
     return BlueNoiseRanks()[static_cast<std::size_t>(ScreenTile::Offset(column + phase.column, row + phase.row))];
 }
 
+void PrepareDither() { BlueNoiseRanks(); }
+
 int MaxLevel(PixelFormat format) { return format == PixelFormat::Rgb8 ? 255 : 1023; }
 
 std::uint32_t BlackPixel(PixelFormat format) { return Opaque(format); }
@@ -171,7 +174,7 @@ ScreenTile::ScreenTile(Rgb rgb, DitherMode mode, PixelFormat format)
         const int shift = Shift(channel, format);
         for (int row = 0; row < Side; ++row)
             for (int column = 0; column < Side; ++column) {
-                const int level = low + (DitherRank(channel, column, row) < above ? 1 : 0);
+                const int level = low + (above > 0 && DitherRank(channel, column, row) < above ? 1 : 0);
                 pixels_[static_cast<std::size_t>(row * Side + column)] |= static_cast<std::uint32_t>(level) << shift;
             }
     }

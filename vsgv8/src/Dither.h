@@ -29,6 +29,10 @@ inline constexpr int DitherTileSide = 64;
 // when its rank is below f · DitherTileSide², rounded to the nearest rank.
 int DitherRank(int channel, int column, int row);
 
+// Makes the threshold tile, once a process (tens of milliseconds), so that
+// it is not made inside the first frame.
+void PrepareDither();
+
 // A palette colour as output pixels, one for each position of the threshold
 // tile: output pixel (column, row) shows At(column, row).
 class ScreenTile {
