@@ -6,10 +6,10 @@
 
 #include "experiment/LabelSink.h"
 #include "experiment/PointerPlacer.h"
+#include "experiment/RegionalSource.h"
 #include "experiment/ReportSink.h"
 #include "experiment/StimulusDevice.h"
 #include "experiment/ToneSink.h"
-#include "report/RegionalSettings.h"
 
 #include <benchmark/benchmark.h>
 

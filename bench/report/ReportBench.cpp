@@ -4,6 +4,7 @@
 #include "chromaticity/Random.h"
 #include "chromaticity/StartPoint.h"
 #include "chromaticity/StartPointCandidates.h"
+#include "experiment/ExperimentState.h"
 #include "report/FormatGeneral.h"
 #include "report/Report.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -82,7 +84,7 @@ void BuildFullReport(benchmark::State& state)
     const LocalDateTime now{2005, 3, 14, 9, 5, 7, 0};
     const RegionalSettings regional;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BuildReport(*experiment, now, regional));
+        benchmark::DoNotOptimize(BuildReport(experiment->samples.Recorded(experiment->sampleCount), experiment->presets, now, regional));
     }
 }
 BENCHMARK(BuildFullReport)->Unit(benchmark::kMicrosecond);
@@ -138,9 +140,9 @@ void BaselineInGamutOverThePlane(benchmark::State& state)
 }
 BENCHMARK(BaselineInGamutOverThePlane)->Unit(benchmark::kMicrosecond);
 
-class SteppingClock : public UtcClock {
+class SteppingClock {
 public:
-    int MillisecondsSinceMidnight() override
+    int operator()()
     {
         now_ = (now_ + 1) % 86'400'000;
         return now_;
@@ -156,7 +158,7 @@ void DrawStartPointStartUpWhite(benchmark::State& state)
     const ReferenceWhite white{0.24, 0.46, 0.01};
     GamutPixels();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DrawStartPoint(white, clock));
+        benchmark::DoNotOptimize(DrawStartPoint(white, std::ref(clock)));
     }
 }
 BENCHMARK(DrawStartPointStartUpWhite);
@@ -172,7 +174,7 @@ void DrawStartPointFewCandidates(benchmark::State& state)
     std::sort(distances.rbegin(), distances.rend());
     const ReferenceWhite white{0.24, 0.46, (distances[2] + distances[3]) / 2};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DrawStartPoint(white, clock));
+        benchmark::DoNotOptimize(DrawStartPoint(white, std::ref(clock)));
     }
 }
 BENCHMARK(DrawStartPointFewCandidates)->Unit(benchmark::kMicrosecond);

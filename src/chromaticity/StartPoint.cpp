@@ -37,12 +37,12 @@ int MillisecondsBetween(int earlier, int later)
 
 }  // namespace
 
-std::optional<StartPoint> DrawStartPoint(const ReferenceWhite& white, UtcClock& clock)
+std::optional<StartPoint> DrawStartPoint(const ReferenceWhite& white, const MillisecondsSinceMidnight& clock)
 {
     if (!AnyStartPointCandidate(white))
         return std::nullopt;
 
-    const int first = clock.MillisecondsSinceMidnight();
+    const int first = clock();
     int reading = first;
     for (long attempt = 1;; ++attempt) {
         SplitMix64 generator(SeedFrom(reading));
@@ -55,10 +55,10 @@ std::optional<StartPoint> DrawStartPoint(const ReferenceWhite& white, UtcClock& 
         }
 
         // The same reading seeds the same failing pair: wait for a new one.
-        int next = clock.MillisecondsSinceMidnight();
+        int next = clock();
         while (next == reading && attempt < AttemptLimit) {
             ++attempt;
-            next = clock.MillisecondsSinceMidnight();
+            next = clock();
         }
         if (attempt >= AttemptLimit || MillisecondsBetween(first, next) >= AttemptMilliseconds)
             break;
@@ -67,6 +67,6 @@ std::optional<StartPoint> DrawStartPoint(const ReferenceWhite& white, UtcClock& 
 
     // Uniform over the candidates, seeded from the clock as the attempts are.
     const std::vector<StartPoint> candidates = StartPointCandidates(white);
-    SplitMix64 generator(SeedFrom(clock.MillisecondsSinceMidnight()));
+    SplitMix64 generator(SeedFrom(clock()));
     return candidates[generator.Below(static_cast<std::uint32_t>(candidates.size()))];
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chromaticity/StartPoint.h"
-#include "experiment/ReferenceWhite.h"
+#include "record/ReferenceWhite.h"
 
 #include <vector>
 

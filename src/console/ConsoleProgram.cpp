@@ -6,13 +6,13 @@
 #include "console/CursorPointerPlacer.h"
 #include "console/ErrorBox.h"
 #include "console/ExperimentEvents.h"
+#include "console/FileReportSink.h"
 #include "console/LocaleRegionalSource.h"
 #include "console/SystemLocalClock.h"
 #include "console/SystemUtcClock.h"
 #include "console/WindowLabelSink.h"
 #include "experiment/ExperimentState.h"
 #include "experiment/StartUp.h"
-#include "report/FileReportSink.h"
 #include "stimulus/VsgStimulusDevice.h"
 
 #include <QApplication>

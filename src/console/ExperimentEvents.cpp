@@ -1,5 +1,6 @@
 #include "console/ExperimentEvents.h"
 
+#include "experiment/ClosingReport.h"
 #include "experiment/KeyDown.h"
 #include "experiment/PointerTracking.h"
 #include "experiment/Sampling.h"
@@ -21,6 +22,5 @@ void ExperimentEvents::KeyDown(int keyCode, unsigned shift)
 
 void ExperimentEvents::BeforeClose()
 {
-    // The same report as the report key's, so every way of closing keeps the samples.
-    world_.reports.WriteReport("data.txt");
+    WriteClosingReport(world_);
 }

@@ -6,7 +6,7 @@ struct ExperimentState;
 struct World;
 
 // The window's events as the experiment's operations: TrackPointer,
-// RecordSample, FormKeyDown, and the report to "data.txt" before a close.
+// RecordSample, FormKeyDown, and the closing report before a close.
 class ExperimentEvents : public ConsoleEvents {
 public:
     ExperimentEvents(ExperimentState& state, const World& world) : state_(state), world_(world) {}

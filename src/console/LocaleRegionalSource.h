@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/RegionalSettings.h"
+#include "experiment/RegionalSource.h"
 
 class QLocale;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/LocalDateTime.h"
+#include "experiment/LocalClock.h"
 
 // The local date and time of the system, in its configured time zone.
 class SystemLocalClock : public LocalClock {

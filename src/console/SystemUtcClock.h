@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chromaticity/UtcClock.h"
+#include "experiment/UtcClock.h"
 
 // The system clock's time of day in UTC, to the millisecond.
 class SystemUtcClock : public UtcClock {

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "experiment/ColourTriple.h"
-#include "experiment/ReferenceWhite.h"
-#include "experiment/Sample.h"
-
-#include <array>
-
-inline constexpr int PresetCount = 32;
+#include "record/ColourTriple.h"
+#include "record/PresetSlots.h"
+#include "record/ReferenceWhite.h"
+#include "record/Sample.h"
 
 // The one record of a running experiment. Every event handler reads and
 // changes it directly; nothing of it outlives the process except the reports.
@@ -27,7 +24,7 @@ struct ExperimentState {
     // Slots numbered 1 to 32.
     PresetSlot& preset(int number) { return presets[number - 1]; }
     const PresetSlot& preset(int number) const { return presets[number - 1]; }
-    std::array<PresetSlot, PresetCount> presets;
+    PresetSlots presets;
 
     SampleTable samples;
     int sampleCount;

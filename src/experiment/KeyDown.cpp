@@ -1,10 +1,7 @@
 #include "experiment/KeyDown.h"
 
+#include "experiment/ClosingReport.h"
 #include "experiment/WhiteAndPresets.h"
-
-namespace {
-constexpr const char* SavedReportFile = "data.txt";
-}
 
 void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsigned /*shift*/)
 {
@@ -32,5 +29,5 @@ void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsign
     // The screen's help text names the 's' key for saving, so the letter S
     // writes the same report as F4.
     if (keyCode == VirtualKey::F4 || keyCode == VirtualKey::LetterS)
-        world.reports.WriteReport(SavedReportFile);
+        WriteClosingReport(world);
 }

@@ -8,7 +8,7 @@
 
 void DrawAndPlaceStartPoint(ExperimentState& state, const World& world)
 {
-    const std::optional<StartPoint> point = DrawStartPoint(state.white, world.clock);
+    const std::optional<StartPoint> point = DrawStartPoint(state.white, [&world] { return world.clock.MillisecondsSinceMidnight(); });
     if (!point)
         throw ExperimentError(NoStartPointMessage);
     state.startPlaneX = point->planeX;

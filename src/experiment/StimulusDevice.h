@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/ColourTriple.h"
+#include "record/ColourTriple.h"
 
 // The stimulus generator as the experiment uses it.
 class StimulusDevice {

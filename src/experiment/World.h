@@ -1,14 +1,16 @@
 #pragma once
 
-#include "chromaticity/UtcClock.h"
 #include "experiment/LabelSink.h"
 #include "experiment/PointerPlacer.h"
+#include "experiment/RegionalSource.h"
 #include "experiment/ReportSink.h"
 #include "experiment/StimulusDevice.h"
 #include "experiment/ToneSink.h"
-#include "report/RegionalSettings.h"
+#include "experiment/UtcClock.h"
 
-// Everything outside the experiment record that its operations reach.
+// Everything outside the experiment record that its operations reach. Each
+// interface has its header beside this one; the console's adapters and the
+// tests' recording fakes implement them.
 struct World {
     LabelSink& labels;
     ToneSink& tones;

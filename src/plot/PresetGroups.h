@@ -1,8 +1,8 @@
 #pragma once
 
-#include "experiment/ReferenceWhite.h"
-#include "experiment/Sample.h"
 #include "plot/CovarianceEllipse.h"
+#include "record/ReferenceWhite.h"
+#include "record/Sample.h"
 
 #include <span>
 #include <vector>

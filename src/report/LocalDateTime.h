@@ -10,9 +10,3 @@ struct LocalDateTime {
     int second;
     int millisecond;
 };
-
-class LocalClock {
-public:
-    virtual ~LocalClock() = default;
-    virtual LocalDateTime LocalNow() = 0;
-};

@@ -4,16 +4,9 @@
 #include "report/FormatTimestamp.h"
 #include "report/NumberFormat.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
-
-// The table holds 1001 samples; a count beyond it must not read past it.
-int RecordedSamples(const ExperimentState& state)
-{
-    return std::clamp(state.sampleCount, 0, SampleCapacity);
-}
 
 const char* const SampleHeader = "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.";
 const char* const SummaryHeader = "Pres. uw' vw' avg-u' avg-v' sd-u' sd-v' ";
@@ -45,7 +38,7 @@ std::string SummaryRow(int preset, const PresetSlot& slot, const PresetStatistic
 
 }  // namespace
 
-PresetStatistics ComputePresetStatistics(const ExperimentState& state, int preset)
+PresetStatistics ComputePresetStatistics(std::span<const Sample> samples, int preset)
 {
     // Each sum, quotient and square is formed in the 80-bit extended format
     // and rounded to a double where it is stored, as the report's 15 digits
@@ -54,8 +47,7 @@ PresetStatistics ComputePresetStatistics(const ExperimentState& state, int prese
     PresetStatistics result{0, 0, 0, 0, 0};
     double sumU = 0;
     double sumV = 0;
-    for (int i = 1; i <= RecordedSamples(state); ++i) {
-        const Sample& s = state.samples[i];
+    for (const Sample& s : samples) {
         if (s.preset != preset)
             continue;
         ++result.count;
@@ -69,8 +61,7 @@ PresetStatistics ComputePresetStatistics(const ExperimentState& state, int prese
     result.meanV = static_cast<double>(Extended(sumV) / result.count);
     double squaresU = 0;
     double squaresV = 0;
-    for (int i = 1; i <= RecordedSamples(state); ++i) {
-        const Sample& s = state.samples[i];
+    for (const Sample& s : samples) {
         if (s.preset != preset)
             continue;
         const Extended du = Extended(s.chosenU) - result.meanU;
@@ -83,18 +74,19 @@ PresetStatistics ComputePresetStatistics(const ExperimentState& state, int prese
     return result;
 }
 
-std::vector<std::string> BuildReport(const ExperimentState& state, const LocalDateTime& now,
-                                     const RegionalSettings& regional)
+std::vector<std::string> BuildReport(std::span<const Sample> samples, const PresetSlots& presets,
+                                     const LocalDateTime& now, const RegionalSettings& regional)
 {
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(RecordedSamples(state)) + 36);
+    lines.reserve(samples.size() + 36);
     lines.push_back(FormatTimestamp(now, regional));
     lines.emplace_back(SampleHeader);
-    for (int i = 1; i <= RecordedSamples(state); ++i)
-        lines.push_back(SampleRow(i, state.samples[i], regional));
+    int number = 0;
+    for (const Sample& s : samples)
+        lines.push_back(SampleRow(++number, s, regional));
     lines.emplace_back(RuleLength, '-');
     lines.emplace_back(SummaryHeader);
     for (int n = 1; n <= PresetCount; ++n)
-        lines.push_back(SummaryRow(n, state.preset(n), ComputePresetStatistics(state, n), regional));
+        lines.push_back(SummaryRow(n, presets[n - 1], ComputePresetStatistics(samples, n), regional));
     return lines;
 }

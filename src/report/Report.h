@@ -1,9 +1,11 @@
 #pragma once
 
-#include "experiment/ExperimentState.h"
+#include "record/PresetSlots.h"
+#include "record/Sample.h"
 #include "report/LocalDateTime.h"
 #include "report/RegionalSettings.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,10 @@ struct PresetStatistics {
     double sdV;
 };
 
-PresetStatistics ComputePresetStatistics(const ExperimentState& state, int preset);
+PresetStatistics ComputePresetStatistics(std::span<const Sample> samples, int preset);
 
 // The report's lines without their CR LF ends: time stamp, header, one row per
-// sample, the rule, the summary header and one summary row per preset number.
-std::vector<std::string> BuildReport(const ExperimentState& state, const LocalDateTime& now,
-                                     const RegionalSettings& regional);
+// sample in recording order, the rule, the summary header and one summary row
+// per preset slot.
+std::vector<std::string> BuildReport(std::span<const Sample> samples, const PresetSlots& presets,
+                                     const LocalDateTime& now, const RegionalSettings& regional);

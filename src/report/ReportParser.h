@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experiment/ExperimentState.h"
-#include "experiment/Sample.h"
+#include "record/PresetSlots.h"
+#include "record/Sample.h"
 
 #include <array>
 #include <stdexcept>

@@ -3,8 +3,8 @@
 #include "report/Report.h"
 #include "report/SaveLines.h"
 
-void WriteReport(const std::string& fileName, const ExperimentState& state, LocalClock& clock,
-                 const RegionalSettings& regional)
+void WriteReport(const std::string& fileName, std::span<const Sample> samples, const PresetSlots& presets,
+                 const LocalDateTime& now, const RegionalSettings& regional)
 {
-    SaveLines(fileName, BuildReport(state, clock.LocalNow(), regional));
+    SaveLines(fileName, BuildReport(samples, presets, now, regional));
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -18,10 +19,10 @@ constexpr int MillisecondsPerDay = 86'400'000;
 const ReferenceWhite StartUpWhite{0.24, 0.46, 0.01};
 
 // Readings from a script, then advancing by `step` from the last one.
-class ScriptedClock : public UtcClock {
+class ScriptedClock {
 public:
     ScriptedClock(std::vector<int> script, int step) : script_(std::move(script)), step_(step) {}
-    int MillisecondsSinceMidnight() override
+    int operator()()
     {
         const int reading = readings < static_cast<long>(script_.size())
             ? script_[readings]
@@ -93,7 +94,7 @@ TEST(DrawStartPoint, StartUpWhiteGivesGamutPointsOutsideTheCircle)
     for (int start : {0, 1000, 43'200'000, MillisecondsPerDay - 5}) {
         ScriptedClock clock({start}, 1);
         for (int draw = 0; draw < 500; ++draw) {
-            const std::optional<StartPoint> p = DrawStartPoint(StartUpWhite, clock);
+            const std::optional<StartPoint> p = DrawStartPoint(StartUpWhite, std::ref(clock));
             ASSERT_TRUE(p.has_value());
             SCOPED_TRACE(::testing::Message() << "(" << p->planeX << ", " << p->planeY << ")");
             EXPECT_TRUE(p->planeX >= 143 && p->planeX <= 494);
@@ -116,8 +117,8 @@ TEST(DrawStartPoint, ReturnsThePairOfTheFirstQualifyingReading)
         while (!Qualifies(PairFor(expected).first, PairFor(expected).second, StartUpWhite))
             expected = (expected + 1) % MillisecondsPerDay;
         ScriptedClock first({start}, 1), second({start}, 1);
-        const std::optional<StartPoint> a = DrawStartPoint(StartUpWhite, first);
-        const std::optional<StartPoint> b = DrawStartPoint(StartUpWhite, second);
+        const std::optional<StartPoint> a = DrawStartPoint(StartUpWhite, std::ref(first));
+        const std::optional<StartPoint> b = DrawStartPoint(StartUpWhite, std::ref(second));
         ASSERT_TRUE(a && b);
         EXPECT_EQ(std::make_pair(a->planeX, a->planeY), PairFor(expected));
         EXPECT_EQ(std::make_pair(b->planeX, b->planeY), PairFor(expected));
@@ -130,7 +131,7 @@ TEST(DrawStartPoint, FailedAttemptRepeatsUntilTheReadingChanges)
     const int failing = FirstReadingFrom(5000, false, StartUpWhite);
     const int qualifying = FirstReadingFrom(failing + 1, true, StartUpWhite);
     ScriptedClock clock({failing, failing, failing, qualifying, failing}, 0);
-    const std::optional<StartPoint> p = DrawStartPoint(StartUpWhite, clock);
+    const std::optional<StartPoint> p = DrawStartPoint(StartUpWhite, std::ref(clock));
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(std::make_pair(p->planeX, p->planeY), PairFor(qualifying));
     EXPECT_EQ(clock.readings, 4);
@@ -139,9 +140,9 @@ TEST(DrawStartPoint, FailedAttemptRepeatsUntilTheReadingChanges)
 TEST(DrawStartPoint, CoveredGamutGivesNoPoint)
 {
     ScriptedClock clock({1234}, 1);
-    EXPECT_FALSE(DrawStartPoint({0.24, 0.46, 0.2}, clock).has_value());
-    EXPECT_FALSE(DrawStartPoint({0.24, 0.46, -0.2}, clock).has_value());
-    EXPECT_TRUE(DrawStartPoint({0.24, 0.46, 0.18}, clock).has_value());
+    EXPECT_FALSE(DrawStartPoint({0.24, 0.46, 0.2}, std::ref(clock)).has_value());
+    EXPECT_FALSE(DrawStartPoint({0.24, 0.46, -0.2}, std::ref(clock)).has_value());
+    EXPECT_TRUE(DrawStartPoint({0.24, 0.46, 0.18}, std::ref(clock)).has_value());
 }
 
 TEST(StartPointCandidates, ExhaustiveCheckAgreesWithBruteForceAtTheThreshold)
@@ -174,7 +175,7 @@ TEST(StartPointCandidates, ExhaustiveCheckAgreesWithBruteForceAtTheThreshold)
                 listed.insert({p.planeX, p.planeY});
             EXPECT_EQ(listed, brute);
             ScriptedClock clock({0}, 1);
-            EXPECT_EQ(DrawStartPoint(white, clock).has_value(), !brute.empty());
+            EXPECT_EQ(DrawStartPoint(white, std::ref(clock)).has_value(), !brute.empty());
             (brute.empty() ? sawEmpty : sawSome) = true;
         }
         EXPECT_TRUE(sawEmpty && sawSome) << "radii do not straddle the threshold";
@@ -216,7 +217,7 @@ TEST(DrawStartPoint, FewCandidatesEndAfterAboutASecondOfReadings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedClock clock(c.script, c.step);
-        const std::optional<StartPoint> p = DrawStartPoint(white, clock);
+        const std::optional<StartPoint> p = DrawStartPoint(white, std::ref(clock));
         ASSERT_TRUE(p.has_value());
         EXPECT_TRUE(candidates.count({p->planeX, p->planeY})) << "(" << p->planeX << ", " << p->planeY << ")";
         EXPECT_LE(clock.readings, c.maxReadings);
@@ -244,7 +245,7 @@ TEST(DrawStartPoint, FewCandidatesAreAllReachable)
     std::set<std::pair<int, int>> seen;
     ScriptedClock clock({60'000}, 1);
     for (int draw = 0; draw < 200; ++draw) {
-        const std::optional<StartPoint> p = DrawStartPoint(fewLeft, clock);
+        const std::optional<StartPoint> p = DrawStartPoint(fewLeft, std::ref(clock));
         ASSERT_TRUE(p.has_value());
         seen.insert({p->planeX, p->planeY});
     }

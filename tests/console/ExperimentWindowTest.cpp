@@ -1,13 +1,13 @@
 // The window over the real experiment operations and file reports, with fake
 // tones, stimulus and clocks: what an operator's mouse and keys do to the
 // record and to "data.txt".
+#include "chromaticity/Plane.h"
 #include "console/CursorPointerPlacer.h"
 #include "console/ExperimentEvents.h"
+#include "console/FileReportSink.h"
 #include "console/WindowLabelSink.h"
-#include "chromaticity/Plane.h"
 #include "experiment/StartUp.h"
 #include "fakes/FakeWorld.h"
-#include "report/FileReportSink.h"
 
 #include "ConsoleFixture.h"
 
@@ -20,11 +20,6 @@
 namespace {
 
 using Log = std::vector<std::string>;
-
-class FixedLocalClock : public LocalClock {
-public:
-    LocalDateTime LocalNow() override { return {2024, 3, 7, 14, 5, 9, 250}; }
-};
 
 std::string Contents(const std::string& path)
 {
@@ -65,7 +60,7 @@ protected:
     FakeStimulus stimulus{log};
     FakeClock utcClock{log};
     FakeRegional regional;
-    FixedLocalClock localClock;
+    FixedLocalClock localClock{{2024, 3, 7, 14, 5, 9, 250}};
     WindowLabelSink labels{window};
     CursorPointerPlacer pointer{window};
     FileReportSink reports{*state, localClock, regional};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "experiment/LocalClock.h"
 #include "experiment/World.h"
 #include "fakes/EventLog.h"
 #include "report/IoError.h"
@@ -100,10 +101,29 @@ private:
     EventLog& log_;
 };
 
+// Settings a test can change between two texts; counts how often they were asked for.
 class FakeRegional : public RegionalSource {
 public:
-    RegionalSettings Current() const override { return settings; }
+    RegionalSettings Current() const override
+    {
+        ++readings;
+        return settings;
+    }
     RegionalSettings settings;
+    mutable int readings = 0;
+};
+
+// A local time that stays where the test put it; counts its readings.
+class FixedLocalClock : public LocalClock {
+public:
+    explicit FixedLocalClock(LocalDateTime now) : now(now) {}
+    LocalDateTime LocalNow() override
+    {
+        ++readings;
+        return now;
+    }
+    LocalDateTime now;
+    int readings = 0;
 };
 
 // Records every report asked for; told to, it fails the next ones with an

@@ -1,6 +1,5 @@
 #include "report/ReportParser.h"
 
-#include "experiment/ExperimentState.h"
 #include "report/Report.h"
 #include "report/SaveLines.h"
 
@@ -212,15 +211,16 @@ std::string ReadBytes(const std::filesystem::path& path)
 
 TEST(ParseReport, ReadsBackWhatTheWriterSaved)
 {
-    // A state as a session leaves it: plane pixels, whites stepped by 0.01,
+    // Samples as a session leaves them: plane pixels, whites stepped by 0.01,
     // values of every number form, presets all over the 32 slots.
-    ExperimentState state{};
-    InitExperimentState(state);
+    const int count = 200;
+    std::vector<Sample> samples(count);
+    PresetSlots presets;
+    presets.fill({0.01, 0.01, 0.01});
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pixel(0, 767), slot(1, 32), steps(-30, 30);
-    const int count = 200;
     for (int i = 1; i <= count; ++i) {
-        Sample& s = state.samples[i];
+        Sample& s = samples[i - 1];
         s.startU = pixel(random) / 1180.0;
         s.startV = pixel(random) / 1180.0;
         s.chosenU = pixel(random) / 1180.0;
@@ -232,13 +232,12 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
             s.whiteU += k > 0 ? 0.01 : -0.01;
         s.preset = slot(random);
     }
-    state.samples[3].radius = 2.0837010502455788e-19;   // a radius stepped down to a residue
-    state.samples[4].radius = -0.01;
-    state.samples[5].whiteV = 0.00009;
-    state.samples[6].chosenU = -1.0 / 1180;
-    state.samples[7].whiteU = 1234567890123456.0;
-    state.sampleCount = count;
-    state.preset(5) = {0.33, 0.41, 0.02};
+    samples[2].radius = 2.0837010502455788e-19;   // a radius stepped down to a residue
+    samples[3].radius = -0.01;
+    samples[4].whiteV = 0.00009;
+    samples[5].chosenU = -1.0 / 1180;
+    samples[6].whiteU = 1234567890123456.0;
+    presets[4] = {0.33, 0.41, 0.02};
 
     struct Case { const char* name; std::string decimalSymbol; };
     const Case cases[] = {{"decimal point", "."}, {"decimal comma", ","}};
@@ -246,7 +245,7 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
         SCOPED_TRACE(c.name);
         RegionalSettings regional;
         regional.decimalSymbol = c.decimalSymbol;
-        const std::vector<std::string> lines = BuildReport(state, {2026, 12, 15, 14, 32, 8, 0}, regional);
+        const std::vector<std::string> lines = BuildReport(samples, presets, {2026, 12, 15, 14, 32, 8, 0}, regional);
         const std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("chromamatch-roundtrip-" + std::to_string(::getpid()) + ".txt");
         SaveLines(path.string(), lines);
@@ -261,7 +260,7 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
         ASSERT_EQ(report.samples.size(), static_cast<std::size_t>(count));
         for (int i = 1; i <= count; ++i) {
             SCOPED_TRACE(::testing::Message() << "sample " << i);
-            const Sample& w = state.samples[i];
+            const Sample& w = samples[i - 1];
             const Sample& r = report.samples[i - 1];
             ExpectWithin15Digits(r.startU, w.startU, "startU");
             ExpectWithin15Digits(r.startV, w.startV, "startV");
@@ -274,10 +273,10 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
         }
         for (int n = 1; n <= PresetCount; ++n) {
             SCOPED_TRACE(::testing::Message() << "preset " << n);
-            const PresetStatistics written = ComputePresetStatistics(state, n);
+            const PresetStatistics written = ComputePresetStatistics(samples, n);
             const PresetSummary& read = report.summaries[n - 1];
-            ExpectWithin15Digits(read.whiteU, state.preset(n).whiteU, "whiteU");
-            ExpectWithin15Digits(read.whiteV, state.preset(n).whiteV, "whiteV");
+            ExpectWithin15Digits(read.whiteU, presets[n - 1].whiteU, "whiteU");
+            ExpectWithin15Digits(read.whiteV, presets[n - 1].whiteV, "whiteV");
             ExpectWithin15Digits(read.meanU, written.meanU, "meanU");
             ExpectWithin15Digits(read.meanV, written.meanV, "meanV");
             ExpectWithin15Digits(read.sdU, written.sdU, "sdU");

@@ -1,53 +1,37 @@
 #include "report/Report.h"
 
-#include "report/FileReportSink.h"
+#include "fakes/TemporaryDirectory.h"
 #include "report/WriteReport.h"
-#include "TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <unistd.h>
+#include <span>
 
 namespace {
 
 const LocalDateTime ReportTime{2005, 3, 14, 9, 5, 7, 250};
 
-class FixedClock : public LocalClock {
-public:
-    explicit FixedClock(LocalDateTime t) : t_(t) {}
-    LocalDateTime LocalNow() override
-    {
-        ++readings;
-        return t_;
-    }
-    int readings = 0;
+// What a report shows of a session: the sample table with its count, and the
+// slots as start-up leaves them.
+struct Session {
+    Session() { presets.fill({0.01, 0.01, 0.01}); }
+    std::span<const Sample> samples() const { return table.Recorded(count); }
+    PresetSlot& preset(int number) { return presets[number - 1]; }
 
-private:
-    LocalDateTime t_;
+    SampleTable table;
+    int count = 0;
+    PresetSlots presets;
 };
 
-class SettableRegional : public RegionalSource {
-public:
-    RegionalSettings Current() const override
-    {
-        ++readings;
-        return settings;
-    }
-    RegionalSettings settings;
-    mutable int readings = 0;
-};
-
-std::unique_ptr<ExperimentState> StartUpState()
+std::unique_ptr<Session> StartUpState()
 {
-    auto state = std::make_unique<ExperimentState>();
-    InitExperimentState(*state);
-    return state;
+    return std::make_unique<Session>();
 }
 
-void Record(ExperimentState& state, Sample sample)
+void Record(Session& session, Sample sample)
 {
-    state.samples[++state.sampleCount] = sample;
+    session.table[++session.count] = sample;
 }
 
 // The third sample of a session: start point (300, 544), chosen (236, 555)
@@ -61,8 +45,7 @@ TEST(WriteReport, BeforeTheFirstSampleWrites36LinesByteForByte)
 {
     TemporaryDirectory dir;
     const auto state = StartUpState();
-    FixedClock clock(ReportTime);
-    WriteReport(dir / "data.txt", *state, clock, RegionalSettings{});
+    WriteReport(dir / "data.txt", state->samples(), state->presets, ReportTime, RegionalSettings{});
 
     std::string expected =
         "2005-03-14 9:05:07\r\n"
@@ -72,7 +55,6 @@ TEST(WriteReport, BeforeTheFirstSampleWrites36LinesByteForByte)
     for (int n = 1; n <= 32; ++n)
         expected += std::to_string(n) + " 0.01 0.01 0 0 0 0\r\n";
     EXPECT_EQ(ReadBytes(dir / "data.txt"), expected);
-    EXPECT_EQ(clock.readings, 1);
 }
 
 TEST(BuildReport, SampleRowsInRecordingOrder)
@@ -82,7 +64,7 @@ TEST(BuildReport, SampleRowsInRecordingOrder)
     Record(*state, {0.5, 0.6, -0.01, 0.00009, 0.25, 0.47, 2.0837010502455788e-19, 2});
     Record(*state, ThirdSample);
 
-    const std::vector<std::string> lines = BuildReport(*state, ReportTime, RegionalSettings{});
+    const std::vector<std::string> lines = BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{});
     ASSERT_EQ(lines.size(), 39u);
     EXPECT_EQ(lines[2], "1. 0.1 0.2 0.3 0.4 0.24 0.46 0.01 1");
     EXPECT_EQ(lines[3], "2. 0.5 0.6 -0.01 9E-5 0.25 0.47 2.08370105024558E-19 2");
@@ -103,7 +85,7 @@ TEST(BuildReport, PresetSummaries)
     state->preset(3) = {0.31, 0.52, 0.05};
     state->preset(4) = {0.2, 0.4, 0.03};
 
-    const std::vector<std::string> lines = BuildReport(*state, ReportTime, RegionalSettings{});
+    const std::vector<std::string> lines = BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{});
     ASSERT_EQ(lines.size(), 40u);
     EXPECT_EQ(lines[5], "4. 0.1 0.1 0.3 0.5 0.3 0.5 0.02 3") << "a sample keeps the white recorded with it";
     struct Case { const char* name; int preset; const char* row; };
@@ -125,15 +107,15 @@ TEST(ComputePresetStatistics, CountsOnlyRecordedSamplesOfThePreset)
     auto state = StartUpState();
     Record(*state, {0, 0, 0.2, 0.4, 0, 0, 0, 5});
     Record(*state, {0, 0, 0.4, 0.8, 0, 0, 0, 5});
-    state->samples[3] = {0, 0, 9.0, 9.0, 0, 0, 0, 5};   // beyond sampleCount: not recorded
+    state->table[3] = {0, 0, 9.0, 9.0, 0, 0, 0, 5};   // beyond sampleCount: not recorded
 
-    const PresetStatistics five = ComputePresetStatistics(*state, 5);
+    const PresetStatistics five = ComputePresetStatistics(state->samples(), 5);
     EXPECT_EQ(five.count, 2);
     EXPECT_DOUBLE_EQ(five.meanU, 0.3);
     EXPECT_DOUBLE_EQ(five.meanV, 0.6);
     EXPECT_DOUBLE_EQ(five.sdU, 0.1);
     EXPECT_DOUBLE_EQ(five.sdV, 0.2);
-    const PresetStatistics none = ComputePresetStatistics(*state, 6);
+    const PresetStatistics none = ComputePresetStatistics(state->samples(), 6);
     EXPECT_EQ(none.count, 0);
     EXPECT_TRUE(none.meanU == 0 && none.meanV == 0 && none.sdU == 0 && none.sdV == 0);
 }
@@ -146,7 +128,7 @@ TEST(BuildReport, CommaSeparatorForEveryRealNumberOnly)
     Record(*state, ThirdSample);
     RegionalSettings comma;
     comma.decimalSymbol = ",";
-    const std::vector<std::string> lines = BuildReport(*state, ReportTime, comma);
+    const std::vector<std::string> lines = BuildReport(state->samples(), state->presets, ReportTime, comma);
     EXPECT_EQ(lines[4], "3. 0,254237288135593 0,461016949152542 0,2 0,470338983050847 0,24 0,46 0,01 1");
     EXPECT_EQ(lines[1], "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.");
     EXPECT_EQ(lines[7].substr(0, 12), "1 0,01 0,01 ");
@@ -163,7 +145,7 @@ TEST(BuildReport, TimeStampLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BuildReport(*state, c.t, RegionalSettings{}).front(), c.line);
+        EXPECT_EQ(BuildReport(state->samples(), state->presets, c.t, RegionalSettings{}).front(), c.line);
     }
 }
 
@@ -172,35 +154,8 @@ TEST(BuildReport, FullTableHas1037Lines)
     auto state = StartUpState();
     for (int i = 1; i <= SampleCapacity; ++i)
         Record(*state, {i / 1180.0, 0.4, 0.2, 0.47, 0.24, 0.46, 0.01, 1 + i % 32});
-    const std::vector<std::string> lines = BuildReport(*state, ReportTime, RegionalSettings{});
+    const std::vector<std::string> lines = BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{});
     ASSERT_EQ(lines.size(), 1037u);
     EXPECT_EQ(lines[1002], "1001. 0.848305084745763 0.4 0.2 0.47 0.24 0.46 0.01 10");
     EXPECT_EQ(lines[1005].substr(0, 2), "1 ");
-}
-
-TEST(FileReportSink, WritesInTheWorkingDirectoryWithTheSettingsOfTheMoment)
-{
-    TemporaryDirectory dir;
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-
-    auto state = StartUpState();
-    Record(*state, ThirdSample);
-    FixedClock clock({2005, 3, 14, 0, 0, 1, 0});
-    SettableRegional regional;
-    FileReportSink sink(*state, clock, regional);
-    ReportSink& reports = sink;
-    reports.WriteReport("asvdata.txt");
-    regional.settings.decimalSymbol = ",";
-    reports.WriteReport("data.txt");
-    std::filesystem::current_path(previous);
-
-    const std::string first = ReadBytes(dir / "asvdata.txt");
-    const std::string second = ReadBytes(dir / "data.txt");
-    EXPECT_EQ(first.substr(0, 20), "2005-03-14 0:00:01\r\n");
-    EXPECT_NE(first.find("\r\n1. 0.254237288135593 "), std::string::npos);
-    EXPECT_NE(second.find("\r\n1. 0,254237288135593 "), std::string::npos);
-    EXPECT_EQ(clock.readings, 2);
-    EXPECT_EQ(regional.readings, 2);
-    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"asvdata.txt", "data.txt"}));
 }

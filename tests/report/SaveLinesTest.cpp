@@ -1,7 +1,7 @@
 #include "report/SaveLines.h"
 
+#include "fakes/TemporaryDirectory.h"
 #include "report/IoError.h"
-#include "TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 // One recorded match. The start point is the one drawn at the same click,
 // that is, where the following trial begins.
@@ -24,6 +26,13 @@ class SampleTable {
 public:
     Sample& operator[](int number) { return entries_[number - 1]; }
     const Sample& operator[](int number) const { return entries_[number - 1]; }
+
+    // Samples 1 to count, in recording order. A count beyond the table gives
+    // the whole table rather than reading past it.
+    std::span<const Sample> Recorded(int count) const
+    {
+        return std::span<const Sample>(entries_).first(static_cast<std::size_t>(std::clamp(count, 0, SampleCapacity)));
+    }
 
 private:
     std::array<Sample, SampleCapacity> entries_{};

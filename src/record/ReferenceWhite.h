@@ -7,6 +7,3 @@ struct ReferenceWhite {
     double whiteV;
     double radius;
 };
-
-// A preset slot holds one stored white; slots are numbered 1 to 32.
-using PresetSlot = ReferenceWhite;

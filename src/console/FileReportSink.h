@@ -1,9 +1,9 @@
 #pragma once
 
 #include "experiment/ExperimentState.h"
+#include "experiment/LocalClock.h"
+#include "experiment/RegionalSource.h"
 #include "experiment/ReportSink.h"
-#include "report/LocalDateTime.h"
-#include "report/RegionalSettings.h"
 
 // Reports of the experiment record to files named relative to the current
 // working directory, with the local time and the regional settings as they
