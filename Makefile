@@ -2,8 +2,11 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CTEST_JOBS ?= 2
+# Tests and benchmarks (GoogleTest, Google Benchmark) are built unless a
+# target turns them off: `make run` needs neither.
+BUILD_TESTS ?= ON
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean install package
 
 all: build
 
@@ -11,11 +14,12 @@ deps:
 	scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCHROMAMATCH_BUILD_TESTS=$(BUILD_TESTS)
 
 build: configure
 	cmake --build $(BUILD_DIR)
 
+run: BUILD_TESTS = OFF
 run: build
 	scripts/run $(BUILD_DIR)
 
@@ -24,6 +28,16 @@ test: build
 
 bench: build
 	scripts/bench $(BUILD_DIR)
+
+# Installs the programs under PREFIX (default /usr/local; DESTDIR is honoured).
+install: BUILD_TESTS = OFF
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# Builds the Debian package chromamatch_<version>_<arch>.deb in $(BUILD_DIR).
+package: BUILD_TESTS = OFF
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,3 +1,4 @@
+#include "ProgramVersion.h"
 #include "plot/PlotCommand.h"
 
 #include <QGuiApplication>
@@ -8,6 +9,12 @@
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--version") {
+            std::cout << "chromamatch-plot " << ProgramVersion << '\n';
+            return PlotExitOk;
+        }
+    }
     // The picture needs fonts but no screen: run on the offscreen platform
     // unless the caller chose one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

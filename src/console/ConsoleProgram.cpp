@@ -2,6 +2,7 @@
 
 #include "console/AlsaToneSink.h"
 #include "console/CloseSignals.h"
+#include "console/CommandLine.h"
 #include "console/ConsoleWindow.h"
 #include "console/CursorPointerPlacer.h"
 #include "console/ErrorBox.h"
@@ -26,6 +27,10 @@ int RunConsole(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chromamatch"));
+    // Qt has taken its options out of argv; what it left (an X11 option on
+    // another platform) is refused before any window or tone.
+    if (const auto status = RefuseLeftoverArguments({argv + 1, argv + argc}, std::cerr))
+        return *status;
 
     MessageBoxPresenter errors;
     ConsoleWindow window(errors);

@@ -5,8 +5,10 @@
 #include "console/KeyTranslation.h"
 #include "console/LabelLayout.h"
 #include "console/OperatorLabel.h"
+#include "record/OperatorError.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <exception>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +34,9 @@ QFont OperatorFont()
     font.setPixelSize(11);
     return font;
 }
+
+// The event name of a close in the log of a defect.
+constexpr const char* CloseEvent = "the close";
 
 QPoint WindowPixel(const QPointF& position)
 {
@@ -78,8 +84,8 @@ void ConsoleWindow::CoverPrimaryScreen()
         setGeometry(screen->geometry());
 }
 
-template <typename Action>
-bool ConsoleWindow::Dispatch(Action&& action)
+template <typename Describe, typename Action>
+bool ConsoleWindow::Dispatch(Describe&& handling, Action&& action)
 {
     if (events_ == nullptr)
         return true;
@@ -87,11 +93,17 @@ bool ConsoleWindow::Dispatch(Action&& action)
     inAction_ = true;
     try {
         action();
-    } catch (const std::exception& error) {
+    } catch (const OperatorError& error) {
         succeeded = false;
         // Modal: the window takes no input until OK, and nothing of the
         // record is undone.
         errors_.ShowError(ErrorBoxText(error.what()));
+    } catch (const std::exception& error) {
+        succeeded = false;
+        EndAfterDefect(handling(), error.what());
+    } catch (...) {
+        succeeded = false;
+        EndAfterDefect(handling(), "an exception of no standard type");
     }
     inAction_ = false;
     if (closePending_) {
@@ -99,6 +111,32 @@ bool ConsoleWindow::Dispatch(Action&& action)
         close();
     }
     return succeeded;
+}
+
+void ConsoleWindow::EndAfterDefect(const std::string& handling, const char* what)
+{
+    std::cerr << "chromamatch: defect while handling " << handling << ": " << what << '\n';
+    ConsoleEvents* const events = events_;
+    // Nothing more reaches the experiment, whose record may be half changed.
+    events_ = nullptr;
+    if (handling != CloseEvent) {
+        try {
+            events->BeforeClose();
+            std::cerr << "chromamatch: the closing report was written.\n";
+        } catch (const std::exception& error) {
+            std::cerr << "chromamatch: the closing report could not be written: " << error.what() << '\n';
+        } catch (...) {
+            std::cerr << "chromamatch: the closing report could not be written.\n";
+        }
+    }
+    std::cerr << "chromamatch: ending with status " << DefectExitStatus << ".\n";
+    // Closing the last window would post a quit with status 0 that could
+    // overtake the defect's status.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    closingByCommand_ = true;
+    close();
+    closingByCommand_ = false;
+    QCoreApplication::exit(DefectExitStatus);
 }
 
 bool ConsoleWindow::event(QEvent* event)
@@ -125,7 +163,8 @@ void ConsoleWindow::mouseMoveEvent(QMouseEvent* event)
     // Here arrive the moves over the surface, and every move while the window
     // holds the mouse after a press on its surface, over labels too.
     const QPoint at = WindowPixel(event->position());
-    Dispatch([&] { events_->MouseMove(at.x(), at.y()); });
+    Dispatch([&] { return "the mouse move to (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"; },
+             [&] { events_->MouseMove(at.x(), at.y()); });
 }
 
 void ConsoleWindow::mousePressEvent(QMouseEvent* event)
@@ -147,7 +186,7 @@ void ConsoleWindow::mouseReleaseEvent(QMouseEvent* event)
         return;
     clickArmed_ = false;
     if (rect().contains(WindowPixel(event->position())))
-        Dispatch([&] { events_->Click(); });
+        Dispatch([] { return std::string("the click"); }, [&] { events_->Click(); });
 }
 
 void ConsoleWindow::wheelEvent(QWheelEvent* event)
@@ -161,7 +200,8 @@ void ConsoleWindow::keyPressEvent(QKeyEvent* event)
     if (!key)
         return;
     // Auto-repeat events are handled in full like any other key-down.
-    const bool handled = Dispatch([&] { events_->KeyDown(key->keyCode, key->shift); });
+    const bool handled = Dispatch([&] { return "the key-down of key code " + std::to_string(key->keyCode); },
+                                  [&] { events_->KeyDown(key->keyCode, key->shift); });
     // The close command follows only a key-down that ended normally, so a
     // report that could not be written leaves the window open.
     if (handled && IsCloseCommand(event->key(), event->modifiers())) {
@@ -183,8 +223,10 @@ void ConsoleWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // Every other way of closing writes the report first, so none loses samples.
-    if (events_ == nullptr || Dispatch([&] { events_->BeforeClose(); }))
+    // Every other way of closing writes the report first, so none loses
+    // samples. After a defect (events detached) the window closes regardless.
+    if (events_ == nullptr || Dispatch([] { return std::string(CloseEvent); }, [&] { events_->BeforeClose(); }) ||
+        events_ == nullptr)
         event->accept();
     else
         event->ignore();

@@ -3,15 +3,20 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 class ConsoleEvents;
 class ErrorPresenter;
 class OperatorLabel;
 
+// Exit status after a defect (EX_SOFTWARE of sysexits.h).
+inline constexpr int DefectExitStatus = 70;
+
 // The one window of the program: borderless, covering the control screen,
 // crosshair pointer, the 134 labels of the operator screen. It decides which
 // mouse and key events reach the experiment and is the one place where an
-// error escaping an event is caught and shown.
+// exception escaping an event is caught: an OperatorError goes to the error
+// box; anything else is a defect, which ends the program.
 class ConsoleWindow : public QWidget {
 public:
     explicit ConsoleWindow(ErrorPresenter& errors, QWidget* parent = nullptr);
@@ -37,10 +42,15 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Runs one event's action; an escaping std::exception goes to the error
-    // box. False when the action failed.
-    template <typename Action>
-    bool Dispatch(Action&& action);
+    // Runs one event's action. An escaping OperatorError goes to the error
+    // box; handling() names the event in the log of a defect. False when the
+    // action failed.
+    template <typename Describe, typename Action>
+    bool Dispatch(Describe&& handling, Action&& action);
+    // Logs the defect to standard error with the event it interrupted, tries
+    // the closing report, closes the window and ends the event loop with
+    // DefectExitStatus.
+    void EndAfterDefect(const std::string& handling, const char* what);
 
     ErrorPresenter& errors_;
     ConsoleEvents* events_ = nullptr;

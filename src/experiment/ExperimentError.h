@@ -1,10 +1,10 @@
 #pragma once
 
-#include <stdexcept>
+#include "record/OperatorError.h"
 
-// An operation that cannot go on, with the message for the operator. What the
-// operation did before the failure stays done.
-class ExperimentError : public std::runtime_error {
+// An operation of the experiment that cannot go on: the sample table is full,
+// or no start point exists.
+class ExperimentError : public OperatorError {
 public:
-    using std::runtime_error::runtime_error;
+    using OperatorError::OperatorError;
 };

@@ -30,6 +30,7 @@ const char* const Usage =
     "  --starts   also show each sample's start point, joined to its chosen point\n"
     "  --full     show u' and v' from 0 to 0.65 instead of fitting the data\n"
     "  --help     show this text\n"
+    "  --version  show the version\n"
     "\n"
     "Exit status: 0 done; 1 the picture could not be written; 2 bad arguments,\n"
     "or REPORT is not a readable, complete report (the message names the line).\n";

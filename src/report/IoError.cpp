@@ -4,7 +4,7 @@
 
 IoError::IoError(int code) : IoError(code, MessageFor(code)) {}
 
-IoError::IoError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+IoError::IoError(int code, const std::string& message) : OperatorError(message), code_(code) {}
 
 std::string IoError::MessageFor(int code)
 {

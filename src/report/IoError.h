@@ -1,11 +1,12 @@
 #pragma once
 
-#include <stdexcept>
+#include "record/OperatorError.h"
+
 #include <string>
 
 // A failed file operation of a report: the error code of the report's table
 // (mapped from the operating system's errno) and its message.
-class IoError : public std::runtime_error {
+class IoError : public OperatorError {
 public:
     explicit IoError(int code);
     int code() const { return code_; }

@@ -3,14 +3,15 @@
 #include "report/FormatGeneral.h"
 #include "report/FormatTimestamp.h"
 #include "report/NumberFormat.h"
+#include "report/ReportLayout.h"
 
 #include <cmath>
 
 namespace {
 
-const char* const SampleHeader = "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.";
-const char* const SummaryHeader = "Pres. uw' vw' avg-u' avg-v' sd-u' sd-v' ";
-constexpr std::size_t RuleLength = 91;
+using ReportLayout::RuleLength;
+using ReportLayout::SampleHeader;
+using ReportLayout::SummaryHeader;
 
 std::string SampleRow(int number, const Sample& s, const RegionalSettings& regional)
 {

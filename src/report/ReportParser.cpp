@@ -1,16 +1,19 @@
 #include "report/ReportParser.h"
 
+#include "report/ReportLayout.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
 
 namespace {
 
-const std::string_view SampleHeader = "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.";
+using ReportLayout::RuleLength;
+using ReportLayout::SampleHeader;
 // Written with one trailing blank; editors often strip it, so it is compared
 // without trailing blanks.
-const std::string_view SummaryHeader = "Pres. uw' vw' avg-u' avg-v' sd-u' sd-v'";
-constexpr std::size_t RuleLength = 91;
+constexpr std::string_view SummaryHeader = ReportLayout::SummaryHeader.substr(0, ReportLayout::SummaryHeader.size() - 1);
+static_assert(ReportLayout::SummaryHeader.back() == ' ');
 
 const char* const SampleFieldNames[] = {"sorsz.", "u'0", "v'0", "u'1", "v'1", "uw'", "vw'", "R", "Pres."};
 const char* const SummaryFieldNames[] = {"Pres.", "uw'", "vw'", "avg-u'", "avg-v'", "sd-u'", "sd-v'"};

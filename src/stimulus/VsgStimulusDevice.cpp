@@ -2,6 +2,8 @@
 
 #include <vsgv8.h>
 
+#include <iostream>
+
 static_assert(sizeof(ColourTriple) == VSG_COLOUR_BYTES);
 
 namespace {
@@ -28,16 +30,26 @@ int VsgStimulusDevice::OpenStimulusDevice()
 
 void VsgStimulusDevice::ConfigureStimulusDevice()
 {
-    vsgSetColourSpace(VSG_CS_CIE1931);
-    vsgSetDrawPage(PaletteEntries, DiscPage, BackgroundIndex);
+    Check("vsgSetColourSpace", vsgSetColourSpace(VSG_CS_CIE1931));
+    Check("vsgSetDrawPage", vsgSetDrawPage(PaletteEntries, DiscPage, BackgroundIndex));
 }
 
 void VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
 {
     // The library reads the triple at this address: x, y, then Y in cd/m2.
-    vsgPaletteSet(DiscIndex, HighestIndex, &colour);
-    vsgPaletteWrite(&colour, DiscIndex, 1);
-    vsgSetPen1(DiscIndex);
-    vsgDrawOval(0.0, 0.0, DiscDiameter, DiscDiameter);
-    vsgSetDisplayPage(DiscPage);
+    Check("vsgPaletteSet", vsgPaletteSet(DiscIndex, HighestIndex, &colour));
+    Check("vsgPaletteWrite", vsgPaletteWrite(&colour, DiscIndex, 1));
+    Check("vsgSetPen1", vsgSetPen1(DiscIndex));
+    Check("vsgDrawOval", vsgDrawOval(0.0, 0.0, DiscDiameter, DiscDiameter));
+    Check("vsgSetDisplayPage", vsgSetDisplayPage(DiscPage));
+}
+
+void VsgStimulusDevice::Check(const char* call, std::int32_t result)
+{
+    if (result >= 0 || refusalReported_)
+        return;
+    refusalReported_ = true;
+    std::cerr << "chromamatch: the stimulus library refused " << call << " (code " << result
+              << "); the stimulus display may not show the colour under the pointer. Further refusals are not "
+                 "reported.\n";
 }

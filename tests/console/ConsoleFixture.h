@@ -4,6 +4,7 @@
 #include "console/ConsoleWindow.h"
 #include "console/ErrorBox.h"
 #include "console/OperatorLabel.h"
+#include "record/OperatorError.h"
 
 #include <QApplication>
 #include <QTest>
@@ -30,9 +31,11 @@ public:
     void BeforeClose() override { Record("BeforeClose"); }
 
     std::vector<std::string> log;
-    // Throws with this message from every call whose entry starts with failPrefix.
+    // Throws with this message from every call whose entry starts with
+    // failPrefix: an OperatorError, or with failAsDefect a programming error.
     std::string failPrefix;
     std::string failMessage = "File access denied";
+    bool failAsDefect = false;
     std::function<void(const std::string&)> inside;
 
 private:
@@ -41,8 +44,11 @@ private:
         log.push_back(entry);
         if (inside)
             inside(entry);
-        if (!failPrefix.empty() && entry.starts_with(failPrefix))
-            throw std::runtime_error(failMessage);
+        if (failPrefix.empty() || !entry.starts_with(failPrefix))
+            return;
+        if (failAsDefect)
+            throw std::out_of_range(failMessage);
+        throw OperatorError(failMessage);
     }
 };
 

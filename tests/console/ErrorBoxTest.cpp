@@ -1,4 +1,5 @@
 #include "ConsoleFixture.h"
+#include "fakes/StderrCapture.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -63,6 +64,59 @@ TEST_F(ErrorEdgeTest, AnErrorEscapingAnyEventIsShownAndTheProgramGoesOn)
 
 // The box itself, over a window whose F4 fails: read while it is up, with
 // input sent to the window through the window system meanwhile, then OK.
+// A programming error is no outcome for the operator: it is logged with the
+// event it interrupted, the closing report is tried, and the event loop ends
+// with the defect status.
+TEST_F(ErrorEdgeTest, ADefectIsLoggedNotShownAndEndsTheProgramAfterTheClosingReport)
+{
+    const struct {
+        const char* name;
+        const char* failPrefix;
+        std::function<void(ConsoleWindow&)> act;
+        const char* logged;
+        Log tail;
+    } cases[] = {
+        {"move", "Move 700,600", [](ConsoleWindow& w) { QTest::mouseMove(w.windowHandle(), QPoint(700, 600)); },
+         "defect while handling the mouse move to (700, 600): No label 135", Log{"Move 700,600", "BeforeClose"}},
+        {"key", "Key", [](ConsoleWindow& w) { QTest::keyClick(&w, Qt::Key_F4); },
+         "defect while handling the key-down of key code 115: No label 135", Log{"Key 115/0", "BeforeClose"}},
+        {"close", "BeforeClose", [](ConsoleWindow& w) { w.close(); },
+         "defect while handling the close: No label 135", Log{"BeforeClose"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.AttachEvents(&events);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        PointAt(QPoint(650, 550));
+        DeliverPendingEvents();
+        presenter.shown.clear();
+        events.failPrefix = c.failPrefix;
+        events.failAsDefect = true;
+        events.failMessage = "No label 135";
+
+        StderrCapture capture;
+        QTimer::singleShot(0, &window, [&] { c.act(window); });
+        QTimer::singleShot(5000, &window, [] { QCoreApplication::exit(0); });   // a defect that did not end the loop
+        const int status = QCoreApplication::exec();
+        const std::string logged = capture.Text();
+
+        EXPECT_EQ(status, DefectExitStatus);
+        EXPECT_TRUE(presenter.shown.empty());
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        ASSERT_GE(events.log.size(), c.tail.size());
+        EXPECT_EQ(Log(events.log.end() - static_cast<long>(c.tail.size()), events.log.end()), c.tail);
+        EXPECT_FALSE(window.isVisible());
+        // The window passes nothing on after a defect.
+        events.log.clear();
+        QTest::keyClick(&window, Qt::Key_Down);
+        EXPECT_TRUE(events.log.empty());
+    }
+    events.failPrefix.clear();
+    events.failAsDefect = false;
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
 TEST(MessageBoxTest, AFailedEventShowsAModalStopBoxWithOneOkAndTheProgramsCaptionAndThenGoesOn)
 {
     ScopedWorkingDirectory directory;

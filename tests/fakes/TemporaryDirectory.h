@@ -44,6 +44,14 @@ private:
     std::filesystem::path path_;
 };
 
+// One directory for the whole test process, for files that helpers write by
+// name; removed when the process ends. Runs of ctest -j never share it.
+inline const TemporaryDirectory& ProcessTemporaryDirectory()
+{
+    static const TemporaryDirectory directory;
+    return directory;
+}
+
 inline std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -1,17 +1,15 @@
 // The spatial dither of the headless page: the 935-pixel disc in 8-bit
 // levels whose mean is the palette's full-precision colour.
 #include "StimulusTestSupport.h"
+#include "fakes/TemporaryDirectory.h"
 
 #include "chromaticity/Plane.h"
 #include "experiment/ExperimentState.h"
 
 #include <QImage>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 using namespace stimulus_test;
@@ -247,8 +245,8 @@ TEST_F(Dither, OffShowsTheNearestLevelsByteForByte)
     // Without the dither the page is what it was before the dither came:
     // every pixel its palette entry's nearest 8-bit colour, in the PNG too.
     OpenWithDisc("off");
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("vsgv8-dither-off-" + std::to_string(getpid()) + ".png");
+    const TemporaryDirectory directory;
+    const std::string path = directory / "page.png";
     const std::array<double, 3> colours[] = {PlaneColour(283, 543), PlaneColour(400, 500), PlaneColour(146, 655)};
     for (const auto& colour : colours) {
         SCOPED_TRACE(colour[0]);
@@ -258,7 +256,7 @@ TEST_F(Dither, OffShowsTheNearestLevelsByteForByte)
             for (int column = 0; column < Width; ++column)
                 expected.setPixel(column, row, 0xff000000u | (InDisc(column, row) ? ScreenColour(1) : 0u));
         ASSERT_EQ(vsgxWriteDisplayedPage(path.c_str()), 0);
-        const QImage written = QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32);
+        const QImage written = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(written.size(), expected.size());
         int wrongRows = 0;
         for (int row = 0; row < Height; ++row)
@@ -267,7 +265,6 @@ TEST_F(Dither, OffShowsTheNearestLevelsByteForByte)
         for (const auto& [column, row] : {std::pair{512, 384}, std::pair{100, 384}, std::pair{512, 0}})
             EXPECT_EQ(DisplayedColour(column, row), ScreenColour(1));
     }
-    std::filesystem::remove(path);
 }
 
 TEST_F(Dither, TheDiscShowsTheRequestedChromaticityToATenthOfAPlanePixel)

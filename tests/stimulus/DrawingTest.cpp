@@ -1,4 +1,6 @@
 #include "StimulusTestSupport.h"
+#include "fakes/StderrCapture.h"
+#include "fakes/TemporaryDirectory.h"
 
 #include <QImage>
 
@@ -91,16 +93,15 @@ TEST_F(Drawing, WritesTheDisplayedPageAsPng)
     ASSERT_EQ(vsgPaletteWrite(red, Pen, 1), 0);
     ASSERT_EQ(vsgDrawOval(0, 0, 935, 935), 0);
 
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "vsgv8-displayed-page.png";
-    std::filesystem::remove(path);
+    const TemporaryDirectory dir;
+    const std::filesystem::path path = dir.path() / "displayed-page.png";
     ASSERT_EQ(vsgxWriteDisplayedPage(path.c_str()), 0);
     const QImage image(QString::fromStdString(path.string()));
-    std::filesystem::remove(path);
     ASSERT_EQ(image.size(), QSize(1024, 768));
     EXPECT_EQ(image.pixel(512, 0) & 0xffffffu, 0xff0000u);
     EXPECT_EQ(image.pixel(0, 0) & 0xffffffu, 0x000000u);
 
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     EXPECT_EQ(vsgxWriteDisplayedPage("/nonexistent-folder/page.png"), VSG_ERR_FILE);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("/nonexistent-folder/page.png"), std::string::npos);
+    EXPECT_NE(capture.Text().find("/nonexistent-folder/page.png"), std::string::npos);
 }

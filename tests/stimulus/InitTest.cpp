@@ -1,4 +1,6 @@
 #include "ProfileFiles.h"
+#include "fakes/StderrCapture.h"
+#include "fakes/TemporaryDirectory.h"
 #include "StimulusTestSupport.h"
 
 #include <filesystem>
@@ -14,7 +16,8 @@ class Init : public HeadlessLibrary {};
 
 TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
 {
-    const std::filesystem::path text = std::filesystem::temp_directory_path() / "vsgv8-test-not-a-profile.icc";
+    const TemporaryDirectory dir;
+    const std::filesystem::path text = dir.path() / "not-a-profile.icc";
     std::ofstream(text) << "this is not an ICC profile\n";
     const std::string grey = WriteGreyProfile("grey");
 
@@ -61,9 +64,9 @@ TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
             setenv("CHROMAMATCH_STIMULUS_WHITE", c.white, 1);
         if (c.dither)
             setenv("CHROMAMATCH_STIMULUS_DITHER", c.dither, 1);
-        testing::internal::CaptureStderr();
+        StderrCapture capture;
         EXPECT_EQ(vsgInit(""), c.result);
-        const std::string message = testing::internal::GetCapturedStderr();
+        const std::string message = capture.Text();
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
         EXPECT_EQ(message.rfind("vsgv8: cannot open the stimulus display: ", 0), 0u) << message;
         EXPECT_EQ(Status().open, 0);
@@ -92,9 +95,9 @@ TEST_F(Init, ReadsTheWhiteLuminanceAsADecimalNumber)
 
 TEST_F(Init, TakesNoOptions)
 {
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     EXPECT_EQ(vsgInit("fast"), VSG_ERR_SETTINGS);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"fast\""), std::string::npos);
+    EXPECT_NE(capture.Text().find("\"fast\""), std::string::npos);
     EXPECT_EQ(Status().open, 0);
     EXPECT_EQ(vsgInit(nullptr), 0) << "a null address is taken as no options";
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fakes/TemporaryDirectory.h"
+
 #include <lcms2.h>
 
 #include <cmath>
@@ -10,7 +12,7 @@ namespace stimulus_test {
 
 inline std::filesystem::path ProfilePath(const std::string& name)
 {
-    return std::filesystem::temp_directory_path() / ("vsgv8-test-" + name + ".icc");
+    return ProcessTemporaryDirectory().path() / (name + ".icc");
 }
 
 // How a profile records its white.

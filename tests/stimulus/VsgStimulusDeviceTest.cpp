@@ -1,6 +1,7 @@
 #include "StimulusTestSupport.h"
 
 #include "experiment/ExperimentState.h"
+#include "fakes/StderrCapture.h"
 #include "stimulus/VsgStimulusDevice.h"
 
 #include <cstdio>
@@ -83,8 +84,27 @@ TEST_F(VsgStimulusDeviceTest, LeavesTheDiscOnTheDisplayedPageInTheLatestColour)
 TEST_F(VsgStimulusDeviceTest, OpenIsNegativeWhenTheLibraryCannotBeUsed)
 {
     setenv("CHROMAMATCH_STIMULUS_OUTPUT", "none", 1);
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     EXPECT_LT(device.OpenStimulusDevice(), 0);
-    testing::internal::GetCapturedStderr();
+    capture.Text();
     EXPECT_EQ(Status().open, 0);
+}
+
+// A colour the library refuses (y = 0 at a positive luminance) after start-up
+// is reported once, not at every move; the next valid colour is shown.
+TEST_F(VsgStimulusDeviceTest, ARefusedCallAfterStartUpIsReportedOnce)
+{
+    ASSERT_GE(device.OpenStimulusDevice(), 0);
+    device.ConfigureStimulusDevice();
+    StderrCapture capture;
+    const ColourTriple refused{0.3, 0.0, StimulusLuminance};
+    device.ShowStimulusColour(refused);
+    device.ShowStimulusColour(refused);
+    const std::string logged = capture.Text();
+
+    EXPECT_NE(logged.find("refused vsgPaletteSet (code -5)"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("refused"), logged.rfind("refused")) << logged;
+    state->pointerColour = {0.3127, 0.329, StimulusLuminance};
+    device.ShowStimulusColour(state->pointerColour);
+    EXPECT_EQ(PaletteColour(1), (std::array<double, 3>{0.3127, 0.329, StimulusLuminance}));
 }

@@ -2,6 +2,8 @@
 // screen) or two (control and stimulus), as ctest configures them.
 #include "StimulusTestSupport.h"
 #include "StimulusWindowSupport.h"
+#include "fakes/StderrCapture.h"
+#include "fakes/TemporaryDirectory.h"
 
 #include "experiment/ExperimentState.h"
 #include "stimulus/VsgStimulusDevice.h"
@@ -298,9 +300,9 @@ TEST_F(OneScreen, RefusesAScreenThatDoesNotExist)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         setenv("CHROMAMATCH_STIMULUS_SCREEN", c.screen, 1);
-        testing::internal::CaptureStderr();
+        StderrCapture capture;
         EXPECT_EQ(vsgInit(""), c.result);
-        const std::string message = testing::internal::GetCapturedStderr();
+        const std::string message = capture.Text();
         if (c.result < 0) {
             EXPECT_NE(message.find("CHROMAMATCH_STIMULUS_SCREEN is \"" + std::string(c.screen) +
                                    "\", and there is no such screen; the screens are 0 \"control\""),
@@ -379,7 +381,8 @@ TEST_F(TwoScreens, ShowsExactlyTheDisplayedPageAfterEveryKindOfChange)
         {"an entry page 0 no longer shows changed", [&] { vsgPaletteWrite(rgb[1], 1, 1); }, 0},
         {"oval drawn on the displayed page", [] { vsgDrawOval(400, -300, 80, 80); }, 0},
     };
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "vsgv8-window-page.png";
+    const TemporaryDirectory dir;
+    const std::filesystem::path path = dir.path() / "window-page.png";
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();

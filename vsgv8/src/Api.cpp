@@ -73,6 +73,22 @@ void DropWindowAtApplicationEnd()
         device->DropOutput();
 }
 
+// Every exported call runs its body through this, so that no exception
+// crosses the C interface: one that escapes is reported on standard error
+// (without allocating, as it may be a failed allocation) and the call refused.
+template <typename Body>
+std::int32_t Guarded(const char* call, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vsgv8: %s failed: %s\n", call, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "vsgv8: %s failed\n", call);
+    }
+    return VSG_ERR_OUTPUT;
+}
+
 }  // namespace
 
 static_assert(VSG_COLOUR_BYTES == 3 * sizeof(double));
@@ -81,147 +97,182 @@ extern "C" {
 
 VSGV8_API int32_t vsgInit(const char* options)
 {
-    Log([&] {
-        return options ? Format("vsgInit(\"%s\")", options) : std::string("vsgInit((null))");
+    return Guarded("vsgInit", [&]() -> std::int32_t {
+        Log([&] {
+            return options ? Format("vsgInit(\"%s\")", options) : std::string("vsgInit((null))");
+        });
+        device.reset();
+        if (options && *options) {
+            Report(Format("vsgInit: no option is defined, and \"%s\" was given", options));
+            return VSG_ERR_SETTINGS;
+        }
+        std::int32_t code = 0;
+        std::string error;
+        try {
+            device = vsgv8::Device::Open(code, error);
+        } catch (const std::exception& e) {
+            code = VSG_ERR_OUTPUT;
+            error = e.what();
+        }
+        if (!device) {
+            Report("cannot open the stimulus display: " + error);
+            return code < 0 ? code : VSG_ERR_OUTPUT;
+        }
+        if (QCoreApplication::instance()) {
+            qRemovePostRoutine(DropWindowAtApplicationEnd);
+            qAddPostRoutine(DropWindowAtApplicationEnd);
+        }
+        return 0;
     });
-    device.reset();
-    if (options && *options) {
-        Report(Format("vsgInit: no option is defined, and \"%s\" was given", options));
-        return VSG_ERR_SETTINGS;
-    }
-    std::int32_t code = 0;
-    std::string error;
-    try {
-        device = vsgv8::Device::Open(code, error);
-    } catch (const std::exception& e) {
-        code = VSG_ERR_OUTPUT;
-        error = e.what();
-    }
-    if (!device) {
-        Report("cannot open the stimulus display: " + error);
-        return code < 0 ? code : VSG_ERR_OUTPUT;
-    }
-    if (QCoreApplication::instance()) {
-        qRemovePostRoutine(DropWindowAtApplicationEnd);
-        qAddPostRoutine(DropWindowAtApplicationEnd);
-    }
-    return 0;
 }
 
 VSGV8_API int32_t vsgSetColourSpace(int32_t space)
 {
-    Log([&] { return Format("vsgSetColourSpace(%d)", space); });
-    return device ? device->SetColourSpace(space) : 0;
+    return Guarded("vsgSetColourSpace", [&]() -> std::int32_t {
+        Log([&] { return Format("vsgSetColourSpace(%d)", space); });
+        return device ? device->SetColourSpace(space) : 0;
+    });
 }
 
 VSGV8_API int32_t vsgSetDrawPage(int32_t paletteSize, int32_t page, int32_t clearIndex)
 {
-    Log([&] { return Format("vsgSetDrawPage(%d, %d, %d)", paletteSize, page, clearIndex); });
-    return device ? device->SetDrawPage(paletteSize, page, clearIndex) : 0;
+    return Guarded("vsgSetDrawPage", [&]() -> std::int32_t {
+        Log([&] { return Format("vsgSetDrawPage(%d, %d, %d)", paletteSize, page, clearIndex); });
+        return device ? device->SetDrawPage(paletteSize, page, clearIndex) : 0;
+    });
 }
 
 VSGV8_API int32_t vsgPaletteSet(int32_t index, int32_t limit, const void* colour)
 {
-    Log([&] { return Format("vsgPaletteSet(%d, %d, %s)", index, limit, Colours(colour, 1, true).c_str()); });
-    if (!device)
-        return 0;
-    if (!colour)
-        return VSG_ERR_ARGUMENT;
-    return device->PaletteSet(index, limit, ReadColour(colour, 0));
+    return Guarded("vsgPaletteSet", [&]() -> std::int32_t {
+        Log([&] { return Format("vsgPaletteSet(%d, %d, %s)", index, limit, Colours(colour, 1, true).c_str()); });
+        if (!device)
+            return 0;
+        if (!colour)
+            return VSG_ERR_ARGUMENT;
+        return device->PaletteSet(index, limit, ReadColour(colour, 0));
+    });
 }
 
 VSGV8_API int32_t vsgPaletteWrite(const void* colours, int32_t first, int32_t count)
 {
-    Log([&] {
-        const std::string read = Colours(colours, count, IsPaletteRange(first, count));
-        return Format("vsgPaletteWrite(%s, %d, %d)", read.c_str(), first, count);
+    return Guarded("vsgPaletteWrite", [&]() -> std::int32_t {
+        Log([&] {
+            const std::string read = Colours(colours, count, IsPaletteRange(first, count));
+            return Format("vsgPaletteWrite(%s, %d, %d)", read.c_str(), first, count);
+        });
+        if (!device)
+            return 0;
+        // Checked before the address is read: a wrong count must not read
+        // beyond the caller's colours.
+        if (!colours || !IsPaletteRange(first, count))
+            return VSG_ERR_ARGUMENT;
+        std::vector<std::array<double, 3>> read;
+        for (int32_t i = 0; i < count; ++i)
+            read.push_back(ReadColour(colours, i));
+        return device->PaletteWrite(read, first);
     });
-    if (!device)
-        return 0;
-    // Checked before the address is read: a wrong count must not read
-    // beyond the caller's colours.
-    if (!colours || !IsPaletteRange(first, count))
-        return VSG_ERR_ARGUMENT;
-    std::vector<std::array<double, 3>> read;
-    for (int32_t i = 0; i < count; ++i)
-        read.push_back(ReadColour(colours, i));
-    return device->PaletteWrite(read, first);
 }
 
 VSGV8_API int32_t vsgSetPen1(int32_t index)
 {
-    Log([&] { return Format("vsgSetPen1(%d)", index); });
-    return device ? device->SetPen1(index) : 0;
+    return Guarded("vsgSetPen1", [&]() -> std::int32_t {
+        Log([&] { return Format("vsgSetPen1(%d)", index); });
+        return device ? device->SetPen1(index) : 0;
+    });
 }
 
 VSGV8_API int32_t vsgDrawOval(double x, double y, double width, double height)
 {
-    Log([&] { return Format("vsgDrawOval(%.17g, %.17g, %.17g, %.17g)", x, y, width, height); });
-    return device ? device->DrawOval(x, y, width, height) : 0;
+    return Guarded("vsgDrawOval", [&]() -> std::int32_t {
+        Log([&] { return Format("vsgDrawOval(%.17g, %.17g, %.17g, %.17g)", x, y, width, height); });
+        return device ? device->DrawOval(x, y, width, height) : 0;
+    });
 }
 
 VSGV8_API int32_t vsgSetDisplayPage(int32_t page)
 {
-    Log([&] { return Format("vsgSetDisplayPage(%d)", page); });
-    return device ? device->SetDisplayPage(page) : 0;
+    return Guarded("vsgSetDisplayPage", [&]() -> std::int32_t {
+        Log([&] { return Format("vsgSetDisplayPage(%d)", page); });
+        return device ? device->SetDisplayPage(page) : 0;
+    });
 }
 
 VSGV8_API int32_t vsgxGetStatus(VsgxStatus* status)
 {
-    if (!status)
-        return VSG_ERR_ARGUMENT;
-    *status = VsgxStatus{};
-    if (device)
-        device->Status(*status);
-    return 0;
+    return Guarded("vsgxGetStatus", [&]() -> std::int32_t {
+        if (!status)
+            return VSG_ERR_ARGUMENT;
+        *status = VsgxStatus{};
+        if (device)
+            device->Status(*status);
+        return 0;
+    });
 }
 
 VSGV8_API int32_t vsgxClose(void)
 {
-    device.reset();
-    return 0;
+    return Guarded("vsgxClose", [&]() -> std::int32_t {
+        device.reset();
+        return 0;
+    });
 }
 
 VSGV8_API int32_t vsgxPaletteColour(int32_t index, double colour[3])
 {
-    return device ? device->PaletteColour(index, colour) : 0;
+    return Guarded("vsgxPaletteColour", [&]() -> std::int32_t {
+        return device ? device->PaletteColour(index, colour) : 0;
+    });
 }
 
-VSGV8_API int32_t vsgxPaletteRgb(int32_t index, double rgb[3]) { return device ? device->PaletteRgb(index, rgb) : 0; }
+VSGV8_API int32_t vsgxPaletteRgb(int32_t index, double rgb[3])
+{
+    return Guarded("vsgxPaletteRgb", [&]() -> std::int32_t {
+        return device ? device->PaletteRgb(index, rgb) : 0;
+    });
+}
 
 VSGV8_API int32_t vsgxDisplayedPixel(int32_t column, int32_t row, uint8_t rgb[3])
 {
-    return device ? device->DisplayedPixel(column, row, rgb) : 0;
+    return Guarded("vsgxDisplayedPixel", [&]() -> std::int32_t {
+        return device ? device->DisplayedPixel(column, row, rgb) : 0;
+    });
 }
 
 VSGV8_API int32_t vsgxWriteDisplayedPage(const char* pngPath)
 {
-    if (!device)
-        return 0;
-    if (!pngPath || !*pngPath)
-        return VSG_ERR_ARGUMENT;
-    std::string error;
-    const std::int32_t result = device->WriteDisplayedPage(pngPath, error);
-    if (result < 0)
-        Report(error);
-    return result;
+    return Guarded("vsgxWriteDisplayedPage", [&]() -> std::int32_t {
+        if (!device)
+            return 0;
+        if (!pngPath || !*pngPath)
+            return VSG_ERR_ARGUMENT;
+        std::string error;
+        const std::int32_t result = device->WriteDisplayedPage(pngPath, error);
+        if (result < 0)
+            Report(error);
+        return result;
+    });
 }
 
 VSGV8_API int32_t vsgxLogCalls(int32_t on)
 {
-    logging = on != 0;
-    callLog.clear();
-    return 0;
+    return Guarded("vsgxLogCalls", [&]() -> std::int32_t {
+        logging = on != 0;
+        callLog.clear();
+        return 0;
+    });
 }
 
 VSGV8_API int32_t vsgxCallLog(char* buffer, int32_t size)
 {
-    if (buffer && size > 0) {
-        const std::size_t n = std::min(callLog.size(), static_cast<std::size_t>(size) - 1);
-        std::memcpy(buffer, callLog.data(), n);
-        buffer[n] = '\0';
-    }
-    return static_cast<int32_t>(callLog.size());
+    return Guarded("vsgxCallLog", [&]() -> std::int32_t {
+        if (buffer && size > 0) {
+            const std::size_t n = std::min(callLog.size(), static_cast<std::size_t>(size) - 1);
+            std::memcpy(buffer, callLog.data(), n);
+            buffer[n] = '\0';
+        }
+        return static_cast<int32_t>(callLog.size());
+    });
 }
 
 }  // extern "C"

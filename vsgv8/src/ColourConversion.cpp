@@ -171,12 +171,12 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(const std::string& prof
         return nullptr;
     }
     return std::unique_ptr<ColourConverter>(
-        new ColourConverter(std::move(handles), adaptation, white, whiteLuminance));
+        new ColourConverter(std::move(handles), adaptation, whiteLuminance));
 }
 
 ColourConverter::ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-                                 XyzColour white, double whiteLuminance)
-    : handles_(std::move(handles)), adaptation_(adaptation), white_(white), whiteLuminance_(whiteLuminance)
+                                 double whiteLuminance)
+    : handles_(std::move(handles)), adaptation_(adaptation), whiteLuminance_(whiteLuminance)
 {
 }
 

@@ -34,19 +34,15 @@ public:
     // (x, y) must have y > 0 unless Y is 0; every value finite, Y >= 0.
     Conversion FromXyY(double x, double y, double luminance) const;
 
-    // The monitor's own white (Y = 1), before adaptation to the profile
-    // connection space.
-    XyzColour MonitorWhite() const { return white_; }
     double WhiteLuminance() const { return whiteLuminance_; }
 
 private:
     struct Handles;
     ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-                    XyzColour white, double whiteLuminance);
+                    double whiteLuminance);
 
     std::unique_ptr<Handles> handles_;
     std::array<double, 9> adaptation_;   // monitor-white-relative XYZ to D50 PCS XYZ, row-major
-    XyzColour white_;
     double whiteLuminance_;
 };
 

@@ -1,0 +1,140 @@
+#include "console/CommandLine.h"
+
+#include <array>
+#include <ostream>
+
+const char* const ConsoleUsageLine = "Usage: chromamatch [--help | --version] [-platform NAME] [other Qt options]\n";
+
+namespace {
+
+const char* const Help =
+    "\n"
+    "Chromaticity matching for colour-vision experiments. The observer picks a\n"
+    "CIE 1976 (u', v') chromaticity with the mouse on the full-screen control\n"
+    "window; it is shown at a fixed luminance as a disc on the stimulus display.\n"
+    "A left click records a match; the keypad's + and -, the arrow keys,\n"
+    "Backspace and Enter set the reference white and its 32 preset slots;\n"
+    "F4 writes data.txt and Alt+F4 writes it and ends the program.\n"
+    "\n"
+    "Files, in the current working directory:\n"
+    "  asvdata.txt   the report, rewritten at every fifth sample\n"
+    "  data.txt      the report, rewritten by F4 and before the program ends\n"
+    "\n"
+    "Settings (environment variables):\n"
+    "  CHROMAMATCH_STIMULUS_OUTPUT   window (default), headless or none\n"
+    "  CHROMAMATCH_STIMULUS_SCREEN   the stimulus screen, by number or name\n"
+    "  CHROMAMATCH_STIMULUS_PROFILE  the stimulus monitor's ICC profile (RGB)\n"
+    "  CHROMAMATCH_STIMULUS_WHITE    the luminance of the monitor's white, cd/m2\n"
+    "                                (default 80)\n"
+    "  LANG, LC_ALL                  decimal symbol, date and time of the reports\n"
+    "\n"
+    "Options:\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "  -platform NAME, -display NAME, -style NAME, ...: the options of Qt\n"
+    "\n"
+    "Exit status: 0 the window was closed; 1 the stimulus device could not be\n"
+    "opened (the message says why); 2 an argument was refused; 70 a fault of\n"
+    "the program (data.txt written first where possible).\n"
+    "\n"
+    "The manual page chromamatch(1) has the keys and the report in full.\n";
+
+enum class Kind { Flag, WithValue, Joined };
+
+struct ToolkitOption {
+    std::string_view name;   // without the leading dash
+    Kind kind;
+};
+
+// Qt's standard options as Qt 6 takes them out of argv: those of every
+// platform, then those of X11 (the xcb platform leaves the rest in argv, where
+// RefuseLeftoverArguments finds them). Joined options carry their value after
+// "=" in the same argument.
+constexpr std::array ToolkitOptions{
+    ToolkitOption{"platform", Kind::WithValue},
+    ToolkitOption{"platformpluginpath", Kind::WithValue},
+    ToolkitOption{"platformtheme", Kind::WithValue},
+    ToolkitOption{"plugin", Kind::WithValue},
+    ToolkitOption{"qwindowgeometry", Kind::WithValue},
+    ToolkitOption{"qwindowicon", Kind::WithValue},
+    ToolkitOption{"qwindowtitle", Kind::WithValue},
+    ToolkitOption{"session", Kind::WithValue},
+    ToolkitOption{"style", Kind::WithValue},
+    ToolkitOption{"style", Kind::Joined},
+    ToolkitOption{"stylesheet", Kind::WithValue},
+    ToolkitOption{"stylesheet", Kind::Joined},
+    ToolkitOption{"qmljsdebugger", Kind::Joined},
+    ToolkitOption{"reverse", Kind::Flag},
+    ToolkitOption{"widgetcount", Kind::Flag},
+    ToolkitOption{"testability", Kind::Flag},
+    ToolkitOption{"display", Kind::WithValue},
+    ToolkitOption{"geometry", Kind::WithValue},
+    ToolkitOption{"title", Kind::WithValue},
+    ToolkitOption{"icon", Kind::WithValue},
+    ToolkitOption{"name", Kind::WithValue},
+    ToolkitOption{"visual", Kind::WithValue},
+    ToolkitOption{"nograb", Kind::Flag},
+    ToolkitOption{"dograb", Kind::Flag},
+};
+
+// The toolkit option that arg names, if any. Qt accepts each with one or two
+// leading dashes.
+const ToolkitOption* FindToolkitOption(std::string_view arg)
+{
+    if (arg.size() < 2 || arg[0] != '-')
+        return nullptr;
+    arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+    for (const ToolkitOption& option : ToolkitOptions) {
+        if (option.kind == Kind::Joined) {
+            if (arg.size() > option.name.size() && arg.starts_with(option.name) && arg[option.name.size()] == '=')
+                return &option;
+        } else if (arg == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// A help that did not reach its reader (chromamatch --help >/dev/full) is a
+// failure, so that a script does not take the empty text for the answer.
+int Answered(std::ostream& out)
+{
+    return out.flush() ? 0 : 1;
+}
+
+int Refuse(std::ostream& err, const std::string& why)
+{
+    err << "chromamatch: " << why << '\n' << ConsoleUsageLine << "Try 'chromamatch --help' for more information.\n";
+    return ConsoleExitUsage;
+}
+
+}  // namespace
+
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version,
+                                     std::ostream& out, std::ostream& err)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            out << ConsoleUsageLine << Help;
+            return Answered(out);
+        }
+        if (arg == "--version") {
+            out << "chromamatch " << version << '\n';
+            return Answered(out);
+        }
+        const ToolkitOption* option = FindToolkitOption(arg);
+        if (option == nullptr)
+            return Refuse(err, (arg.size() > 1 && arg[0] == '-' ? "unknown option " : "unexpected argument ") + arg);
+        if (option->kind == Kind::WithValue && ++i == args.size())
+            return Refuse(err, "the option " + arg + " needs a value");
+    }
+    return std::nullopt;
+}
+
+std::optional<int> RefuseLeftoverArguments(const std::vector<std::string>& args, std::ostream& err)
+{
+    if (args.empty())
+        return std::nullopt;
+    return Refuse(err, "the option " + args.front() + " is not one of this platform's");
+}

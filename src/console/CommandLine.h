@@ -1,0 +1,27 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Exit status of a command line that chromamatch refuses.
+inline constexpr int ConsoleExitUsage = 2;
+
+extern const char* const ConsoleUsageLine;
+
+// The console has no options of its own beyond --help and --version; the
+// window toolkit's standard options (-platform NAME, -display NAME, -style
+// NAME, ...) are left to the toolkit. Answers --help and --version on out, and
+// refuses anything else on err with the usage line (status 1 when the answer
+// could not be written, ConsoleExitUsage for a refusal). Returns the exit status
+// when the program should end here, nothing when it should go on to start.
+// Runs before the toolkit, so it needs no display.
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version,
+                                     std::ostream& out, std::ostream& err);
+
+// After the toolkit has taken its options out of argv: what is left is
+// refused, e.g. -display on a platform other than X11. args excludes the
+// program name.
+std::optional<int> RefuseLeftoverArguments(const std::vector<std::string>& args, std::ostream& err);
