@@ -7,7 +7,8 @@
 // - pointer event to stimulus repaint: a mouse move through the window
 //   system to TrackPointer, the five device calls and the stimulus window's
 //   next painted frame; baselines the same move delivered to an empty
-//   widget, and to the console over a device that paints nothing.
+//   widget, to the console over a device that paints nothing, and to the
+//   console over the library with its dither off.
 #include "chromaticity/Plane.h"
 #include "common/NullSinks.h"
 #include "console/ConsoleWindow.h"
@@ -149,8 +150,10 @@ void BM_MoveToTrackPointerWithoutPainting(benchmark::State& state)
 BENCHMARK(BM_MoveToTrackPointerWithoutPainting)->Unit(benchmark::kMicrosecond);
 
 // From the move's delivery to the stimulus window's next painted frame.
-void MoveToStimulusFrame(benchmark::State& state, bool idle)
+void MoveToStimulusFrame(benchmark::State& state, bool idle, const char* dither)
 {
+    // Read by the library when the start-up opens it.
+    setenv("CHROMAMATCH_STIMULUS_DITHER", dither, 1);
     VsgStimulusDevice device;
     Console console(device);
     if (!console.running.Start()) {
@@ -175,10 +178,17 @@ void MoveToStimulusFrame(benchmark::State& state, bool idle)
     vsgxClose();
 }
 
-void BM_IdleMoveToStimulusFrame(benchmark::State& state) { MoveToStimulusFrame(state, true); }
-void BM_BackToBackMovesToStimulusFrame(benchmark::State& state) { MoveToStimulusFrame(state, false); }
+void BM_IdleMoveToStimulusFrame(benchmark::State& state) { MoveToStimulusFrame(state, true, "spatial"); }
+void BM_IdleMoveToStimulusFrameDitherOff(benchmark::State& state) { MoveToStimulusFrame(state, true, "off"); }
+void BM_BackToBackMovesToStimulusFrame(benchmark::State& state) { MoveToStimulusFrame(state, false, "spatial"); }
+void BM_BackToBackMovesToStimulusFrameDitherOff(benchmark::State& state)
+{
+    MoveToStimulusFrame(state, false, "off");
+}
 BENCHMARK(BM_IdleMoveToStimulusFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_IdleMoveToStimulusFrameDitherOff)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_BackToBackMovesToStimulusFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_BackToBackMovesToStimulusFrameDitherOff)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }
 

@@ -2,13 +2,18 @@
 // the same run: one ChromaticityToXy (the move's own colour computation) and
 // a memset of a 1024 by 768 page (what redrawing the whole page would cost).
 // A move must cost well under a millisecond so that the display follows a
-// 1000 Hz mouse.
+// 1000 Hz mouse. The repaint of the disc after a palette change, dithered to
+// 8 and 10 bits, beside the same repaint with the dither off.
 
 #include "chromaticity/Plane.h"
 #include "experiment/ExperimentState.h"
 #include "stimulus/VsgStimulusDevice.h"
 
 #include <vsgv8.h>
+
+#include "LookupTable.h"
+#include "Page.h"
+#include "Render.h"
 
 #include <QGuiApplication>
 #include <QThread>
@@ -175,6 +180,33 @@ void BM_PaletteChange(benchmark::State& state)
     vsgxClose();
 }
 BENCHMARK(BM_PaletteChange);
+
+// A palette change that repaints the whole 935-pixel disc of a 1024 by 768
+// page, as a full-screen window's frame does: the new colour loaded into
+// the lookup table, then the disc's square rendered into an image of the
+// window's pixels. Every change a new colour, so every tile is made afresh.
+void PaletteChangeRepaint(benchmark::State& state, vsgv8::DitherMode dither, QImage::Format format)
+{
+    vsgv8::Page page(1024, 768);
+    const vsgv8::PixelRect disc = page.FillEllipse(0, 0, 935, 935, 1);
+    vsgv8::LookupTable lookup(dither);
+    QImage image(1024, 768, format);
+    const QRect area = vsgv8::ImageArea(page, image.size(), disc);
+    int n = 0;
+    for (auto _ : state) {
+        const double level = 0.3 + (n++ % 1000) * 1e-4;
+        lookup.Load(1, {level, 0.9 - level, 0.5});
+        vsgv8::RenderPage(page, lookup, image, area);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK_CAPTURE(PaletteChangeRepaint, 8BitDitherOff, vsgv8::DitherMode::Off, QImage::Format_RGB32);
+BENCHMARK_CAPTURE(PaletteChangeRepaint, 8BitDithered, vsgv8::DitherMode::Spatial, QImage::Format_RGB32);
+BENCHMARK_CAPTURE(PaletteChangeRepaint, 10BitDitherOff, vsgv8::DitherMode::Off,
+                  QImage::Format_A2RGB30_Premultiplied);
+BENCHMARK_CAPTURE(PaletteChangeRepaint, 10BitDithered, vsgv8::DitherMode::Spatial,
+                  QImage::Format_A2RGB30_Premultiplied);
 
 }  // namespace
 

@@ -26,6 +26,8 @@ const char* const Help =
     "  CHROMAMATCH_STIMULUS_PROFILE  the stimulus monitor's ICC profile (RGB)\n"
     "  CHROMAMATCH_STIMULUS_WHITE    the luminance of the monitor's white, cd/m2\n"
     "                                (default 80)\n"
+    "  CHROMAMATCH_STIMULUS_DITHER   spatial (default): the disc's mean shows the\n"
+    "                                exact colour; off: a uniform nearest level\n"
     "  LANG, LC_ALL                  decimal symbol, date and time of the reports\n"
     "\n"
     "Options:\n"

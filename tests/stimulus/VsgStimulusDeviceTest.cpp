@@ -79,7 +79,7 @@ TEST_F(VsgStimulusDeviceTest, LeavesTheDiscOnTheDisplayedPageInTheLatestColour)
         // palette entry 1, the corners in the background entry 0.
         for (const auto& [column, row] : {std::pair{512, 384}, {512, 0}, {512, 767}}) {
             EXPECT_EQ(vsgxDisplayedPixel(column, row, nullptr), 1);
-            EXPECT_EQ(DisplayedColour(column, row), ScreenColour(1));
+            EXPECT_TRUE(ShowsEntry(DisplayedColour(column, row), 1));
         }
         for (const auto& [column, row] : {std::pair{0, 0}, {1023, 767}})
             EXPECT_EQ(vsgxDisplayedPixel(column, row, nullptr), 0);

@@ -148,8 +148,9 @@ TEST_F(Colour, OutOfGamutColoursAreClippedPerChannelAndCounted)
     std::filesystem::remove(table);
 }
 
-TEST_F(Colour, MonitorRgbIsClippedPerChannelAndShownIn8Bits)
+TEST_F(Colour, MonitorRgbIsClippedPerChannelAndShownAtTheNearest8BitLevelWithoutTheDither)
 {
+    setenv("CHROMAMATCH_STIMULUS_DITHER", "off", 1);
     Open();
     const double colour[3] = {1.5, -0.2, 0.5};
     ASSERT_EQ(vsgPaletteWrite(colour, 4, 1), 0);

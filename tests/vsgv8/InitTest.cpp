@@ -28,6 +28,7 @@ TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
         const char* white;
         int32_t result;
         std::string message;
+        const char* dither = nullptr;
     };
     const Case cases[] = {
         {"output none", "none", nullptr, nullptr, VSG_ERR_OUTPUT, "CHROMAMATCH_STIMULUS_OUTPUT is \"none\""},
@@ -48,6 +49,10 @@ TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
         {"white luminance with a blank", "headless", nullptr, " 80", VSG_ERR_SETTINGS, "is \" 80\""},
         {"white luminance infinite", "headless", nullptr, "inf", VSG_ERR_SETTINGS, "is \"inf\""},
         {"white luminance not a number", "headless", nullptr, "nan", VSG_ERR_SETTINGS, "is \"nan\""},
+        {"unknown dither", "headless", nullptr, nullptr, VSG_ERR_SETTINGS,
+         "CHROMAMATCH_STIMULUS_DITHER is \"ordered\"; it must be spatial or off", "ordered"},
+        {"dither in capitals", "headless", nullptr, nullptr, VSG_ERR_SETTINGS,
+         "CHROMAMATCH_STIMULUS_DITHER is \"OFF\"", "OFF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,6 +62,8 @@ TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
             setenv("CHROMAMATCH_STIMULUS_PROFILE", c.profile, 1);
         if (c.white)
             setenv("CHROMAMATCH_STIMULUS_WHITE", c.white, 1);
+        if (c.dither)
+            setenv("CHROMAMATCH_STIMULUS_DITHER", c.dither, 1);
         StderrCapture capture;
         EXPECT_EQ(vsgInit(""), c.result);
         const std::string message = capture.Text();

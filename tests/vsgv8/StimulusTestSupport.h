@@ -15,7 +15,8 @@ namespace stimulus_test {
 inline void ClearSettings()
 {
     for (const char* name : {"CHROMAMATCH_STIMULUS_OUTPUT", "CHROMAMATCH_STIMULUS_SCREEN",
-                             "CHROMAMATCH_STIMULUS_PROFILE", "CHROMAMATCH_STIMULUS_WHITE"})
+                             "CHROMAMATCH_STIMULUS_PROFILE", "CHROMAMATCH_STIMULUS_WHITE",
+                             "CHROMAMATCH_STIMULUS_DITHER"})
         unsetenv(name);
 }
 
@@ -40,7 +41,27 @@ inline std::array<double, 3> PaletteColour(int index)
     return colour;
 }
 
-// The 8-bit colour a palette entry shows on the screen, 0xRRGGBB.
+// Whether `level` is one of the two output levels (of `maxLevel` + 1) nearest
+// the full-precision channel value `value`, 0..1.
+inline bool IsNearestLevel(int level, double value, int maxLevel)
+{
+    const double scaled = value * maxLevel;
+    return level >= std::floor(scaled - 1e-9) && level <= std::ceil(scaled + 1e-9);
+}
+
+// Whether the 8-bit colour 0xRRGGBB is one a dither makes of palette entry
+// `index`: each channel one of the two levels nearest its monitor RGB.
+inline bool ShowsEntry(std::uint32_t colour, int index)
+{
+    const std::array<double, 3> rgb = PaletteRgb(index);
+    for (int channel = 0; channel < 3; ++channel)
+        if (!IsNearestLevel(static_cast<int>(colour >> (16 - 8 * channel) & 0xff), rgb[channel], 255))
+            return false;
+    return true;
+}
+
+// The 8-bit colour a palette entry shows on the screen without the dither,
+// each channel at its nearest level, 0xRRGGBB.
 inline std::uint32_t ScreenColour(int index)
 {
     const std::array<double, 3> rgb = PaletteRgb(index);

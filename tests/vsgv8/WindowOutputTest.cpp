@@ -1,6 +1,7 @@
 // The window output on Qt's offscreen platform, with one screen (the control
 // screen) or two (control and stimulus), as ctest configures them.
 #include "StimulusTestSupport.h"
+#include "StimulusWindowSupport.h"
 #include "fakes/StderrCapture.h"
 #include "fakes/TemporaryDirectory.h"
 
@@ -24,20 +25,6 @@ using namespace stimulus_test;
 
 namespace {
 
-QWindow* StimulusWindow()
-{
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->objectName() == QLatin1String("vsgv8StimulusWindow"))
-            return w;
-    return nullptr;
-}
-
-void WaitUntilExposed(QWindow* window)
-{
-    while (!window->isExposed())
-        QCoreApplication::processEvents();
-}
-
 // What the window system was last given for the window: the offscreen
 // platform keeps the flushed backing store.
 QRgb Flushed(QWindow* window, QPoint at)
@@ -57,6 +44,22 @@ std::map<QRgb, int> FlushedColours(QWindow* window)
     return colours;
 }
 
+// Whether `shown` holds palette entry 1 (dithered) and black, and nothing
+// else: a repaint that missed part of a change leaves pixels of the colour
+// before, levels away from the new one.
+void ExpectEntryOneOnBlackOnly(const std::map<QRgb, int>& shown)
+{
+    int entry = 0;
+    for (const auto& [colour, count] : shown) {
+        if (ShowsEntry(colour, 1))
+            entry += count;
+        else
+            EXPECT_EQ(colour, 0u) << count << " pixels of neither entry 1 nor black";
+    }
+    EXPECT_GT(entry, 0);
+    EXPECT_GT(shown.count(0u), 0u);
+}
+
 // Shows colours one after the other, each as a due frame, and checks that
 // the window then holds the disc in that colour on black and nothing else:
 // the repaint of a changed colour must reach every pixel of the disc.
@@ -67,10 +70,7 @@ void ExpectEachColourEverywhere(VsgStimulusDevice& device, QWindow* window)
         SCOPED_TRACE(xy[0]);
         QThread::msleep(static_cast<unsigned long>(std::ceil(1000 / window->screen()->refreshRate())) + 1);
         device.ShowStimulusColour({xy[0], xy[1], StimulusLuminance});
-        const std::map<QRgb, int> shown = FlushedColours(window);
-        EXPECT_EQ(shown.size(), 2u);
-        EXPECT_GT(shown.count(ScreenColour(1)), 0u);
-        EXPECT_GT(shown.count(0u), 0u);
+        ExpectEntryOneOnBlackOnly(FlushedColours(window));
     }
 }
 
@@ -231,8 +231,8 @@ TEST_F(OneScreen, ShowsTheNewColourBeforeTheCallReturns)
         device.ShowStimulusColour(colour);
         // No event has been processed since the call.
         EXPECT_EQ(Status().framesShown, frames + 1);
-        EXPECT_EQ(Flushed(window, centre), ScreenColour(1));
-        EXPECT_EQ(Flushed(window, top), ScreenColour(1));
+        EXPECT_TRUE(ShowsEntry(Flushed(window, centre), 1));
+        EXPECT_TRUE(ShowsEntry(Flushed(window, top), 1));
         EXPECT_EQ(Flushed(window, corner), 0u);
         EXPECT_EQ(Flushed(window, bar), 0u);
     }
@@ -258,7 +258,7 @@ TEST_F(OneScreen, ShowsTheLastColourOfABurstOnceTheEventLoopRuns)
         colour.x = 0.30 + i * 0.001;
         device.ShowStimulusColour(colour);
     }
-    while (Flushed(window, QPoint(128, 128)) != ScreenColour(1))
+    while (!ShowsEntry(Flushed(window, QPoint(128, 128)), 1))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // A frame a refresh interval: the burst took far less than 100 of them.
     EXPECT_LT(Status().framesShown - frames, moves / 4);
@@ -331,11 +331,11 @@ TEST_F(TwoScreens, FillsTheFirstScreenThatIsNotTheControlScreen)
     device.ConfigureStimulusDevice();
     WaitARefreshInterval(window);
     device.ShowStimulusColour({0.45, 0.35, StimulusLuminance});
-    EXPECT_EQ(Flushed(window, QPoint(640, 512)), ScreenColour(1));
+    EXPECT_TRUE(ShowsEntry(Flushed(window, QPoint(640, 512)), 1));
     EXPECT_NE(ScreenColour(1), 0u);
     // The 935-pixel disc fits the 1024 rows: its top is at row 44.5.
     EXPECT_EQ(Flushed(window, QPoint(640, 40)), 0u);
-    EXPECT_EQ(Flushed(window, QPoint(640, 50)), ScreenColour(1));
+    EXPECT_TRUE(ShowsEntry(Flushed(window, QPoint(640, 50)), 1));
 }
 
 TEST_F(TwoScreens, RepaintsTheWholeDisc)
@@ -448,12 +448,38 @@ TEST_F(ScaledPreview, RepaintsTheWholeDiscInEveryQuarterOfTheWindowsPixels)
         const std::array<std::map<QRgb, int>, 4> quarters = QuarterColours(window);
         for (int q = 0; q < 4; ++q) {
             SCOPED_TRACE(q);
-            const std::map<QRgb, int>& shown = quarters[q];
-            EXPECT_EQ(shown.count(ScreenColour(1)), 1u);
-            EXPECT_EQ(shown.count(0u), 1u) << "the page's background and the bars";
-            EXPECT_EQ(shown.size(), 2u);
+            ExpectEntryOneOnBlackOnly(quarters[q]);
         }
     }
+}
+
+TEST_F(ScaledPreview, DithersInTheWindowsOwnDevicePixels)
+{
+    // The preview shows the page scaled down, yet its dither must be made in
+    // its own device pixels, not scaled with the page: its pixel (x, y)
+    // takes the threshold tile at (x, y), as the page's pixel (x, y) does.
+    QWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    device.ConfigureStimulusDevice();
+    WaitARefreshInterval(window);
+    const int64_t frames = Status().framesShown;
+    device.ShowStimulusColour({0.30, 0.33, StimulusLuminance});
+    while (Status().framesShown == frames)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    int compared = 0;
+    int different = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb shown = image.pixel(x, y) & 0xffffffu;
+            if (shown == 0 || vsgxDisplayedPixel(x, y, nullptr) != 1)
+                continue;
+            ++compared;
+            different += shown != DisplayedColour(x, y);
+        }
+    EXPECT_GT(compared, image.width() * image.height() / 3);
+    EXPECT_EQ(different, 0);
 }
 
 TEST_F(ScaledTwoScreens, DrawsInTheStimulusScreensOwnPixels)
@@ -472,7 +498,7 @@ TEST_F(ScaledTwoScreens, DrawsInTheStimulusScreensOwnPixels)
     // The 935-pixel disc, 935 of the monitor's 1024 rows: its top is at row
     // 44.5, and pixel (600, 50) is inside it.
     EXPECT_EQ(Flushed(window, QPoint(600, 40)), 0u);
-    EXPECT_EQ(Flushed(window, QPoint(600, 50)), ScreenColour(1));
+    EXPECT_TRUE(ShowsEntry(Flushed(window, QPoint(600, 50)), 1));
 }
 
 int main(int argc, char** argv)

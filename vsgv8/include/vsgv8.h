@@ -9,10 +9,22 @@
  * -----
  * - A palette of 256 entries. Each entry holds a colour as it was given
  *   (three doubles, in the colour space in force when it was given) and that
- *   colour converted to the monitor's RGB, each channel 0..1 after clipping.
+ *   colour converted to the monitor's RGB, each channel 0..1 after clipping,
+ *   at full precision (doubles).
  * - The display's lookup table: the palette's RGB as last loaded by
- *   vsgPaletteWrite. The screen shows every pixel in the lookup table's
- *   colour of its palette index.
+ *   vsgPaletteWrite, at full precision. The screen shows every pixel in the
+ *   lookup table's colour of its palette index, made into output levels
+ *   only when pixels are made: 10 bits a channel on a screen of 30 bits a
+ *   pixel, else 8.
+ * - The spatial dither (CHROMAMATCH_STIMULUS_DITHER=spatial, the default):
+ *   in each channel, each output pixel takes one of the two levels nearest
+ *   the full-precision value, the one above where the value's fraction of a
+ *   level exceeds the threshold of a 64 by 64 blue-noise tile at the
+ *   pixel's place on the output (window, preview or page, each in its own
+ *   pixels; the tile read at a different offset for each channel). The mean
+ *   of the levels over the disc is the full-precision value; a value on a
+ *   level shows that level in every pixel. With "off", every pixel shows the
+ *   nearest level.
  * - VSG_PAGE_COUNT drawing pages, each as large as the stimulus screen in
  *   its own pixels (not the desktop's scaled ones), whose pixels are palette
  *   indices; 1024 by 768 for the preview window on the control screen. One
@@ -60,6 +72,7 @@
  *                                 application's screen list, or its name
  *   CHROMAMATCH_STIMULUS_PROFILE  the monitor's ICC profile file
  *   CHROMAMATCH_STIMULUS_WHITE    the monitor white luminance, cd/m2, > 0
+ *   CHROMAMATCH_STIMULUS_DITHER   spatial (default) or off
  */
 #ifndef VSGV8_H
 #define VSGV8_H
@@ -194,12 +207,13 @@ VSGV8_API int32_t vsgxPaletteRgb(int32_t index, double rgb[3]);
 
 /*
  * The palette index of pixel (column, row) of the display page (row 0 at the
- * top) as the result, and in `rgb` the 8-bit colour the screen shows there.
- * `rgb` may be null.
+ * top) as the result, and in `rgb` the 8-bit colour the page shows there,
+ * dithered at that pixel: what a full-screen window of 8 bits a channel
+ * shows at that pixel. `rgb` may be null.
  */
 VSGV8_API int32_t vsgxDisplayedPixel(int32_t column, int32_t row, uint8_t rgb[3]);
 
-/* Writes the display page as the screen shows it to a PNG file. */
+/* Writes the display page as vsgxDisplayedPixel gives it to a PNG file. */
 VSGV8_API int32_t vsgxWriteDisplayedPage(const char* pngPath);
 
 /*

@@ -52,19 +52,21 @@ std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
         output = MakeHeadlessOutput();
     }
 
-    std::unique_ptr<Device> device(new Device(std::move(converter), pageSize.width(), pageSize.height()));
+    if (settings->dither == DitherMode::Spatial)
+        PrepareDither();
+    std::unique_ptr<Device> device(
+        new Device(std::move(converter), settings->dither, pageSize.width(), pageSize.height()));
     device->output_ = std::move(output);
     device->ShowChange(device->pages_[0].Whole());
     code = Done;
     return device;
 }
 
-Device::Device(std::unique_ptr<ColourConverter> converter, int width, int height)
-    : converter_(std::move(converter))
+Device::Device(std::unique_ptr<ColourConverter> converter, DitherMode dither, int width, int height)
+    : converter_(std::move(converter)), lookup_(dither)
 {
     for (int i = 0; i < PageCount; ++i)
         pages_.emplace_back(width, height);
-    lookup_.fill(ToScreenColour({0, 0, 0}));
 }
 
 void Device::ShowChange(const PixelRect& dirty)
@@ -107,7 +109,6 @@ void Device::SetEntry(int index, const std::array<double, 3>& colour)
         entry.space = colourSpace_;
         entry.rgb = conversion.rgb;
         entry.clipped = conversion.clipped;
-        entry.screen = ToScreenColour(conversion.rgb);
         if (conversion.clipped)
             ++clipCount_;
     }
@@ -137,12 +138,9 @@ std::int32_t Device::PaletteWrite(const std::vector<std::array<double, 3>>& colo
 
     // The screen changes only where the indices whose colour changed lie.
     PixelRect dirty;
-    for (int i = 0; i < PaletteSize; ++i) {
-        if (lookup_[i] != palette_[i].screen) {
-            lookup_[i] = palette_[i].screen;
+    for (int i = 0; i < PaletteSize; ++i)
+        if (lookup_.Load(i, palette_[i].rgb))
             dirty = dirty.United(pages_[displayPage_].Extent(static_cast<std::uint8_t>(i)));
-        }
-    }
     ShowChange(dirty);
     return Done;
 }
@@ -228,10 +226,11 @@ std::int32_t Device::DisplayedPixel(std::int32_t column, std::int32_t row, std::
         return ArgumentError;
     const std::uint8_t index = page.At(column, row);
     if (rgb) {
-        const std::uint32_t colour = lookup_[index];
-        rgb[0] = static_cast<std::uint8_t>(colour >> 16);
-        rgb[1] = static_cast<std::uint8_t>(colour >> 8);
-        rgb[2] = static_cast<std::uint8_t>(colour);
+        // The headless page and a full-screen window show the page pixel
+        // for pixel, dithered in its pixels.
+        const std::uint32_t pixel = lookup_.Tile(index, PixelFormat::Rgb8).At(column, row);
+        for (int channel = 0; channel < 3; ++channel)
+            rgb[channel] = static_cast<std::uint8_t>(LevelOf(pixel, PixelFormat::Rgb8, channel));
     }
     return index;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColourConversion.h"
+#include "LookupTable.h"
 #include "Output.h"
 #include "Page.h"
 #include "Palette.h"
@@ -58,13 +59,13 @@ public:
     void DropOutput();
 
 private:
-    Device(std::unique_ptr<ColourConverter> converter, int width, int height);
+    Device(std::unique_ptr<ColourConverter> converter, DitherMode dither, int width, int height);
     void SetEntry(int index, const std::array<double, 3>& colour);
     void ShowChange(const PixelRect& dirty);
 
     std::unique_ptr<ColourConverter> converter_;
     Palette palette_{};
-    LookupTable lookup_{};
+    LookupTable lookup_;
     std::vector<Page> pages_;
     int colourSpace_ = MonitorRgbSpace;
     int drawPage_ = 0;

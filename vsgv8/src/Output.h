@@ -1,7 +1,7 @@
 #pragma once
 
+#include "LookupTable.h"
 #include "Page.h"
-#include "Palette.h"
 
 #include <cstdint>
 #include <memory>

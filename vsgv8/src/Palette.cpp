@@ -4,12 +4,6 @@
 
 namespace vsgv8 {
 
-std::uint32_t ToScreenColour(Rgb rgb)
-{
-    const auto level = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
-    return 0xff000000u | level(rgb.r) << 16 | level(rgb.g) << 8 | level(rgb.b);
-}
-
 bool IsColour(int space, const std::array<double, 3>& colour)
 {
     for (double v : colour)

@@ -4,7 +4,6 @@
 #include "vsgv8.h"
 
 #include <array>
-#include <cstdint>
 
 namespace vsgv8 {
 
@@ -17,19 +16,11 @@ inline constexpr int MonitorRgbSpace = VSG_CS_MONITOR_RGB; // monitor RGB, 0..1
 struct PaletteEntry {
     std::array<double, 3> colour{};   // as given
     int space = MonitorRgbSpace;      // the space it was given in
-    Rgb rgb{0, 0, 0};                 // on the monitor, after clipping
+    Rgb rgb{0, 0, 0};                 // on the monitor, after clipping, full precision
     bool clipped = false;             // rgb shows another colour than the one given
-    std::uint32_t screen = 0xff000000u; // rgb as the lookup table holds it
 };
 
 using Palette = std::array<PaletteEntry, PaletteSize>;
-
-// The display's lookup table: 0xffRRGGBB, 8 bits a channel, as the screen
-// shows each palette index.
-using LookupTable = std::array<std::uint32_t, PaletteSize>;
-
-// Nearest 8-bit level of each channel.
-std::uint32_t ToScreenColour(Rgb rgb);
 
 // Whether (a, b, c) is a colour of the space: every value finite, and in
 // CIE 1931 a luminance >= 0 with y > 0 unless the luminance is 0 (black).

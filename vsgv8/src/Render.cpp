@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace vsgv8 {
 
 namespace {
-
-constexpr std::uint32_t Black = 0xff000000u;
 
 // Where the page lies in an image of `size`.
 struct Placement {
@@ -33,18 +32,31 @@ int Source(int i, int pageLength, int placedLength)
     return std::min(static_cast<int>((i + 0.5) * pageLength / placedLength), pageLength - 1);
 }
 
-}  // namespace
-
-bool IsRenderTarget(const QImage& image)
+std::optional<PixelFormat> FormatOf(QImage::Format format)
 {
-    const QImage::Format format = image.format();
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-           format == QImage::Format_ARGB32_Premultiplied;
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return PixelFormat::Rgb8;
+    case QImage::Format_RGB30:
+    case QImage::Format_A2RGB30_Premultiplied:
+        return PixelFormat::Rgb10;
+    case QImage::Format_BGR30:
+    case QImage::Format_A2BGR30_Premultiplied:
+        return PixelFormat::Bgr10;
+    default:
+        return std::nullopt;
+    }
 }
 
-QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size)
+}  // namespace
+
+bool IsRenderTarget(const QImage& image) { return FormatOf(image.format()).has_value(); }
+
+QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size, QImage::Format format)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size, format);
     RenderPage(page, lookup, image, image.rect());
     return image;
 }
@@ -52,11 +64,13 @@ QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size)
 void RenderPage(const Page& page, const LookupTable& lookup, QImage& image, const QRect& requested)
 {
     const QRect area = requested & image.rect();
-    if (area.isEmpty())
+    const std::optional<PixelFormat> format = FormatOf(image.format());
+    if (area.isEmpty() || !format)
         return;
+    const std::uint32_t black = BlackPixel(*format);
     if (page.Width() <= 0 || page.Height() <= 0) {
         for (int j = area.top(); j <= area.bottom(); ++j)
-            std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(j)) + area.left(), area.width(), Black);
+            std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(j)) + area.left(), area.width(), black);
         return;
     }
     const Placement p = Place(page, image.size());
@@ -70,24 +84,30 @@ void RenderPage(const Page& page, const LookupTable& lookup, QImage& image, cons
         for (int i = first; i <= last; ++i)
             columns.push_back(Source(i - p.left, page.Width(), p.width));
 
+    // The tile of every index the page may hold, made before the loop.
+    std::array<const ScreenTile*, LookupTable::Size> tiles{};
+    for (int index = 0; index < LookupTable::Size; ++index)
+        if (!page.Extent(static_cast<std::uint8_t>(index)).Empty())
+            tiles[static_cast<std::size_t>(index)] = &lookup.Tile(index, *format);
+
     for (int j = area.top(); j <= area.bottom(); ++j) {
         auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(j));
         if (j < p.top || j >= p.top + p.height || first > last) {
-            std::fill_n(line + area.left(), area.width(), Black);
+            std::fill_n(line + area.left(), area.width(), black);
             continue;
         }
         // Black bars only where the page does not reach.
-        std::fill_n(line + area.left(), first - area.left(), Black);
-        std::fill_n(line + last + 1, area.right() - last, Black);
+        std::fill_n(line + area.left(), first - area.left(), black);
+        std::fill_n(line + last + 1, area.right() - last, black);
         const std::uint8_t* source = page.Row(Source(j - p.top, page.Height(), p.height));
         std::uint32_t* target = line + first;
         if (identity) {
             const std::uint8_t* from = source + (first - p.left);
             for (int i = 0; i <= last - first; ++i)
-                target[i] = lookup[from[i]];
+                target[i] = tiles[from[i]]->At(first + i, j);
         } else {
             for (int i = 0; i <= last - first; ++i)
-                target[i] = lookup[source[columns[i]]];
+                target[i] = tiles[source[columns[i]]]->At(first + i, j);
         }
     }
 }

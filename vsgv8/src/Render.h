@@ -1,7 +1,7 @@
 #pragma once
 
+#include "LookupTable.h"
 #include "Page.h"
-#include "Palette.h"
 
 #include <QImage>
 #include <QRect>
@@ -10,14 +10,18 @@
 namespace vsgv8 {
 
 // The page as the screen shows it, scaled to fit the target with its aspect
-// kept (nearest pixel, centred, black outside the page). At the page's own
-// size every pixel is its palette index's colour. Only the target's pixels
-// within `area` are written. The target must be a 32-bit RGB image (RGB32,
-// ARGB32 or ARGB32_Premultiplied: the colours are opaque).
+// kept (nearest pixel, centred, black outside the page). Each target pixel
+// shows its palette index's colour as that colour's tile has it at the
+// target pixel's own place, so a dither is made in the target's pixels, not
+// in the page's. Only the target's pixels within `area` are written. The
+// target must be a render target: 8 bits a channel (RGB32, ARGB32,
+// ARGB32_Premultiplied) or 10 (RGB30, A2RGB30_Premultiplied, BGR30,
+// A2BGR30_Premultiplied); the colours are opaque.
 void RenderPage(const Page& page, const LookupTable& lookup, QImage& target, const QRect& area);
 
-// The whole page into a new RGB32 image of the given size.
-QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size);
+// The whole page into a new image of the given size and format.
+QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size,
+                  QImage::Format format = QImage::Format_RGB32);
 
 bool IsRenderTarget(const QImage& image);
 

@@ -50,6 +50,16 @@ std::optional<Settings> ReadSettings(std::string& error)
         }
         settings.whiteLuminance = value;
     }
+
+    const std::string dither = Variable(DitherVariable);
+    if (dither.empty() || dither == "spatial") {
+        settings.dither = DitherMode::Spatial;
+    } else if (dither == "off") {
+        settings.dither = DitherMode::Off;
+    } else {
+        error = std::string(DitherVariable) + " is " + Quoted(dither) + "; it must be spatial or off";
+        return std::nullopt;
+    }
     return settings;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dither.h"
+
 #include <optional>
 #include <string>
 
@@ -14,12 +16,14 @@ struct Settings {
     std::string screen;           // empty: the first screen that is not the control screen
     std::string profilePath;      // empty: built-in sRGB
     double whiteLuminance = 80.0; // cd/m2 of the monitor's white
+    DitherMode dither = DitherMode::Spatial;
 };
 
 inline constexpr const char* OutputVariable = "CHROMAMATCH_STIMULUS_OUTPUT";
 inline constexpr const char* ScreenVariable = "CHROMAMATCH_STIMULUS_SCREEN";
 inline constexpr const char* ProfileVariable = "CHROMAMATCH_STIMULUS_PROFILE";
 inline constexpr const char* WhiteVariable = "CHROMAMATCH_STIMULUS_WHITE";
+inline constexpr const char* DitherVariable = "CHROMAMATCH_STIMULUS_DITHER";
 
 // A variable set to the empty string counts as unset. On an invalid value,
 // returns nothing and names the variable and the value in `error`.

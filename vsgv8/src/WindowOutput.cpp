@@ -85,6 +85,15 @@ public:
         setObjectName(QStringLiteral("vsgv8StimulusWindow"));
         setTitle(QStringLiteral("Stimulus"));
         setSurfaceType(QSurface::RasterSurface);
+        // A screen of 30 bits a pixel: a visual of 10 bits a channel, whose
+        // backing store takes the 10-bit levels of the dither.
+        if (screen->depth() >= 30) {
+            QSurfaceFormat format;
+            format.setRedBufferSize(10);
+            format.setGreenBufferSize(10);
+            format.setBlueBufferSize(10);
+            setFormat(format);
+        }
         Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
                                 Qt::WindowDoesNotAcceptFocus;
         if (preview)
@@ -184,13 +193,17 @@ private:
         }
 
         store_.beginPaint(repaint.logical);
-        // Straight into the backing store when it is a 32-bit image of the
-        // window's pixels: a copy less.
+        // Straight into the backing store when it is an image of the
+        // window's pixels in a format the renderer writes: a copy less, and
+        // on a screen of 30 bits a pixel the only way its 10-bit levels
+        // reach the window.
         auto* target = dynamic_cast<QImage*>(store_.paintDevice());
         if (target && IsRenderTarget(*target) && target->size() == pixels) {
             RenderPage(*page_, *lookup_, *target, repaint.device);
         } else {
-            QImage image = RenderPage(*page_, *lookup_, pixels);
+            const QImage::Format format =
+                target && IsRenderTarget(*target) ? target->format() : QImage::Format_RGB32;
+            QImage image = RenderPage(*page_, *lookup_, pixels, format);
             image.setDevicePixelRatio(ratio);
             QPainter painter(store_.paintDevice());
             painter.setCompositionMode(QPainter::CompositionMode_Source);

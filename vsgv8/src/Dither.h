@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ColourConversion.h"
+
+#include <array>
+#include <cstdint>
+
+namespace vsgv8 {
+
+// How a palette colour's full-precision monitor RGB becomes output levels.
+enum class DitherMode {
+    Spatial,   // each pixel one of the two nearest levels, by a threshold tile
+    Off,       // every pixel the nearest level
+};
+
+// The pixel formats the renderer writes: 8 bits a channel, 0xffRRGGBB; or
+// 10 bits a channel with the two top bits set (opaque), red in bits 20-29
+// (Rgb10) or blue there (Bgr10).
+enum class PixelFormat { Rgb8, Rgb10, Bgr10 };
+
+inline constexpr int PixelFormatCount = 3;
+
+// Side of the dither's threshold tile, output pixels.
+inline constexpr int DitherTileSide = 64;
+
+// The rank, 0 .. DitherTileSide² - 1, of the threshold of output pixel
+// (column, row) in channel 0 (red), 1 (green) or 2 (blue). A pixel whose
+// value lies a fraction f of a level above a level shows the level above
+// when its rank is below f · DitherTileSide², rounded to the nearest rank.
+int DitherRank(int channel, int column, int row);
+
+// Makes the threshold tile, once a process (tens of milliseconds), so that
+// it is not made inside the first frame.
+void PrepareDither();
+
+// A palette colour as output pixels, one for each position of the threshold
+// tile: output pixel (column, row) shows At(column, row).
+class ScreenTile {
+public:
+    ScreenTile(Rgb rgb, DitherMode mode, PixelFormat format);
+    std::uint32_t At(int column, int row) const { return pixels_[static_cast<std::size_t>(Offset(column, row))]; }
+
+    // Where output pixel (column, row) falls in the tile.
+    static int Offset(int column, int row)
+    {
+        return (row & (DitherTileSide - 1)) * DitherTileSide + (column & (DitherTileSide - 1));
+    }
+
+private:
+    std::array<std::uint32_t, DitherTileSide * DitherTileSide> pixels_;
+};
+
+// The opaque black of the format.
+std::uint32_t BlackPixel(PixelFormat format);
+
+// The levels of one channel of a pixel of the format, and their count - 1.
+int LevelOf(std::uint32_t pixel, PixelFormat format, int channel);
+int MaxLevel(PixelFormat format);
+
+}  // namespace vsgv8
