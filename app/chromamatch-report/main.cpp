@@ -1,4 +1,5 @@
 // chromamatch-report: a run's report rebuilt from its journal.
+#include "ProgramVersion.h"
 #include "console/LocaleRegionalSource.h"
 #include "console/ReportCommand.h"
 
@@ -8,6 +9,12 @@
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--version") {
+            std::cout << "chromamatch-report " << ProgramVersion << '\n';
+            return 0;
+        }
+    }
     const std::vector<std::string> args(argv + 1, argv + argc);
     return RunReportCommand(args, LocaleRegionalSource().Current(), std::cout, std::cerr);
 }

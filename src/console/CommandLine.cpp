@@ -28,6 +28,8 @@ const char* const Help =
     "                                (default 80)\n"
     "  CHROMAMATCH_STIMULUS_DITHER   spatial (default): the disc's mean shows the\n"
     "                                exact colour; off: a uniform nearest level\n"
+    "  CHROMAMATCH_JOURNAL_DIR       the folder of the run journals (default\n"
+    "                                ~/.local/share/chromamatch/journal)\n"
     "  LANG, LC_ALL                  decimal symbol, date and time of the reports\n"
     "\n"
     "Options:\n"

@@ -34,6 +34,7 @@ const char* const Usage =
     "\n"
     "Options:\n"
     "  --help     show this text\n"
+    "  --version  show the version\n"
     "\n"
     "Exit status: 0 written; 1 the report could not be written; 2 bad arguments,\n"
     "a journal that cannot be read or is broken (the message names the line), or\n"

@@ -59,6 +59,7 @@ void RecordSample(ExperimentState& state, const World& world)
         n, state.samples[n], state.pointerColour.x, state.pointerColour.y,
         InGamut(state.planeX, state.planeY),
         InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius),
+        state.pointerInMonitor,
     });
 
     // Over all samples whatever their preset, by the report's rule.

@@ -13,15 +13,15 @@ using namespace std::chrono;
 // One list of the columns, so the header, the writer and the reader agree.
 enum Column {
     RunStart, Number, Time, StartU, StartV, ChosenU, ChosenV, X, Y, WhiteU, WhiteV, Radius, Preset, InGamut,
-    InCircle, ColumnCount
+    InCircle, InMonitor, ColumnCount
 };
 constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
     "run_start", "sample", "time_utc", "start_u", "start_v", "chosen_u", "chosen_v", "x", "y",
-    "white_u", "white_v", "radius", "preset", "in_gamut", "in_circle",
+    "white_u", "white_v", "radius", "preset", "in_gamut", "in_circle", "in_monitor",
 };
 constexpr std::string_view Header =
     "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
-    "in_gamut,in_circle";
+    "in_gamut,in_circle,in_monitor";
 
 constexpr int MaxPreset = 32;
 
@@ -156,7 +156,7 @@ JournalRow ReadRow(const Row& row, int expectedNumber)
     const ReferenceWhite white{row.RealAt(WhiteU), row.RealAt(WhiteV), row.RealAt(Radius)};
     const int preset = row.IntegerAt(Preset, 1, MaxPreset);
     if (row[Number].empty()) {
-        for (Column c : {StartU, StartV, ChosenU, ChosenV, X, Y, InGamut, InCircle})
+        for (Column c : {StartU, StartV, ChosenU, ChosenV, X, Y, InGamut, InCircle, InMonitor})
             if (!row[c].empty())
                 row.RefuseField(c, "stands in a preset store, which has no sample number");
         result.event = JournalPresetStore{preset, white};
@@ -171,6 +171,7 @@ JournalRow ReadRow(const Row& row, int expectedNumber)
         Sample{row.RealAt(StartU), row.RealAt(StartV), row.RealAt(ChosenU), row.RealAt(ChosenV), white.whiteU,
                white.whiteV, white.radius, preset},
         row.RealAt(X), row.RealAt(Y), row.IntegerAt(InGamut, 0, 1), row.IntegerAt(InCircle, 0, 1),
+        row.IntegerAt(InMonitor, 0, 1),
     };
     return result;
 }
@@ -218,6 +219,7 @@ std::string FormatJournalRow(const JournalRow& row)
         fields[Preset] = std::to_string(s.preset);
         fields[InGamut] = std::to_string(sample->inGamut);
         fields[InCircle] = std::to_string(sample->inCircle);
+        fields[InMonitor] = std::to_string(sample->inMonitor);
     } else {
         const auto& store = std::get<JournalPresetStore>(row.event);
         fields[WhiteU] = Real(store.white.whiteU);

@@ -10,8 +10,9 @@
 using UtcTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
 // A recorded sample as the journal keeps it: the report's row, the number it
-// was recorded under, the chosen colour's CIE 1931 (x, y) and the gamut and
-// tolerance-circle tests (1 or 0) at the chosen point.
+// was recorded under, the chosen colour's CIE 1931 (x, y), the gamut and
+// tolerance-circle tests (1 or 0) at the chosen point, and whether the
+// stimulus monitor showed that colour exactly (1) or had to clip it (0).
 struct JournalSample {
     int number;
     Sample sample;
@@ -19,6 +20,7 @@ struct JournalSample {
     double y;
     int inGamut;
     int inCircle;
+    int inMonitor;
 };
 
 // A white stored into a preset slot (1 to 32). The report's summary shows the

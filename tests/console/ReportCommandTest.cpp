@@ -35,7 +35,7 @@ void WriteAll(const std::filesystem::path& path, const std::string& text)
 JournalRow SampleRow(int number, double chosenU, int preset, seconds after)
 {
     return {RunStart, RunStart + after,
-            JournalSample{number, Sample{0.25, 0.46, chosenU, 0.45, 0.24, 0.46, 0.01, preset}, 0.3, 0.31, 1, 0}};
+            JournalSample{number, Sample{0.25, 0.46, chosenU, 0.45, 0.24, 0.46, 0.01, preset}, 0.3, 0.31, 1, 0, 1}};
 }
 
 // Two samples under preset 5, a store into slot 5 between them, one more
@@ -182,8 +182,9 @@ TEST(ReportCommand, RefusesWithStatusTwoAndWritesNothing)
         for (const auto& entry : std::filesystem::directory_iterator(directory.Path()))
             left.insert(entry.path().filename().string());
         EXPECT_EQ(left, c.journal.empty() ? std::set<std::string>{} : std::set<std::string>{"run.csv"});
-        if (!c.journal.empty())
+        if (!c.journal.empty()) {
             EXPECT_EQ(ReadAll("run.csv"), c.journal);
+        }
     }
 }
 

@@ -37,7 +37,7 @@ sample_rows=$(awk -F, 'NR > 1 && $2 != ""' "$journal" | wc -l)
 store_rows=$(awk -F, 'NR > 1 && $2 == "" && $13 == "2"' "$journal" | wc -l)
 [[ $store_rows -eq 1 ]] || fail "the journal lacks the store into slot 2: $(cat "$journal")"
 # A decimal comma would split a number into two fields.
-awk -F, 'NF != 15 { exit 1 }' "$journal" || fail "the journal's rows are not 15 fields: $(cat "$journal")"
+awk -F, 'NF != 16 { exit 1 }' "$journal" || fail "the journal's rows are not 16 fields: $(cat "$journal")"
 
 (cd "$workdir" && env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=hu_HU.UTF-8 \
   "$report_tool" "$journal" rebuilt.txt) 2>"$workdir/report-stderr.txt" ||

@@ -114,16 +114,19 @@ TEST_F(Sampling, JournalsEachSampleWithItsColourAndTests)
         int planeX, planeY;
         ReferenceWhite white;
         int inGamut, inCircle;
+        bool monitorShowsExactly;
     };
     const Case cases[] = {
-        {"in the gamut, inside the circle", 283, 543, {0.24, 0.46, 0.01}, 1, 1},
-        {"in the gamut, outside the circle", 300, 544, {0.24, 0.46, 0.01}, 1, 0},
-        {"outside the gamut", 10, 10, {0.24, 0.46, 0.01}, 0, 0},
+        {"in the gamut, inside the circle", 283, 543, {0.24, 0.46, 0.01}, 1, 1, true},
+        {"in the gamut, outside the circle", 300, 544, {0.24, 0.46, 0.01}, 1, 0, true},
+        {"outside the gamut", 10, 10, {0.24, 0.46, 0.01}, 0, 0, false},
+        {"in the gamut, clipped by the monitor", 300, 544, {0.24, 0.46, 0.01}, 1, 0, false},
     };
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         state.white = c.white;
+        fake.stimulus.showsExactly = c.monitorShowsExactly;
         ClickAt(c.planeX, c.planeY);
         ++number;
         ASSERT_EQ(fake.journal.samples.size(), static_cast<std::size_t>(number));
@@ -138,6 +141,7 @@ TEST_F(Sampling, JournalsEachSampleWithItsColourAndTests)
         EXPECT_EQ(kept.y, state.pointerColour.y);
         EXPECT_EQ(kept.inGamut, c.inGamut);
         EXPECT_EQ(kept.inCircle, c.inCircle);
+        EXPECT_EQ(kept.inMonitor, c.monitorShowsExactly ? 1 : 0);
     }
 }
 

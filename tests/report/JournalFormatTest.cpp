@@ -16,7 +16,7 @@ const UtcTime ClickTime = sys_days{2026y / March / 14} + 9h + 6min + 1s + 5ms;
 
 JournalRow SampleRow(int number, const Sample& sample)
 {
-    return {RunStart, ClickTime, JournalSample{number, sample, 0.37213, 0.29993, 1, 0}};
+    return {RunStart, ClickTime, JournalSample{number, sample, 0.37213, 0.29993, 1, 0, 1}};
 }
 
 const Sample Third{300 / 1180.0, 544 / 1180.0, 236 / 1180.0, 555 / 1180.0, 0.24, 0.46, 0.01, 1};
@@ -39,15 +39,15 @@ TEST(JournalFormat, WritesTheHeaderAndRowsAsFixedText)
     // to the documented form, byte for byte with the CR LF ends.
     EXPECT_EQ(Header(),
               "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
-              "in_gamut,in_circle\r\n");
+              "in_gamut,in_circle,in_monitor\r\n");
     EXPECT_EQ(FormatJournalRow(SampleRow(3, Third)),
               "2026-03-14T09:05:07.250Z,3,2026-03-14T09:06:01.005Z,0.25423728813559321,0.46101694915254238,"
               "0.20000000000000001,0.47033898305084748,0.37213000000000002,0.29992999999999997,"
-              "0.23999999999999999,0.46000000000000002,0.01,1,1,0\r\n");
+              "0.23999999999999999,0.46000000000000002,0.01,1,1,0,1\r\n");
     const JournalPresetStore store{32, {0.1 + 0.2, -8e-17, 2.0837010502455788e-19}};
     EXPECT_EQ(FormatJournalRow({RunStart, ClickTime, store}),
               "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,,,,,0.30000000000000004,"
-              "-8.0000000000000006e-17,2.0837010502455788e-19,32,,\r\n");
+              "-8.0000000000000006e-17,2.0837010502455788e-19,32,,,\r\n");
     EXPECT_EQ(JournalFileName(RunStart, 4711), "2026-03-14T090507Z-4711.csv");
 }
 
@@ -135,23 +135,24 @@ TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
         {"another header", "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.\r\n" + row1, 1, "the header"},
         {"header cut short", Header().substr(0, 20), 1, "the header"},
         {"header without its line end", std::string(JournalHeader()), 1, "no line end"},
-        {"a field too few", with(",1,0\r\n", ",1\r\n"), 3, "15 fields expected, found 14"},
-        {"decimal comma", with("0.20000000000000001", "0,20000000000000001"), 3, "15 fields expected, found 16"},
+        {"a field too few", with(",1,0,1\r\n", ",1,0\r\n"), 3, "16 fields expected, found 15"},
+        {"decimal comma", with("0.20000000000000001", "0,20000000000000001"), 3, "16 fields expected, found 17"},
         {"not a number", with("0.20000000000000001", "0.2x"), 3, "chosen_u: \"0.2x\" is not a number"},
         {"not finite", with("0.20000000000000001", "nan"), 3, "chosen_u: \"nan\" is not a number"},
         {"empty number", with("0.20000000000000001", ""), 3, "chosen_u: \"\" is not a number"},
         {"preset out of range", with(",0.01,1,1,0", ",0.01,33,1,0"), 3, "preset: \"33\" is not from 1 to 32"},
-        {"flag out of range", with(",1,1,0\r", ",1,2,0\r"), 3, "in_gamut: \"2\" is not from 0 to 1"},
+        {"flag out of range", with(",1,1,0,1\r", ",1,2,0,1\r"), 3, "in_gamut: \"2\" is not from 0 to 1"},
+        {"monitor flag out of range", with(",1,0,1\r", ",1,0,2\r"), 3, "in_monitor: \"2\" is not from 0 to 1"},
         {"sample number repeated", head + row1, 3, "sample number 2 expected, found 1"},
         {"sample number skipped", with("Z,2,", "Z,3,"), 3, "sample number 2 expected, found 3"},
         {"time of no form", with("09:06:01.005Z", "09:06:01Z"), 3, "time_utc"},
         {"impossible date", with("2026-03-14T09:06", "2026-02-30T09:06"), 3, "not a valid date"},
         {"store with a chosen point",
-         head + "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,,\r\n", 3,
+         head + "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,,,\r\n", 3,
          "chosen_u: \"0.2\" stands in a preset store"},
         {"rows of another run", with("2026-03-14T09:05:07.250Z,2", "2026-03-14T10:05:07.250Z,2"), 3,
          "rows of two runs"},
-        {"blank line", head + "\r\n", 3, "15 fields expected, found 1"},
+        {"blank line", head + "\r\n", 3, "16 fields expected, found 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
