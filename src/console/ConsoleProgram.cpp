@@ -81,6 +81,9 @@ int RunConsole(int argc, char** argv)
     // report failed: said where no window is waited for.
     if (!window.UnsavedReport().empty()) {
         std::cerr << "chromamatch: " << window.UnsavedReport() << '\n';
+        if (!journal.path().empty())
+            std::cerr << "chromamatch: every sample of this run is in the journal " << journal.path()
+                      << "; chromamatch-report rebuilds the report from it.\n";
         return EXIT_FAILURE;
     }
     return status;

@@ -84,4 +84,6 @@ ends_promptly "SIGTERM without a working folder"
 [[ $exit_code -eq 1 ]] || fail "SIGTERM without a working folder: exit code $exit_code, not 1"
 grep -q 'ended without writing "data.txt": The working folder no longer exists\.' "$workdir/stderr.txt" ||
   fail "standard error does not say why data.txt was not written"
+grep -q "every sample of this run is in the journal $workdir/journal/" "$workdir/stderr.txt" ||
+  fail "standard error does not point to the run's journal: $(cat "$workdir/stderr.txt")"
 echo "PASS"
