@@ -98,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 9: {
             std::uint8_t rgb[3];
             const std::int32_t column = in.integer();
-            CheckResult(vsgxDisplayedPixel(column, in.integer(), rgb));
+            // The pixel's palette index, or a refusal.
+            const std::int32_t result = vsgxDisplayedPixel(column, in.integer(), rgb);
+            Check(result < VSG_PALETTE_SIZE && (result >= 0 || result >= VSG_ERR_FILE));
             break;
         }
         case 10:
