@@ -81,9 +81,12 @@ int RunConsole(int argc, char** argv)
     // report failed: said where no window is waited for.
     if (!window.UnsavedReport().empty()) {
         std::cerr << "chromamatch: " << window.UnsavedReport() << '\n';
-        if (!journal.path().empty())
+        if (journal.UpToDate())
             std::cerr << "chromamatch: every sample of this run is in the journal " << journal.path()
                       << "; chromamatch-report rebuilds the report from it.\n";
+        else if (!journal.path().empty())
+            std::cerr << "chromamatch: the journal " << journal.path()
+                      << " could not be written either: the samples since its last whole row are lost.\n";
         return EXIT_FAILURE;
     }
     return status;

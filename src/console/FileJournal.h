@@ -35,6 +35,8 @@ public:
 
     // The file's path, also before it could be created.
     const std::string& path() const { return path_; }
+    // Every row appended so far is on the disk.
+    bool UpToDate() const { return fd_ >= 0 && pending_.empty(); }
 
     static UtcTime SystemNow();
 

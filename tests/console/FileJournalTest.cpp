@@ -146,6 +146,7 @@ TEST(FileJournal, AFolderThatCannotBeMadeIsToldOnceAndTheRowsWaitForIt)
     EXPECT_THAT(journal.told[0], HasSubstr("The journal " + (folder / FileName).string() + " cannot be created: "
                                            + std::strerror(ENOTDIR)));
     EXPECT_THAT(journal.told[0], HasSubstr("F4 writes data.txt"));
+    EXPECT_FALSE(journal.file.UpToDate()) << "rows wait in memory";
 
     // Once the folder can be made, the next row brings every row before it.
     std::filesystem::remove(directory.Path() / "home");
@@ -153,6 +154,7 @@ TEST(FileJournal, AFolderThatCannotBeMadeIsToldOnceAndTheRowsWaitForIt)
     const ParsedJournal read = ParseJournal(ReadAll(folder / FileName));
     ASSERT_THAT(read.rows, SizeIs(3));
     EXPECT_EQ(std::get<JournalSample>(read.rows[2].event).number, 3);
+    EXPECT_TRUE(journal.file.UpToDate());
     EXPECT_THAT(journal.told, SizeIs(1));
 }
 
