@@ -53,6 +53,6 @@ fi
 
 # Without OUTPUT it will not write over the data.txt that is there.
 status=0
-(cd "$workdir" && "$report_tool" "$journal") 2>/dev/null || status=$?
+(cd "$workdir" && "$report_tool" "$journal") 2>"$workdir/report-stderr.txt" || status=$?
 [[ $status -eq 2 ]] || fail "chromamatch-report without OUTPUT gave status $status over an existing data.txt"
 echo "PASS"

@@ -18,14 +18,42 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 workdir=$(mktemp -d "${TMPDIR:-/tmp}/chromamatch-e2e-XXXXXX")
 program_pid=""
 
+# In a build with the sanitizers every program a test starts writes what
+# AddressSanitizer and LeakSanitizer report to a file of its own here
+# (sanitizer.PID), wherever its standard error goes. UndefinedBehaviorSanitizer
+# writes to standard error (its log_path loses the report when both run in
+# one program), which every test keeps in a .txt file here. Any report fails
+# the test, however its exit status is judged. Elsewhere nobody reads the
+# variable.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$workdir/sanitizer"
+
+sanitizer_reports() {
+  compgen -G "$workdir/sanitizer.*" >/dev/null ||
+    grep -lq ': runtime error: ' "$workdir"/*.txt 2>/dev/null
+}
+
+# A program still running at the end is asked to end as the system would
+# (SIGTERM), so that a sanitized build looks for leaks as it exits; one that
+# has not ended within 10 s is killed.
 cleanup() {
   if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
-    kill -KILL "$program_pid" 2>/dev/null || true
+    kill -TERM "$program_pid" 2>/dev/null || true
+    wait_until 10 program_ended || kill -KILL "$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
   fi
   xvfb_stop
+  local reported=0
+  if sanitizer_reports; then
+    reported=1
+    echo "FAIL: a sanitizer reported:" >&2
+    cat "$workdir"/sanitizer.* 2>/dev/null >&2 || true
+    grep -h -A 20 ': runtime error: ' "$workdir"/*.txt >&2 || true
+  fi
   chmod -R u+w "$workdir" 2>/dev/null || true
   rm -rf "$workdir"
+  if ((reported)); then
+    exit 1
+  fi
 }
 trap cleanup EXIT
 
