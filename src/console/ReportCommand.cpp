@@ -123,7 +123,7 @@ std::unique_ptr<ExperimentState> Replay(const std::vector<JournalRow>& rows)
             state->samples[++state->sampleCount] = sample->sample;
         else {
             const auto& store = std::get<JournalPresetStore>(row.event);
-            state->preset(store.slot) = store.white;
+            state->Preset(store.slot) = store.white;
         }
     }
     return state;
