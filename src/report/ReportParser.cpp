@@ -218,7 +218,7 @@ ParsedReport ParseReport(std::string_view text, double chromaticityBound)
     if (expect("the header " + Quoted(SampleHeader)).text != SampleHeader)
         Fail(line.number, "expected the header " + Quoted(SampleHeader) + ", found " + Quoted(line.text));
 
-    const std::string ruleText = "the rule of 91 \"-\" characters";
+    const std::string ruleText = "the rule of " + std::to_string(RuleLength) + " \"-\" characters";
     for (;;) {
         expect("sample row " + std::to_string(report.samples.size() + 1) + " or " + ruleText);
         if (IsRule(line.text)) {
