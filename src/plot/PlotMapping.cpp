@@ -127,11 +127,6 @@ QPointF PlotMapping::ToPixel(double u, double v) const
     return {frame_.left() + (u - view_.uMin) * scale_, frame_.bottom() - (v - view_.vMin) * scale_};
 }
 
-UvChromaticity PlotMapping::ToChromaticity(QPointF pixel) const
-{
-    return {view_.uMin + (pixel.x() - frame_.left()) / scale_, view_.vMin + (frame_.bottom() - pixel.y()) / scale_};
-}
-
 Ticks TicksFor(double lo, double hi, int maxCount)
 {
     Ticks ticks{{}, 0};

@@ -50,7 +50,6 @@ public:
     PlotMapping(const ViewWindow& view, const QRectF& frame);
 
     QPointF ToPixel(double u, double v) const;
-    UvChromaticity ToChromaticity(QPointF pixel) const;
     double PixelsPerUnit() const { return scale_; }
     const ViewWindow& View() const { return view_; }
 

@@ -30,10 +30,6 @@ TEST(PlotMapping, OneScaleOnBothAxesWithVUpwards)
     const QPointF up = m.ToPixel(0.2, 0.471);
     EXPECT_NEAR(right.x() - p.x(), p.y() - up.y(), 1e-9) << "same pixels per unit on u' and v'";
     EXPECT_LT(up.y(), p.y()) << "v' grows upwards";
-
-    const UvChromaticity back = m.ToChromaticity(p);
-    EXPECT_NEAR(back.u, 0.2, 1e-15);
-    EXPECT_NEAR(back.v, 0.47, 1e-15);
 }
 
 TEST(FitView, CoversPointsWhitesCirclesAndEllipsesButStartsOnlyWhenAsked)
