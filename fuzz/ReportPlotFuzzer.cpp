@@ -28,16 +28,16 @@ void Check(bool holds)
 
 void CheckMapping(const PlotMapping& mapping, const QRectF& frame)
 {
-    const ViewWindow& v = mapping.view();
+    const ViewWindow& v = mapping.View();
     Check(std::isfinite(v.uMin) && std::isfinite(v.uMax) && std::isfinite(v.vMin) && std::isfinite(v.vMax));
     Check(v.uMax > v.uMin && v.vMax > v.vMin);
-    Check(std::isfinite(mapping.pixelsPerUnit()) && mapping.pixelsPerUnit() > 0);
+    Check(std::isfinite(mapping.PixelsPerUnit()) && mapping.PixelsPerUnit() > 0);
     for (const Ticks& ticks : {TicksFor(v.uMin, v.uMax, MaxTicks), TicksFor(v.vMin, v.vMax, MaxTicks)}) {
         Check(ticks.values.size() <= MaxTicks + 1);
         for (const double t : ticks.values)
             Check(std::isfinite(t));
     }
-    const QPointF centre = mapping.toPixel((v.uMin + v.uMax) / 2, (v.vMin + v.vMax) / 2);
+    const QPointF centre = mapping.ToPixel((v.uMin + v.uMax) / 2, (v.vMin + v.vMax) / 2);
     Check(frame.adjusted(-1, -1, 1, 1).contains(centre));
 }
 
@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(!g.samples.empty() && !g.whites.empty());
             const Ellipse e = CovarianceEllipse(g.chosen, 2.0);
             Check(std::isfinite(e.semiMajor) && std::isfinite(e.semiMinor));
-            const QPointF centre = mapping.toPixel(e.centreU, e.centreV);
+            const QPointF centre = mapping.ToPixel(e.centreU, e.centreV);
             Check(std::isfinite(centre.x()) && std::isfinite(centre.y()));
-            const double a = e.semiMajor * mapping.pixelsPerUnit();
-            ClipPolyline(EllipsePolygon(centre, a, e.semiMinor * mapping.pixelsPerUnit(), e.angle), frame);
+            const double a = e.semiMajor * mapping.PixelsPerUnit();
+            ClipPolyline(EllipsePolygon(centre, a, e.semiMinor * mapping.PixelsPerUnit(), e.angle), frame);
         }
     }
     return 0;

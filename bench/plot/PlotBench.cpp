@@ -53,10 +53,10 @@ BENCHMARK(BM_FillImage)->Unit(benchmark::kMillisecond);
 void BM_RenderFullReport(benchmark::State& state)
 {
     const PlotRenderer renderer(FullReport(), "data.txt", {state.range(0) != 0, false});
-    QImage image(renderer.size(), QImage::Format_RGB32);
+    QImage image(renderer.Size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
-        renderer.render(painter);
+        renderer.Render(painter);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -68,9 +68,9 @@ void BM_RenderFullReportToPng(benchmark::State& state)
 {
     const PlotRenderer renderer(FullReport(), "data.txt", {});
     for (auto _ : state) {
-        QImage image(renderer.size(), QImage::Format_RGB32);
+        QImage image(renderer.Size(), QImage::Format_RGB32);
         QPainter painter(&image);
-        renderer.render(painter);
+        renderer.Render(painter);
         painter.end();
         QByteArray png;
         QBuffer buffer(&png);
@@ -121,7 +121,7 @@ void BM_PlotDistinctWhites(benchmark::State& state)
     for (auto _ : state) {
         const PlotRenderer renderer(ParseReport(text, 10), "made-up.txt", {});
         QPainter painter(&image);
-        renderer.render(painter);
+        renderer.Render(painter);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }

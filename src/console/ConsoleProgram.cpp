@@ -66,7 +66,7 @@ int RunConsole(int argc, char** argv)
 
     journal.Open();
     // A closing report that cannot be written points the operator to it.
-    window.SetJournalPath(journal.path());
+    window.SetJournalPath(journal.Path());
     // What an earlier run killed while replacing a report left behind.
     for (const char* report : {RunningReportFile, ClosingReportFile})
         RemoveStaleTemporaryFiles(".", report);
@@ -82,10 +82,10 @@ int RunConsole(int argc, char** argv)
     if (!window.UnsavedReport().empty()) {
         std::cerr << "chromamatch: " << window.UnsavedReport() << '\n';
         if (journal.UpToDate())
-            std::cerr << "chromamatch: every sample of this run is in the journal " << journal.path()
+            std::cerr << "chromamatch: every sample of this run is in the journal " << journal.Path()
                       << "; chromamatch-report rebuilds the report from it.\n";
-        else if (!journal.path().empty())
-            std::cerr << "chromamatch: the journal " << journal.path()
+        else if (!journal.Path().empty())
+            std::cerr << "chromamatch: the journal " << journal.Path()
                       << " could not be written either: the samples since its last whole row are lost.\n";
         return EXIT_FAILURE;
     }

@@ -34,7 +34,7 @@ public:
     void AppendPresetStore(const JournalPresetStore& store) override;
 
     // The file's path, also before it could be created.
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
     // Every row appended so far is on the disk.
     bool UpToDate() const { return fd_ >= 0 && pending_.empty(); }
 

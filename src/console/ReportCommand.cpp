@@ -1,5 +1,6 @@
 #include "console/ReportCommand.h"
 
+#include "experiment/ClosingReport.h"
 #include "experiment/ExperimentState.h"
 #include "report/IoError.h"
 #include "report/JournalFormat.h"
@@ -40,7 +41,6 @@ const char* const Usage =
     "a journal that cannot be read or is broken (the message names the line), or\n"
     "an existing data.txt. Nothing is written unless the status is 0.\n";
 
-const char* const DefaultOutput = "data.txt";
 const char* const Name = "chromamatch-report: ";
 
 // A journal of 1001 samples is under 400 kB; stores add 150 bytes each.
@@ -123,7 +123,7 @@ std::unique_ptr<ExperimentState> Replay(const std::vector<JournalRow>& rows)
             state->samples[++state->sampleCount] = sample->sample;
         else {
             const auto& store = std::get<JournalPresetStore>(row.event);
-            state->preset(store.slot) = store.white;
+            state->Preset(store.slot) = store.white;
         }
     }
     return state;
@@ -151,7 +151,7 @@ int RunReportCommand(const std::vector<std::string>& args, const RegionalSetting
         return 2;
     }
     const std::string& journalPath = positional[0];
-    const std::string output = positional.size() == 2 ? positional[1] : DefaultOutput;
+    const std::string output = positional.size() == 2 ? positional[1] : ClosingReportFile;
 
     std::string problem;
     const std::optional<std::string> text = ReadJournal(journalPath, problem);

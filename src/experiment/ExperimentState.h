@@ -23,8 +23,8 @@ struct ExperimentState {
     int currentPreset;       // 1 to 32
 
     // Slots numbered 1 to 32.
-    PresetSlot& preset(int number) { return presets[number - 1]; }
-    const PresetSlot& preset(int number) const { return presets[number - 1]; }
+    PresetSlot& Preset(int number) { return presets[number - 1]; }
+    const PresetSlot& Preset(int number) const { return presets[number - 1]; }
     PresetSlots presets;
 
     SampleTable samples;

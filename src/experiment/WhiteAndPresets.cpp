@@ -67,7 +67,7 @@ void SelectPreset(ExperimentState& state, const World& world, int direction)
 void StorePreset(ExperimentState& state, const World& world)
 {
     const ReferenceWhite& white = state.white;
-    state.preset(state.currentPreset) = white;
+    state.Preset(state.currentPreset) = white;
     world.labels.SetLabelText(LabelNumber::SlotContent(state.currentPreset),
         "u'=" + TwoDecimals(white.whiteU, world) + "   v'=" + TwoDecimals(white.whiteV, world)
             + "   R=" + TwoDecimals(white.radius, world));
@@ -77,7 +77,7 @@ void StorePreset(ExperimentState& state, const World& world)
 
 void LoadPreset(ExperimentState& state, const World& world)
 {
-    state.white = state.preset(state.currentPreset);
+    state.white = state.Preset(state.currentPreset);
     ShowWhite(state, world);
     Sound(world.tones, Cue::Load);
 }

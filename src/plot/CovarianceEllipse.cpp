@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 PointStatistics ComputeStatistics(std::span<const UvChromaticity> points)
 {
@@ -16,16 +15,8 @@ PointStatistics ComputeStatistics(std::span<const UvChromaticity> points)
     // The mean by the rule of the report's summary; the covariance about it
     // in a second pass, as one-pass sums of squares would cancel for a spread
     // that is tiny against its mean.
-    std::vector<double> us;
-    std::vector<double> vs;
-    us.reserve(points.size());
-    vs.reserve(points.size());
-    for (const UvChromaticity& p : points) {
-        us.push_back(p.u);
-        vs.push_back(p.v);
-    }
-    s.meanU = PopulationStatistics(us).mean;
-    s.meanV = PopulationStatistics(vs).mean;
+    s.meanU = PopulationStatisticsOf(points, &UvChromaticity::u).mean;
+    s.meanV = PopulationStatisticsOf(points, &UvChromaticity::v).mean;
     double ssU = 0, ssV = 0, sp = 0;
     for (const UvChromaticity& p : points) {
         const double du = p.u - s.meanU;

@@ -111,8 +111,8 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
         report = ParseReport(file.text, ChromaticityBound);
     } catch (const ReportParseError& e) {
         err << "chromamatch-plot: " << reportName;
-        if (e.line() > 0)
-            err << ", line " << e.line();
+        if (e.LineNumber() > 0)
+            err << ", line " << e.LineNumber();
         err << ": " << e.what() << "\nNo picture written: " << reportName
             << " is not a complete report of chromamatch.\n";
         return PlotExitRefused;

@@ -122,14 +122,9 @@ PlotMapping::PlotMapping(const ViewWindow& requested, const QRectF& frame) : fra
     view_ = {midU - halfU, midU + halfU, midV - halfV, midV + halfV};
 }
 
-QPointF PlotMapping::toPixel(double u, double v) const
+QPointF PlotMapping::ToPixel(double u, double v) const
 {
     return {frame_.left() + (u - view_.uMin) * scale_, frame_.bottom() - (v - view_.vMin) * scale_};
-}
-
-UvChromaticity PlotMapping::toChromaticity(QPointF pixel) const
-{
-    return {view_.uMin + (pixel.x() - frame_.left()) / scale_, view_.vMin + (frame_.bottom() - pixel.y()) / scale_};
 }
 
 Ticks TicksFor(double lo, double hi, int maxCount)

@@ -49,10 +49,9 @@ class PlotMapping {
 public:
     PlotMapping(const ViewWindow& view, const QRectF& frame);
 
-    QPointF toPixel(double u, double v) const;
-    UvChromaticity toChromaticity(QPointF pixel) const;
-    double pixelsPerUnit() const { return scale_; }
-    const ViewWindow& view() const { return view_; }
+    QPointF ToPixel(double u, double v) const;
+    double PixelsPerUnit() const { return scale_; }
+    const ViewWindow& View() const { return view_; }
 
 private:
     ViewWindow view_;

@@ -24,9 +24,9 @@ constexpr int PictureDpi = 96;
 
 void PaintPng(const PlotRenderer& renderer, QIODevice& device)
 {
-    QImage image(renderer.size(), QImage::Format_RGB32);
+    QImage image(renderer.Size(), QImage::Format_RGB32);
     QPainter painter(&image);
-    renderer.render(painter);
+    renderer.Render(painter);
     painter.end();
     if (!image.save(&device, "PNG"))
         throw PlotWriteError("the PNG encoder failed");
@@ -36,14 +36,14 @@ void PaintSvg(const PlotRenderer& renderer, QIODevice& device, const QString& ti
 {
     QSvgGenerator svg;
     svg.setOutputDevice(&device);
-    svg.setSize(renderer.size());
-    svg.setViewBox(QRect(QPoint(0, 0), renderer.size()));
+    svg.setSize(renderer.Size());
+    svg.setViewBox(QRect(QPoint(0, 0), renderer.Size()));
     svg.setResolution(PictureDpi);
     svg.setTitle(title);
     QPainter painter;
     if (!painter.begin(&svg))
         throw PlotWriteError("the SVG generator could not start");
-    renderer.render(painter);
+    renderer.Render(painter);
     painter.end();
 }
 
@@ -53,7 +53,7 @@ void PaintPdf(const PlotRenderer& renderer, QIODevice& device, const QString& ti
     pdf.setTitle(title);
     pdf.setCreator(QStringLiteral("chromamatch-plot"));
     pdf.setResolution(PictureDpi);
-    const QSizeF points = QSizeF(renderer.size()) * (72.0 / PictureDpi);
+    const QSizeF points = QSizeF(renderer.Size()) * (72.0 / PictureDpi);
     pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
@@ -61,8 +61,8 @@ void PaintPdf(const PlotRenderer& renderer, QIODevice& device, const QString& ti
         throw PlotWriteError("the PDF writer could not start");
     // The page in device pixels may differ from the picture by rounding.
     const QRect page = painter.viewport();
-    painter.scale(page.width() / double(renderer.size().width()), page.height() / double(renderer.size().height()));
-    renderer.render(painter);
+    painter.scale(page.width() / double(renderer.Size().width()), page.height() / double(renderer.Size().height()));
+    renderer.Render(painter);
     painter.end();
 }
 

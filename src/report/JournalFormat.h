@@ -32,7 +32,7 @@ std::string JournalFileName(UtcTime runStart, long pid);
 class JournalParseError : public std::runtime_error {
 public:
     JournalParseError(int line, const std::string& message);
-    int line() const { return line_; }
+    int LineNumber() const { return line_; }
 
 private:
     int line_;

@@ -33,7 +33,7 @@ public:
     explicit LineReader(std::string_view text) : text_(text) {}
 
     // The next line without its line end and trailing blanks; false at the end.
-    bool next(Line& line)
+    bool Next(Line& line)
     {
         if (start_ >= text_.size())
             return false;
@@ -51,7 +51,7 @@ public:
         return true;
     }
 
-    int count() const { return count_; }
+    int Count() const { return count_; }
     // Whether the last line read ended with a line end: the writer ends
     // every line, so a missing one means the file was cut short.
     bool lastLineEnded() const { return lastLineEnded_; }
@@ -135,7 +135,7 @@ struct RowParser {
         return text;
     }
 
-    double chromaticity(const Line& line, std::string_view field, const char* name, const std::string& row) const
+    double Chromaticity(const Line& line, std::string_view field, const char* name, const std::string& row) const
     {
         const double value = NumberField(line, field, name, row);
         if (std::abs(value) > chromaticityBound)
@@ -145,7 +145,7 @@ struct RowParser {
         return value;
     }
 
-    Sample sample(const Line& line, int serial) const
+    Sample SampleRow(const Line& line, int serial) const
     {
         const std::string row = "sample row " + std::to_string(serial);
         const std::vector<std::string_view> fields = SplitFields(line.text);
@@ -160,7 +160,7 @@ struct RowParser {
         double* const uv[] = {&sample.startU, &sample.startV, &sample.chosenU,
                               &sample.chosenV, &sample.whiteU, &sample.whiteV};
         for (int i = 0; i < 6; ++i)
-            *uv[i] = chromaticity(line, fields[i + 1], SampleFieldNames[i + 1], row);
+            *uv[i] = Chromaticity(line, fields[i + 1], SampleFieldNames[i + 1], row);
         sample.radius = NumberField(line, fields[7], SampleFieldNames[7], row);
         if (!ParseInteger(fields[8], sample.preset) || sample.preset < 1 || sample.preset > PresetCount)
             Fail(line.number, "field Pres. of " + row + ": expected a preset number from 1 to 32, found " +
@@ -168,7 +168,7 @@ struct RowParser {
         return sample;
     }
 
-    PresetSummary summary(const Line& line, int preset) const
+    PresetSummary SummaryRow(const Line& line, int preset) const
     {
         const std::string row = "the summary row of preset " + std::to_string(preset);
         const std::vector<std::string_view> fields = SplitFields(line.text);
@@ -182,7 +182,7 @@ struct RowParser {
         PresetSummary summary{};
         double* const uv[] = {&summary.whiteU, &summary.whiteV, &summary.meanU, &summary.meanV};
         for (int i = 0; i < 4; ++i)
-            *uv[i] = chromaticity(line, fields[i + 1], SummaryFieldNames[i + 1], row);
+            *uv[i] = Chromaticity(line, fields[i + 1], SummaryFieldNames[i + 1], row);
         summary.sdU = NumberField(line, fields[5], SummaryFieldNames[5], row);
         summary.sdV = NumberField(line, fields[6], SummaryFieldNames[6], row);
         return summary;
@@ -202,13 +202,13 @@ ParsedReport ParseReport(std::string_view text, double chromaticityBound)
     Line line;
     // The next line, which the report must have.
     auto expect = [&](const std::string& expected) -> const Line& {
-        if (!reader.next(line))
-            FailAfterEnd(reader.count(), expected);
+        if (!reader.Next(line))
+            FailAfterEnd(reader.Count(), expected);
         return line;
     };
     const RowParser rows{chromaticityBound};
 
-    if (!reader.next(line))
+    if (!reader.Next(line))
         Fail(0, "the file is empty: expected a report starting with its time stamp");
     ParsedReport report{};
     if (line.text.empty())
@@ -218,7 +218,7 @@ ParsedReport ParseReport(std::string_view text, double chromaticityBound)
     if (expect("the header " + Quoted(SampleHeader)).text != SampleHeader)
         Fail(line.number, "expected the header " + Quoted(SampleHeader) + ", found " + Quoted(line.text));
 
-    const std::string ruleText = "the rule of 91 \"-\" characters";
+    const std::string ruleText = "the rule of " + std::to_string(RuleLength) + " \"-\" characters";
     for (;;) {
         expect("sample row " + std::to_string(report.samples.size() + 1) + " or " + ruleText);
         if (IsRule(line.text)) {
@@ -228,7 +228,7 @@ ParsedReport ParseReport(std::string_view text, double chromaticityBound)
         }
         if (line.text == SummaryHeader)
             Fail(line.number, "expected " + ruleText + " before the summary header, found the summary header");
-        report.samples.push_back(rows.sample(line, static_cast<int>(report.samples.size()) + 1));
+        report.samples.push_back(rows.SampleRow(line, static_cast<int>(report.samples.size()) + 1));
     }
 
     if (expect("the summary header " + Quoted(SummaryHeader)).text != SummaryHeader)
@@ -236,15 +236,15 @@ ParsedReport ParseReport(std::string_view text, double chromaticityBound)
 
     for (int preset = 1; preset <= PresetCount; ++preset)
         report.summaries[preset - 1] =
-            rows.summary(expect("the summary row of preset " + std::to_string(preset) + " (a report has 32)"), preset);
+            rows.SummaryRow(expect("the summary row of preset " + std::to_string(preset) + " (a report has 32)"), preset);
 
     // Blank lines after the report are harmless; any other text means this
     // is not one report of the program.
-    while (reader.next(line))
+    while (reader.Next(line))
         if (!line.text.empty())
             Fail(line.number, "unexpected text after the summary row of preset 32: " + Quoted(line.text));
 
     if (!reader.lastLineEnded())
-        Fail(reader.count(), "the last line has no line end: the file looks cut short");
+        Fail(reader.Count(), "the last line has no line end: the file looks cut short");
     return report;
 }

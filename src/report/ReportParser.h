@@ -29,12 +29,12 @@ struct ParsedReport {
     std::array<PresetSummary, PresetCount> summaries;
 };
 
-// A text that is not a complete report. line() is 1-based; 0 when the
+// A text that is not a complete report. LineNumber() is 1-based; 0 when the
 // fault is not tied to one line (an empty file).
 class ReportParseError : public std::runtime_error {
 public:
     ReportParseError(int line, const std::string& message);
-    int line() const { return line_; }
+    int LineNumber() const { return line_; }
 
 private:
     int line_;

@@ -1,6 +1,7 @@
 #include "console/AlsaToneSink.h"
 
 #include "ConsoleFixture.h"
+#include "fakes/StderrCapture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 // the sink is made, and the tones themselves say nothing.
 TEST(AlsaToneSinkTest, WithoutADeviceEachToneIsASilentWaitOfItsFullDurationAfterOneWarning)
 {
-    testing::internal::CaptureStderr();
+    StderrCapture captured;
     AlsaToneSink tones("chromamatch_no_such_device");
     EXPECT_FALSE(tones.HasDevice());
     for (int durationMs : {10, 50}) {
@@ -28,7 +29,7 @@ TEST(AlsaToneSinkTest, WithoutADeviceEachToneIsASilentWaitOfItsFullDurationAfter
         tones.Beep(2000, durationMs);
         EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(durationMs));
     }
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = captured.Text();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("chromamatch_no_such_device"), std::string::npos) << said;
 }

@@ -102,7 +102,7 @@ TEST(FileJournal, EachRowIsOnDiskWhenTheCallReturns)
     const auto folder = directory.Path() / "data/chromamatch/journal";
     Journal journal(folder);
     journal.file.Open();
-    EXPECT_EQ(journal.file.path(), (folder / FileName).string());
+    EXPECT_EQ(journal.file.Path(), (folder / FileName).string());
     EXPECT_EQ(ReadAll(folder / FileName), std::string(JournalHeader()) + "\r\n");
     // New folders are the user's own.
     EXPECT_EQ(std::filesystem::status(directory.Path() / "data").permissions(), std::filesystem::perms::owner_all);
@@ -128,8 +128,8 @@ TEST(FileJournal, NeverWritesOverAnotherRunsJournal)
     journal.file.Open();
     journal.file.AppendSample(SampleNumber(1));
     EXPECT_EQ(ReadAll(directory.Path() / FileName), "another run's rows\r\n");
-    EXPECT_EQ(journal.file.path(), (directory.Path() / "2026-03-14T090507Z-4711-2.csv").string());
-    EXPECT_THAT(ParseJournal(ReadAll(journal.file.path())).rows, SizeIs(1));
+    EXPECT_EQ(journal.file.Path(), (directory.Path() / "2026-03-14T090507Z-4711-2.csv").string());
+    EXPECT_THAT(ParseJournal(ReadAll(journal.file.Path())).rows, SizeIs(1));
 }
 
 TEST(FileJournal, AFolderThatCannotBeMadeIsToldOnceAndTheRowsWaitForIt)
@@ -187,21 +187,21 @@ TEST(FileJournal, AFullFileSystemIsToldOnceAndKeepsOnlyWholeRows)
     while (journal.told.empty() && number < 100)
         journal.file.AppendSample(SampleNumber(++number));
     ASSERT_THAT(journal.told, SizeIs(1)) << "the tmpfs did not fill up";
-    EXPECT_THAT(journal.told[0], HasSubstr(journal.file.path() + " cannot be written: " + std::strerror(ENOSPC)));
+    EXPECT_THAT(journal.told[0], HasSubstr(journal.file.Path() + " cannot be written: " + std::strerror(ENOSPC)));
     const int failedAt = number;
     journal.file.AppendSample(SampleNumber(++number));
     journal.file.AppendPresetStore({2, {0.3, 0.4, 0.02}});
     EXPECT_THAT(journal.told, SizeIs(1));
 
     // What is on disk reads as whole rows, the failed ones not among them.
-    const ParsedJournal full = ParseJournal(ReadAll(journal.file.path()));
+    const ParsedJournal full = ParseJournal(ReadAll(journal.file.Path()));
     EXPECT_EQ(full.droppedTornLine, 0);
     EXPECT_THAT(full.rows, SizeIs(failedAt - 1));
 
     // Space freed: the next row brings the waiting ones, in order, no gap.
     std::filesystem::remove(small.path / "filler");
     journal.file.AppendSample(SampleNumber(++number));
-    const ParsedJournal after = ParseJournal(ReadAll(journal.file.path()));
+    const ParsedJournal after = ParseJournal(ReadAll(journal.file.Path()));
     ASSERT_THAT(after.rows, SizeIs(number + 1));
     EXPECT_EQ(std::get<JournalSample>(after.rows.back().event).number, number);
     EXPECT_EQ(std::get<JournalPresetStore>(after.rows[number - 1].event).slot, 2);

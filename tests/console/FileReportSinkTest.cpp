@@ -11,7 +11,7 @@ TEST(FileReportSink, WritesInTheWorkingDirectoryWithTheSettingsOfTheMoment)
 {
     TemporaryDirectory dir;
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    std::filesystem::current_path(dir.Path());
 
     auto state = std::make_unique<ExperimentState>();
     InitExperimentState(*state);

@@ -21,9 +21,9 @@ TEST(InitExperimentState, GivesTheStartUpValues)
             << "entry " << n;
     }
     for (int n = 1; n <= PresetCount; ++n) {
-        EXPECT_EQ(state->preset(n).whiteU, 0.01);
-        EXPECT_EQ(state->preset(n).whiteV, 0.01);
-        EXPECT_EQ(state->preset(n).radius, 0.01);
+        EXPECT_EQ(state->Preset(n).whiteU, 0.01);
+        EXPECT_EQ(state->Preset(n).whiteV, 0.01);
+        EXPECT_EQ(state->Preset(n).radius, 0.01);
     }
     EXPECT_EQ(state->white.whiteU, 0.24);
     EXPECT_EQ(state->white.whiteV, 0.46);
@@ -40,10 +40,10 @@ TEST(ExperimentState, SlotsAndWhiteAreSeparateCopies)
 {
     auto state = std::make_unique<ExperimentState>();
     InitExperimentState(*state);
-    state->preset(3) = state->white;
+    state->Preset(3) = state->white;
     state->white.whiteU = 0.5;
-    EXPECT_EQ(state->preset(3).whiteU, 0.24);
-    state->white = state->preset(4);
+    EXPECT_EQ(state->Preset(3).whiteU, 0.24);
+    state->white = state->Preset(4);
     state->white.radius = 0.7;
-    EXPECT_EQ(state->preset(4).radius, 0.01);
+    EXPECT_EQ(state->Preset(4).radius, 0.01);
 }

@@ -180,9 +180,9 @@ TEST_F(KeyDown, StoreOnSlotFiveThenLoadSlotSix)
     EXPECT_EQ(state.white.whiteU, 0.01);
     EXPECT_EQ(state.white.whiteV, 0.01);
     EXPECT_EQ(state.white.radius, 0.01);
-    EXPECT_EQ(state.preset(5).whiteU, 0.24);
-    EXPECT_EQ(state.preset(5).whiteV, 0.46);
-    EXPECT_EQ(state.preset(5).radius, 0.01);
+    EXPECT_EQ(state.Preset(5).whiteU, 0.24);
+    EXPECT_EQ(state.Preset(5).whiteV, 0.46);
+    EXPECT_EQ(state.Preset(5).radius, 0.01);
     EXPECT_EQ(fake.labels.Text(57), "u'=0.24   v'=0.46   R=0.01");
     EXPECT_EQ(fake.labels.texts.count(58), 0u);
     EXPECT_EQ(fake.labels.Text(29), "0.01");

@@ -283,7 +283,7 @@ TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
     state.selectedParameter = 2;
     state.white.radius = 0.2;
     FormKeyDown(state, world, VirtualKey::Back, ShiftNone);
-    EXPECT_EQ(state.preset(1).radius, 0.2);
+    EXPECT_EQ(state.Preset(1).radius, 0.2);
 
     TrackPointer(state, world, PlaneToScreenX(300), PlaneToScreenY(544));
     const Snapshot before(state);

@@ -116,7 +116,7 @@ TEST_F(WhiteAndPresets, StoreThenLoadGivesBackTheWhiteBitForBit)
     for (int i = 0; i < 7; ++i)
         AdjustWhite(state, world, +1);
     state.white.whiteV = -3;
-    EXPECT_EQ(state.preset(3).radius, stored.radius);
+    EXPECT_EQ(state.Preset(3).radius, stored.radius);
     fake.log.Clear();
 
     LoadPreset(state, world);
@@ -128,7 +128,7 @@ TEST_F(WhiteAndPresets, StoreThenLoadGivesBackTheWhiteBitForBit)
 
     // The loaded white is a copy: stepping it leaves the slot alone.
     AdjustWhite(state, world, +1);
-    EXPECT_EQ(state.preset(3).radius, stored.radius);
+    EXPECT_EQ(state.Preset(3).radius, stored.radius);
     EXPECT_EQ(state.currentPreset, 3);
     EXPECT_EQ(state.selectedParameter, 2);
 }

@@ -1,10 +1,15 @@
 #include "plot/PlotRenderer.h"
+#include "plot/PlotStyle.h"
 
 #include "PictureChecks.h"
 #include "ReportFixture.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QSvgGenerator>
 
 #include <gtest/gtest.h>
 
@@ -16,12 +21,30 @@ const QSize TestSize(800, 600);
 
 QImage Render(const PlotRenderer& renderer)
 {
-    QImage image(renderer.size(), QImage::Format_RGB32);
-    image.fill(Qt::black);   // render() must paint its own background
+    QImage image(renderer.Size(), QImage::Format_RGB32);
+    image.fill(Qt::black);   // Render() must paint its own background
     QPainter painter(&image);
-    renderer.render(painter);
+    renderer.Render(painter);
     painter.end();
     return image;
+}
+
+// The texts of the picture in the order they are drawn, from its SVG form.
+QStringList DrawnTexts(const PlotRenderer& renderer)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(renderer.Size());
+    QPainter painter(&svg);
+    renderer.Render(painter);
+    painter.end();
+    QStringList texts;
+    static const QRegularExpression text(QStringLiteral(R"(<text[^>]*>([^<]*)</text>)"));
+    for (const QRegularExpressionMatch& m : text.globalMatch(QString::fromUtf8(buffer.data())))
+        texts << m.captured(1).trimmed();
+    return texts;
 }
 
 }  // namespace
@@ -39,14 +62,14 @@ TEST(PlotRenderer, PutsEachMarkerWhereTheMappingSays)
         SCOPED_TRACE(c.name);
         const PlotRenderer renderer(c.report, "small.txt", c.options, TestSize);
         const QImage image = Render(renderer);
-        ASSERT_EQ(renderer.groups().size(), 2u);
-        for (std::size_t g = 0; g < renderer.groups().size(); ++g)
-            for (const Sample& s : renderer.groups()[g].samples) {
-                const QPointF at = renderer.mapping().toPixel(s.chosenU, s.chosenV);
+        ASSERT_EQ(renderer.Groups().size(), 2u);
+        for (std::size_t g = 0; g < renderer.Groups().size(); ++g)
+            for (const Sample& s : renderer.Groups()[g].samples) {
+                const QPointF at = renderer.Mapping().ToPixel(s.chosenU, s.chosenV);
                 const QPoint pixel(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
                 SCOPED_TRACE(::testing::Message() << "sample (" << s.chosenU << ", " << s.chosenV << ") at pixel ("
                                                   << pixel.x() << ", " << pixel.y() << ")");
-                ASSERT_TRUE(renderer.layout().frame.contains(at));
+                ASSERT_TRUE(renderer.Layout().frame.contains(at));
                 EXPECT_EQ(image.pixelColor(pixel).name().toStdString(),
                           PresetColour(static_cast<int>(g)).name().toStdString());
             }
@@ -69,7 +92,7 @@ TEST(PlotRenderer, LeavesEverythingOutsideTheFrameAndTheLabelAreasBackground)
         SCOPED_TRACE(c.name);
         const PlotRenderer renderer(report, "small.txt", c.options, c.size);
         const QImage image = Render(renderer);
-        const StrayPixels stray = FindStrayPixels(image, renderer.layout());
+        const StrayPixels stray = FindStrayPixels(image, renderer.Layout());
         EXPECT_EQ(stray.count, 0) << "first at (" << stray.first.x() << ", " << stray.first.y() << ")";
         EXPECT_GT(stray.checked, image.width() * image.height() / 20) << "the background areas are not empty";
     }
@@ -80,10 +103,32 @@ TEST(PlotRenderer, DrawsAReportWithoutSamples)
     ParsedReport report = SmallReport();
     report.samples.clear();
     const PlotRenderer renderer(report, "empty.txt", {}, TestSize);
-    EXPECT_TRUE(renderer.groups().empty());
+    EXPECT_TRUE(renderer.Groups().empty());
     const QImage image = Render(renderer);
     // The gamut's corner of edges 2 and 3 is in view, in the gamut's fill
     // just above it.
-    const QPointF corner = renderer.mapping().toPixel(323.0 / 1180, 390.0 / 1180);
+    const QPointF corner = renderer.Mapping().ToPixel(323.0 / 1180, 390.0 / 1180);
     EXPECT_NE(image.pixel(corner.toPoint()), qRgb(255, 255, 255));
+}
+
+TEST(PlotRenderer, KeysEveryMarkItDrawsInTheLegend)
+{
+    const QStringList allKeys = {"chosen point", "start point and its match", "mean", "1 SD ellipse",
+                                 "2 SD ellipse", "reference white", "tolerance circle", "gamut of the plane",
+                                 "spectral locus"};
+    QStringList withoutStarts = allKeys;
+    withoutStarts.removeOne("start point and its match");
+    struct Case { const char* name; PlotOptions options; QStringList keys; };
+    const Case cases[] = {
+        {"without start points", {false, false}, withoutStarts},
+        {"with start points", {true, false}, allKeys},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList texts = DrawnTexts(PlotRenderer(SmallReport(), "small.txt", c.options, TestSize));
+        // The key is the last block of the legend, drawn last.
+        ASSERT_GE(texts.size(), c.keys.size());
+        EXPECT_EQ(texts.mid(texts.size() - c.keys.size()), c.keys);
+        EXPECT_EQ(texts.count("start point and its match"), c.options.showStartPoints ? 1 : 0);
+    }
 }

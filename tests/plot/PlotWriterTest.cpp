@@ -1,6 +1,7 @@
 #include "plot/PlotWriter.h"
 
 #include "plot/PlotRenderer.h"
+#include "plot/PlotStyle.h"
 
 #include "PictureChecks.h"
 #include "ReportFixture.h"
@@ -89,17 +90,17 @@ TEST(WritePlot, SvgKeepsTheDataInsideTheFrame)
 
     QSvgRenderer svg(path);
     ASSERT_TRUE(svg.isValid());
-    QImage image(renderer.size(), QImage::Format_RGB32);
+    QImage image(renderer.Size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(renderer.size())));
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(renderer.Size())));
     painter.end();
 
-    const StrayPixels stray = FindStrayPixels(image, renderer.layout());
+    const StrayPixels stray = FindStrayPixels(image, renderer.Layout());
     EXPECT_EQ(stray.count, 0) << "first at (" << stray.first.x() << ", " << stray.first.y() << ")";
     // And the data is there: the first sample's marker in its colour.
     const Sample s = SmallReport().samples[0];
-    const QPointF at = renderer.mapping().toPixel(s.chosenU, s.chosenV);
+    const QPointF at = renderer.Mapping().ToPixel(s.chosenU, s.chosenV);
     EXPECT_EQ(image.pixelColor(at.toPoint()).name().toStdString(), PresetColour(0).name().toStdString());
 }
 

@@ -160,7 +160,7 @@ TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
             ParseJournal(c.text);
             ADD_FAILURE() << "accepted";
         } catch (const JournalParseError& error) {
-            EXPECT_EQ(error.line(), c.line);
+            EXPECT_EQ(error.LineNumber(), c.line);
             EXPECT_THAT(error.what(), HasSubstr(c.message));
         }
     }

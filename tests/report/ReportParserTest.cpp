@@ -23,7 +23,7 @@ const std::string Rule(91, '-');
 auto RefusedAt(int line, const std::string& fault)
 {
     return testing::Throws<ReportParseError>(testing::AllOf(
-        testing::Property(&ReportParseError::line, line),
+        testing::Property(&ReportParseError::LineNumber, line),
         testing::ResultOf([](const ReportParseError& e) { return std::string(e.what()); }, testing::HasSubstr(fault))));
 }
 
@@ -193,7 +193,7 @@ TEST(ParseReport, WithABoundRefusesChromaticitiesFarOutsideTheDiagram)
             ParseReport(text, 10);
             ADD_FAILURE() << "accepted";
         } catch (const ReportParseError& e) {
-            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.LineNumber(), c.line);
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }

@@ -17,7 +17,7 @@ const LocalDateTime ReportTime{2005, 3, 14, 9, 5, 7, 250};
 struct Session {
     Session() { presets.fill({0.01, 0.01, 0.01}); }
     std::span<const Sample> samples() const { return table.Recorded(count); }
-    PresetSlot& preset(int number) { return presets[number - 1]; }
+    PresetSlot& Preset(int number) { return presets[number - 1]; }
 
     SampleTable table;
     int count = 0;
@@ -82,8 +82,8 @@ TEST(BuildReport, PresetSummaries)
     Record(*state, ThirdSample);
     Record(*state, {0.1, 0.1, 0.4, 0.55, 0.24, 0.46, 0.01, 2});
     Record(*state, {0.1, 0.1, 0.3, 0.5, 0.3, 0.5, 0.02, 3});
-    state->preset(3) = {0.31, 0.52, 0.05};
-    state->preset(4) = {0.2, 0.4, 0.03};
+    state->Preset(3) = {0.31, 0.52, 0.05};
+    state->Preset(4) = {0.2, 0.4, 0.03};
 
     const std::vector<std::string> lines = BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{});
     ASSERT_EQ(lines.size(), 40u);

@@ -153,7 +153,7 @@ TEST_P(SaveLinesTest, AReportInARemovedWorkingFolderNamesThatCause)
         std::filesystem::path previous = std::filesystem::current_path();
         ~BackToStart() { std::filesystem::current_path(previous); }
     } backToStart;
-    const std::filesystem::path removed = dir.path() / "session";
+    const std::filesystem::path removed = dir.Path() / "session";
     std::filesystem::create_directory(removed);
     std::filesystem::current_path(removed);
     std::filesystem::remove(removed);

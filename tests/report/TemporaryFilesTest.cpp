@@ -53,7 +53,7 @@ TEST(TemporaryFiles, OnlyTheTargetsOwnFilesOlderThanAMinuteAreRemoved)
     std::filesystem::create_symlink("data.txt", dir / ".data.txt.5555555555555555.tmp");
     SetAge(dir / ".data.txt.5555555555555555.tmp", std::chrono::minutes(2));
 
-    RemoveStaleTemporaryFiles(dir.path().string(), "data.txt");
+    RemoveStaleTemporaryFiles(dir.Path().string(), "data.txt");
 
     std::set<std::string> expected{".data.txt.4444444444444444.tmp", ".data.txt.5555555555555555.tmp"};
     for (const Entry& f : files)

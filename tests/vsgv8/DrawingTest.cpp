@@ -94,7 +94,7 @@ TEST_F(Drawing, WritesTheDisplayedPageAsPng)
     ASSERT_EQ(vsgDrawOval(0, 0, 935, 935), 0);
 
     const TemporaryDirectory dir;
-    const std::filesystem::path path = dir.path() / "displayed-page.png";
+    const std::filesystem::path path = dir.Path() / "displayed-page.png";
     ASSERT_EQ(vsgxWriteDisplayedPage(path.c_str()), 0);
     const QImage image(QString::fromStdString(path.string()));
     ASSERT_EQ(image.size(), QSize(1024, 768));

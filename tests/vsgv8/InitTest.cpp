@@ -17,7 +17,7 @@ class Init : public HeadlessLibrary {};
 TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
 {
     const TemporaryDirectory dir;
-    const std::filesystem::path text = dir.path() / "not-a-profile.icc";
+    const std::filesystem::path text = dir.Path() / "not-a-profile.icc";
     std::ofstream(text) << "this is not an ICC profile\n";
     const std::string grey = WriteGreyProfile("grey");
 

@@ -12,7 +12,7 @@ namespace stimulus_test {
 
 inline std::filesystem::path ProfilePath(const std::string& name)
 {
-    return ProcessTemporaryDirectory().path() / (name + ".icc");
+    return ProcessTemporaryDirectory().Path() / (name + ".icc");
 }
 
 // How a profile records its white.

@@ -382,7 +382,7 @@ TEST_F(TwoScreens, ShowsExactlyTheDisplayedPageAfterEveryKindOfChange)
         {"oval drawn on the displayed page", [] { vsgDrawOval(400, -300, 80, 80); }, 0},
     };
     const TemporaryDirectory dir;
-    const std::filesystem::path path = dir.path() / "window-page.png";
+    const std::filesystem::path path = dir.Path() / "window-page.png";
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();

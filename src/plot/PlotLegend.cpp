@@ -1,0 +1,147 @@
+#include "plot/PlotLegend.h"
+
+#include "plot/PlotMarks.h"
+#include "plot/PlotStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Lines of the legend, top to bottom, at most line pixels apart.
+class LegendLines {
+public:
+    LegendLines(QPainter& painter, const QRectF& box, double unit, double line)
+        : painter_(painter), box_(box), unit_(unit), line_(line), y_(box.top())
+    {
+    }
+
+    double Line() const { return line_; }
+    QPointF SymbolCentre() const { return {box_.left() + 1.0 * unit_, y_ + line_ / 2}; }
+
+    void Heading(const QString& s)
+    {
+        painter_.setPen(PlotColour::Ink);
+        painter_.setFont(FontOfSize(0.85 * unit_, true));
+        painter_.drawText(QRectF(box_.left(), y_, box_.width(), line_), Qt::AlignLeft | Qt::AlignVCenter, s);
+        y_ += line_ * 1.1;
+    }
+
+    // Text beside the symbol's place, cut short with an ellipsis to fit.
+    void Text(const QString& s, const QColor& colour, double size)
+    {
+        const double left = box_.left() + 2.0 * unit_;
+        const double width = box_.right() - left;
+        painter_.setPen(colour);
+        painter_.setFont(FontOfSize(size));
+        const QFontMetricsF metrics(painter_.font());
+        painter_.drawText(QRectF(left, y_, width, line_), Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(s, Qt::ElideRight, width));
+        y_ += line_;
+    }
+
+    void Rule()
+    {
+        y_ += line_ * 0.6;
+        painter_.setPen(QPen(PlotColour::GridLine, 0.06 * unit_, Qt::SolidLine, Qt::FlatCap));
+        painter_.drawLine(QPointF(box_.left(), y_), QPointF(box_.right(), y_));
+        y_ += line_ * 0.4;
+    }
+
+private:
+    QPainter& painter_;
+    const QRectF& box_;
+    double unit_;
+    double line_;
+    double y_;
+};
+
+// A mark's key: a small sample of it drawn with the picture's own style, in
+// the muted colour that stands for any preset group's.
+void DrawKeySymbol(QPainter& painter, Mark mark, QPointF centre, double unit, double line, double markerRadius)
+{
+    painter.setPen(PenFor(mark, PlotColour::Muted, unit));
+    painter.setBrush(BrushFor(mark, PlotColour::Muted));
+    const double half = 0.6 * unit;
+    const QPointF left = centre - QPointF(half, 0);
+    const QPointF right = centre + QPointF(half, 0);
+    switch (mark) {
+    case Mark::ChosenPoint:
+        DrawMarker(painter, centre, MarkerShape::Circle, markerRadius);
+        break;
+    case Mark::StartLine:
+        painter.drawLine(left, right);
+        painter.drawEllipse(left, 0.55 * markerRadius, 0.55 * markerRadius);
+        break;
+    case Mark::Mean:
+        DrawMarker(painter, centre, MarkerShape::Diamond, std::min(0.4 * unit, 0.45 * line));
+        break;
+    case Mark::OneSdEllipse:
+    case Mark::TwoSdEllipse:
+    case Mark::SpectralLocus:
+        painter.drawLine(left, right);
+        break;
+    case Mark::ReferenceWhite:
+        DrawWhiteMarker(painter, centre, std::min(0.45 * unit, 0.4 * line), painter.pen());
+        break;
+    case Mark::ToleranceCircle: {
+        const double r = std::min(half, 0.45 * line);
+        painter.drawEllipse(centre, r, r);
+        break;
+    }
+    case Mark::Gamut:
+        painter.drawRect(QRectF(centre - QPointF(half, 0.35 * line), centre + QPointF(half, 0.35 * line)));
+        break;
+    }
+}
+
+}  // namespace
+
+void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const PresetGroup> groups,
+                bool showStartPoints, int circlesLeftOut)
+{
+    const double u = layout.unit;
+    const QRectF& box = layout.legend;
+    const bool withFigures = groups.size() <= 8;
+    const auto keyLines = static_cast<double>(MarkStyles().size() - (showStartPoints ? 0 : 1));
+    const double groupLines = static_cast<double>(groups.size()) * (withFigures ? 2.0 : 1.0);
+    // Shrink the lines rather than run out of the box with 32 presets.
+    const double line = std::min(1.45 * u, (box.height() - 2.5 * u) / (groupLines + keyLines + 2.0));
+    const double textSize = std::min(0.78 * u, 0.8 * line);
+    const double markerRadius = std::min(0.3 * u, 0.3 * line);
+    LegendLines lines(painter, box, u, line);
+
+    lines.Heading(groups.empty() ? QStringLiteral("No samples") : QStringLiteral("Presets"));
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const PresetGroup& g = groups[i];
+        const QColor colour = PresetColour(static_cast<int>(i));
+        painter.setPen(PenFor(Mark::ChosenPoint, colour, u));
+        painter.setBrush(BrushFor(Mark::ChosenPoint, colour));
+        DrawMarker(painter, lines.SymbolCentre(), PresetShape(static_cast<int>(i)), markerRadius * 1.3);
+        lines.Text(QStringLiteral("preset %1, %2 samples").arg(g.preset).arg(g.samples.size()), PlotColour::Ink,
+                   textSize);
+        if (withFigures)
+            lines.Text(QStringLiteral("mean %1, %2  SD %3, %4")
+                           .arg(g.chosen.meanU, 0, 'f', 4)
+                           .arg(g.chosen.meanV, 0, 'f', 4)
+                           .arg(std::sqrt(g.chosen.varianceU), 0, 'f', 4)
+                           .arg(std::sqrt(g.chosen.varianceV), 0, 'f', 4),
+                       PlotColour::Muted, textSize * 0.85);
+    }
+
+    lines.Rule();
+    for (const MarkStyle& style : MarkStyles()) {
+        if (style.mark == Mark::StartLine && !showStartPoints)
+            continue;
+        QString caption = QString::fromUtf8(style.caption);
+        if (style.mark == Mark::ToleranceCircle && circlesLeftOut > 0)
+            caption += QStringLiteral(" (%1 more not drawn)").arg(circlesLeftOut);
+        painter.save();
+        DrawKeySymbol(painter, style.mark, lines.SymbolCentre(), u, line, markerRadius);
+        painter.restore();
+        lines.Text(caption, PlotColour::Muted, textSize * 0.92);
+    }
+}

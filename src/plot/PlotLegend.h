@@ -1,0 +1,15 @@
+#pragma once
+
+#include "plot/PlotMapping.h"
+#include "plot/PresetGroups.h"
+
+#include <span>
+
+class QPainter;
+
+// The legend, in layout.legend: each preset group's marker and count (with
+// the mean and SD of its chosen points when there are at most eight groups),
+// then a key of the marks. circlesLeftOut is how many tolerance circles the
+// picture left out; the key says so.
+void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const PresetGroup> groups,
+                bool showStartPoints, int circlesLeftOut);
