@@ -1,5 +1,6 @@
 #include "plot/PlotCommand.h"
 
+#include "plot/PlotLegend.h"
 #include "plot/PlotRenderer.h"
 #include "plot/PlotWriter.h"
 #include "plot/ReportFile.h"
@@ -127,6 +128,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "chromamatch-plot: " << e.what() << "\n";
         return PlotExitWriteFailed;
     }
-    out << "chromamatch-plot: " << report.samples.size() << " samples drawn into " << Printable(output) << "\n";
+    out << "chromamatch-plot: " << SamplesText(report.samples.size()).toStdString() << " drawn into " << Printable(output)
+        << "\n";
     return PlotExitOk;
 }

@@ -100,6 +100,11 @@ void DrawKeySymbol(QPainter& painter, Mark mark, QPointF centre, double unit, do
 
 }  // namespace
 
+QString SamplesText(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 sample") : QStringLiteral("%1 samples").arg(count);
+}
+
 void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const PresetGroup> groups,
                 bool showStartPoints, int circlesLeftOut)
 {
@@ -121,7 +126,7 @@ void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const Pre
         painter.setPen(PenFor(Mark::ChosenPoint, colour, u));
         painter.setBrush(BrushFor(Mark::ChosenPoint, colour));
         DrawMarker(painter, lines.SymbolCentre(), PresetShape(static_cast<int>(i)), markerRadius * 1.3);
-        lines.Text(QStringLiteral("preset %1, %2 samples").arg(g.preset).arg(g.samples.size()), PlotColour::Ink,
+        lines.Text(QStringLiteral("preset %1, %2").arg(g.preset).arg(SamplesText(g.samples.size())), PlotColour::Ink,
                    textSize);
         if (withFigures)
             lines.Text(QStringLiteral("mean %1, %2  SD %3, %4")

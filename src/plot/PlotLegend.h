@@ -3,9 +3,15 @@
 #include "plot/PlotMapping.h"
 #include "plot/PresetGroups.h"
 
+#include <QString>
+
+#include <cstddef>
 #include <span>
 
 class QPainter;
+
+// "1 sample", "40 samples".
+QString SamplesText(std::size_t count);
 
 // The legend, in layout.legend: each preset group's marker and count (with
 // the mean and SD of its chosen points when there are at most eight groups),

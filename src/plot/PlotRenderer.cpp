@@ -324,7 +324,8 @@ void PlotRenderer::DrawTitle(QPainter& painter) const
 {
     const double u = layout_.unit;
     const QRectF& r = layout_.title;
-    const QString title = QStringLiteral("Report of %1 \u2014 %2 samples").arg(timestamp_).arg(sampleCount_);
+    const QString title =
+        QStringLiteral("Report of %1 \u2014 %2").arg(timestamp_, SamplesText(static_cast<std::size_t>(sampleCount_)));
     QString subtitle = QStringLiteral("CIE 1976 UCS (u\u2032, v\u2032), CIE 1931 2\u00b0 observer");
     if (!sourceName_.isEmpty())
         subtitle = sourceName_ + QStringLiteral("  \u00b7  ") + subtitle;

@@ -132,3 +132,20 @@ TEST(PlotRenderer, KeysEveryMarkItDrawsInTheLegend)
         EXPECT_EQ(texts.count("start point and its match"), c.options.showStartPoints ? 1 : 0);
     }
 }
+
+TEST(PlotRenderer, CountsSamplesInTheTitleAndTheLegendInGoodEnglish)
+{
+    struct Case { int samples; const char* title; const char* legend; };
+    const Case cases[] = {
+        {1, "Report of 2026-03-14 9:05:07 \u2014 1 sample", "preset 1, 1 sample"},
+        {2, "Report of 2026-03-14 9:05:07 \u2014 2 samples", "preset 1, 2 samples"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.samples);
+        ParsedReport report = SmallReport();
+        report.samples.resize(static_cast<std::size_t>(c.samples));
+        const QStringList texts = DrawnTexts(PlotRenderer(report, "small.txt", {}, TestSize));
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.title))) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.legend))) << texts.join(" | ").toStdString();
+    }
+}
