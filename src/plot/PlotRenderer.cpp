@@ -81,7 +81,7 @@ PlotRenderer::PlotRenderer(const ParsedReport& report, const QString& sourceName
                            QSize size)
     : timestamp_(QString::fromUtf8(report.timestamp.data(), static_cast<qsizetype>(report.timestamp.size()))),
       sourceName_(sourceName),
-      sampleCount_(static_cast<int>(report.samples.size())),
+      sampleCount_(report.samples.size()),
       options_(options),
       size_(size),
       groups_(GroupByPreset(report.samples)),
@@ -324,8 +324,7 @@ void PlotRenderer::DrawTitle(QPainter& painter) const
 {
     const double u = layout_.unit;
     const QRectF& r = layout_.title;
-    const QString title =
-        QStringLiteral("Report of %1 \u2014 %2").arg(timestamp_, SamplesText(static_cast<std::size_t>(sampleCount_)));
+    const QString title = QStringLiteral("Report of %1 \u2014 %2").arg(timestamp_, SamplesText(sampleCount_));
     QString subtitle = QStringLiteral("CIE 1976 UCS (u\u2032, v\u2032), CIE 1931 2\u00b0 observer");
     if (!sourceName_.isEmpty())
         subtitle = sourceName_ + QStringLiteral("  \u00b7  ") + subtitle;

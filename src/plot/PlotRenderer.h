@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 class QPainter;
@@ -44,7 +45,7 @@ private:
 
     QString timestamp_;
     QString sourceName_;
-    int sampleCount_;
+    std::size_t sampleCount_;
     PlotOptions options_;
     QSize size_;
     std::vector<PresetGroup> groups_;
