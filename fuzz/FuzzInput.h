@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace chromamatch {
+
 // Reads a fuzzer's bytes as the arguments of calls. Small values, which hit
 // the valid ranges, come from one byte; a marker byte brings raw bits
 // (negative, huge, NaN, infinite). Past the end every read gives zero.
@@ -49,3 +51,5 @@ private:
     std::size_t size_;
     std::size_t used_ = 0;
 };
+
+}  // namespace chromamatch

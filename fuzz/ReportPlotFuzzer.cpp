@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string_view>
 
+using namespace chromamatch;
+
 namespace {
 
 // As chromamatch-plot reads reports.

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace chromamatch;
+
 namespace {
 
 void Check(bool holds)

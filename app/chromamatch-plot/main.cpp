@@ -11,8 +11,8 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--version") {
-            std::cout << "chromamatch-plot " << ProgramVersion << '\n';
-            return PlotExitOk;
+            std::cout << "chromamatch-plot " << chromamatch::ProgramVersion << '\n';
+            return chromamatch::PlotExitOk;
         }
     }
     // The picture needs fonts but no screen: run on the offscreen platform
@@ -21,5 +21,5 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunPlotCommand(args, std::cout, std::cerr);
+    return chromamatch::RunPlotCommand(args, std::cout, std::cerr);
 }

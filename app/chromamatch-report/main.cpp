@@ -11,10 +11,10 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--version") {
-            std::cout << "chromamatch-report " << ProgramVersion << '\n';
+            std::cout << "chromamatch-report " << chromamatch::ProgramVersion << '\n';
             return 0;
         }
     }
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunReportCommand(args, LocaleRegionalSource().Current(), std::cout, std::cerr);
+    return chromamatch::RunReportCommand(args, chromamatch::LocaleRegionalSource().Current(), std::cout, std::cerr);
 }

@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     // Answered before Qt starts, so --help needs no display.
-    if (const auto status = AnswerCommandLine({argv + 1, argv + argc}, ProgramVersion, std::cout, std::cerr))
+    if (const auto status = chromamatch::AnswerCommandLine({argv + 1, argv + argc}, chromamatch::ProgramVersion, std::cout, std::cerr))
         return *status;
-    return RunConsole(argc, argv);
+    return chromamatch::RunConsole(argc, argv);
 }

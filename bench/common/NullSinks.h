@@ -17,6 +17,8 @@
 
 #include <string>
 
+namespace chromamatch {
+
 class NullLabels : public LabelSink {
 public:
     void SetLabelText(int, const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
@@ -78,3 +80,5 @@ struct NullWorld {
     NullJournal journal;
     World world;
 };
+
+}  // namespace chromamatch

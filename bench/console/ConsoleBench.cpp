@@ -30,6 +30,8 @@
 #include <sys/resource.h>
 #include <thread>
 
+namespace chromamatch {
+
 namespace {
 
 // An error box would wait for OK: the benchmark stops instead.
@@ -191,6 +193,8 @@ BENCHMARK(BM_BackToBackMovesToStimulusFrame)->Unit(benchmark::kMicrosecond)->Ite
 BENCHMARK(BM_BackToBackMovesToStimulusFrameDitherOff)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }
+
+}  // namespace chromamatch
 
 int main(int argc, char** argv)
 {

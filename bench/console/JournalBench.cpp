@@ -18,6 +18,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+namespace chromamatch {
+
 namespace {
 
 constexpr long TmpfsMagic = 0x01021994;
@@ -85,5 +87,7 @@ void ClickWithJournal(benchmark::State& bench)
 BENCHMARK(ClickWithJournal)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace chromamatch
 
 BENCHMARK_MAIN();

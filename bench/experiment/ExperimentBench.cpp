@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace chromamatch {
+
 namespace {
 
 std::unique_ptr<ExperimentState> StartState()
@@ -102,5 +104,7 @@ void RecordSampleOn1000(benchmark::State& bench)
 BENCHMARK(RecordSampleOn1000);
 
 }
+
+}  // namespace chromamatch
 
 BENCHMARK_MAIN();

@@ -15,6 +15,8 @@
 #include <random>
 #include <string>
 
+namespace chromamatch {
+
 namespace {
 
 // A full table: 1001 matches under five presets, scattered about their
@@ -132,6 +134,8 @@ BENCHMARK(BM_PlotDistinctWhites)->ArgName("rows")->Arg(100000)->Arg(1000000)->It
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace chromamatch
 
 int main(int argc, char** argv)
 {

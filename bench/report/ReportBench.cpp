@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace chromamatch {
+
 namespace {
 
 // Doubles spread as report values are: chromaticities, whites, deviations
@@ -191,5 +193,7 @@ void BaselineOneGeneratorDraw(benchmark::State& state)
 BENCHMARK(BaselineOneGeneratorDraw);
 
 }  // namespace
+
+}  // namespace chromamatch
 
 BENCHMARK_MAIN();

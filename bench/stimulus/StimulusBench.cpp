@@ -25,6 +25,8 @@
 #include <cstring>
 #include <vector>
 
+namespace chromamatch {
+
 namespace {
 
 // The colour of the n-th move of a pointer sweeping the plane's diagonal:
@@ -209,6 +211,8 @@ BENCHMARK_CAPTURE(PaletteChangeRepaint, 10BitDithered, vsgv8::DitherMode::Spatia
                   QImage::Format_A2RGB30_Premultiplied);
 
 }  // namespace
+
+}  // namespace chromamatch
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace chromamatch {
+
 // The display gamut on the plane: a convex quadrilateral bounded by four
 // lines planeY = slope * planeX + offset in plane pixels. In doubles these
 // decimal coefficients agree with exact arithmetic on every plane pixel.
@@ -18,3 +20,5 @@ inline constexpr std::array<GamutEdge, 4> GamutEdges{{
     {1.3663, -63.308, true},
     {-0.1331, 678.91, false},
 }};
+
+}  // namespace chromamatch

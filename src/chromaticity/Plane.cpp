@@ -2,6 +2,8 @@
 
 #include "chromaticity/GamutEdges.h"
 
+namespace chromamatch {
+
 UvChromaticity PlaneToChromaticity(int planeX, int planeY)
 {
     // A true division: multiplying by the double nearest 1/1180 changes the
@@ -52,3 +54,5 @@ int InCircle(double u, double v, double centreU, double centreV, double R)
     const Extended r = R;
     return r * r > du * du + dv * dv ? 1 : 0;
 }
+
+}  // namespace chromamatch

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace chromamatch {
+
 // The chromaticity plane: 768 by 768 pixels of the control screen, each one a
 // CIE 1976 (u', v') chromaticity, 1180 pixels per unit.
 
@@ -35,3 +37,5 @@ int InGamut(int planeX, int planeY);
 // formed in the 80-bit extended format. The tolerance-circle label, the
 // start-point draw and the check that a start point exists all decide by it.
 int InCircle(double u, double v, double centreU, double centreV, double R);
+
+}  // namespace chromamatch

@@ -1,5 +1,7 @@
 #include "chromaticity/Random.h"
 
+namespace chromamatch {
+
 std::uint64_t SplitMix64::Next()
 {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
@@ -24,3 +26,5 @@ std::uint32_t SplitMix64::Below(std::uint32_t bound)
     }
     return static_cast<std::uint32_t>(product >> 32);
 }
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace chromamatch {
+
 // SplitMix64 (Steele, Lea and Flood, 2014): a 64-bit counter advanced by the
 // golden-ratio increment, each output mixed by two xor-shift-multiply rounds.
 // Equal seeds give equal sequences; the outputs pass BigCrush.
@@ -18,3 +20,5 @@ public:
 private:
     std::uint64_t state_;
 };
+
+}  // namespace chromamatch

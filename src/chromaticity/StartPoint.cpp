@@ -4,6 +4,8 @@
 #include "chromaticity/Random.h"
 #include "chromaticity/StartPointCandidates.h"
 
+namespace chromamatch {
+
 namespace {
 
 constexpr int MillisecondsPerDay = 86'400'000;
@@ -70,3 +72,5 @@ std::optional<StartPoint> DrawStartPoint(const ReferenceWhite& white, const Mill
     SplitMix64 generator(SeedFrom(clock()));
     return candidates[generator.Below(static_cast<std::uint32_t>(candidates.size()))];
 }
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+namespace chromamatch {
+
 // A plane pixel (each coordinate 0 to 767) and its chromaticity.
 struct StartPoint {
     int planeX;
@@ -20,3 +22,5 @@ using MillisecondsSinceMidnight = std::function<int()>;
 // white, drawn with the generator seeded from the clock at every attempt.
 // Empty when no such pixel exists.
 std::optional<StartPoint> DrawStartPoint(const ReferenceWhite& white, const MillisecondsSinceMidnight& clock);
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include "chromaticity/Plane.h"
 
+namespace chromamatch {
+
 const std::vector<StartPoint>& GamutPixels()
 {
     static const std::vector<StartPoint> pixels = [] {
@@ -45,3 +47,5 @@ std::vector<StartPoint> StartPointCandidates(const ReferenceWhite& white)
             candidates.push_back(pixel);
     return candidates;
 }
+
+}  // namespace chromamatch

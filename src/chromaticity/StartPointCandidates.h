@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace chromamatch {
+
 // Every plane pixel with InGamut 1 (61,585 of them) with its chromaticity,
 // built once. The first and last gamut row of every column come first: the
 // pixels farthest from any white lie on that outline, so searches for a pixel
@@ -22,3 +24,5 @@ bool AnyStartPointCandidate(const ReferenceWhite& white);
 
 // All candidates for the white, in the order of GamutPixels.
 std::vector<StartPoint> StartPointCandidates(const ReferenceWhite& white);
+
+}  // namespace chromamatch

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace chromamatch {
+
 namespace {
 
 constexpr unsigned SampleRate = 48000;
@@ -98,3 +100,5 @@ void AlsaToneSink::Play(int frequencyHz, int durationMs)
     snd_pcm_drain(pcm_);
     snd_pcm_prepare(pcm_);
 }
+
+}  // namespace chromamatch

@@ -6,6 +6,8 @@
 
 typedef struct _snd_pcm snd_pcm_t;
 
+namespace chromamatch {
+
 // Tones on an ALSA playback device: 48 kHz, signed 16-bit mono sine waves with
 // a short raised-cosine fade at both ends, so they start and stop without a
 // click. Beep returns when the tone has been played, and never before its
@@ -28,3 +30,5 @@ private:
 
     snd_pcm_t* pcm_ = nullptr;
 };
+
+}  // namespace chromamatch

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+namespace chromamatch {
+
 namespace {
 
 constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
@@ -121,3 +123,5 @@ void CloseSignals::End()
     }
     window_.EndPromptly();
 }
+
+}  // namespace chromamatch

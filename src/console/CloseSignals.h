@@ -2,8 +2,11 @@
 
 #include <QObject>
 
-class ConsoleWindow;
 class QSocketNotifier;
+
+namespace chromamatch {
+
+class ConsoleWindow;
 
 // The signals that ask a program to end (SIGTERM from a shutdown or a kill,
 // SIGINT from Ctrl+C, SIGHUP when its terminal or SSH connection goes,
@@ -33,3 +36,5 @@ private:
     ConsoleWindow& window_;
     QSocketNotifier* notifier_ = nullptr;
 };
+
+}  // namespace chromamatch

@@ -3,6 +3,8 @@
 #include <array>
 #include <ostream>
 
+namespace chromamatch {
+
 const char* const ConsoleUsageLine = "Usage: chromamatch [--help | --version] [-platform NAME] [other Qt options]\n";
 
 namespace {
@@ -142,3 +144,5 @@ std::optional<int> RefuseLeftoverArguments(const std::vector<std::string>& args,
         return std::nullopt;
     return Refuse(err, "the option " + args.front() + " is not one of this platform's");
 }
+
+}  // namespace chromamatch

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace chromamatch {
+
 // Exit status of a command line that chromamatch refuses.
 inline constexpr int ConsoleExitUsage = 2;
 
@@ -25,3 +27,5 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
 // refused, e.g. -display on a platform other than X11. args excludes the
 // program name.
 std::optional<int> RefuseLeftoverArguments(const std::vector<std::string>& args, std::ostream& err);
+
+}  // namespace chromamatch

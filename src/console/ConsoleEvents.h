@@ -1,5 +1,7 @@
 #pragma once
 
+namespace chromamatch {
+
 // What the window's events do, once the window toolkit has decided that they
 // reach the experiment: the window routes, this acts. Any of them may throw a
 // std::exception, which the window shows in the error box.
@@ -16,3 +18,5 @@ public:
     // manager, signal); the window stays open when it throws.
     virtual void BeforeClose() = 0;
 };
+
+}  // namespace chromamatch

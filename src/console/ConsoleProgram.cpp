@@ -22,6 +22,8 @@
 #include <iostream>
 #include <unistd.h>
 
+namespace chromamatch {
+
 int RunConsole(int argc, char** argv)
 {
     QApplication application(argc, argv);
@@ -91,3 +93,5 @@ int RunConsole(int argc, char** argv)
     }
     return status;
 }
+
+}  // namespace chromamatch

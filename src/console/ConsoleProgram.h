@@ -1,5 +1,7 @@
 #pragma once
 
+namespace chromamatch {
+
 // The program: the window toolkit, the window with its labels, the adapters
 // of the world, start-up, then the event loop until the window closes.
 // Returns the process's exit status: 0 after a normal close, non-zero (with a
@@ -7,3 +9,5 @@
 // an argument is left that Qt did not take (see CommandLine.h), or the
 // program ended without writing its closing report.
 int RunConsole(int argc, char** argv);
+
+}  // namespace chromamatch

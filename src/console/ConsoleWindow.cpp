@@ -23,6 +23,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace chromamatch {
+
 namespace {
 
 // The window's font: Liberation Sans, 10 pixels to the em, with the Central
@@ -391,3 +393,5 @@ void ConsoleWindow::closeEvent(QCloseEvent* event)
     else
         event->ignore();
 }
+
+}  // namespace chromamatch

@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+namespace chromamatch {
+
 class ConsoleEvents;
 class ErrorPresenter;
 class OperatorLabel;
@@ -137,3 +139,5 @@ private:
     std::optional<std::chrono::steady_clock::time_point> closeFailedAt_;
     std::string unsavedReport_;
 };
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace chromamatch {
+
 void CursorPointerPlacer::SetCursorPos(int x, int y)
 {
     const QPoint global = window_.mapToGlobal(QPoint(x, y));
@@ -12,3 +14,5 @@ void CursorPointerPlacer::SetCursorPos(int x, int y)
     else
         QCursor::setPos(global);
 }
+
+}  // namespace chromamatch

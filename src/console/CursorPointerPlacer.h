@@ -2,7 +2,10 @@
 
 #include "experiment/PointerPlacer.h"
 
+
 class QWidget;
+
+namespace chromamatch {
 
 // Moves the mouse pointer to a pixel given in the window's coordinates, the
 // same numbers its mouse events report, wherever a window manager has put the
@@ -15,3 +18,5 @@ public:
 private:
     QWidget& window_;
 };
+
+}  // namespace chromamatch

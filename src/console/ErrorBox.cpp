@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+namespace chromamatch {
+
 QString ProgramTitle(const QString& executablePath)
 {
     const QString fileName = QFileInfo(executablePath).fileName();
@@ -41,3 +43,5 @@ void MessageBoxPresenter::Dismiss()
     if (open_ != nullptr)
         open_->done(QMessageBox::Ok);
 }
+
+}  // namespace chromamatch

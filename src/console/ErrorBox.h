@@ -4,7 +4,10 @@
 
 #include <string>
 
+
 class QMessageBox;
+
+namespace chromamatch {
 
 // The program's title for an executable at this path: the file name without
 // its directory and without everything from its first "." on, every letter
@@ -44,3 +47,5 @@ public:
 private:
     QMessageBox* open_ = nullptr;   // the box that is up
 };
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 #include "experiment/PointerTracking.h"
 #include "experiment/Sampling.h"
 
+namespace chromamatch {
+
 void ExperimentEvents::MouseMove(int x, int y)
 {
     TrackPointer(state_, world_, x, y);
@@ -24,3 +26,5 @@ void ExperimentEvents::BeforeClose()
 {
     WriteClosingReport(world_);
 }
+
+}  // namespace chromamatch

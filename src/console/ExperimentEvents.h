@@ -2,6 +2,8 @@
 
 #include "console/ConsoleEvents.h"
 
+namespace chromamatch {
+
 struct ExperimentState;
 struct World;
 
@@ -20,3 +22,5 @@ private:
     ExperimentState& state_;
     const World& world_;
 };
+
+}  // namespace chromamatch

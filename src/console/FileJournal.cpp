@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace chromamatch {
+
 namespace {
 
 constexpr const char* Subfolder = "/chromamatch/journal";
@@ -167,3 +169,5 @@ void FileJournal::Fail(const std::string& what, int error)
     failing_ = true;
     tell_("The journal " + path_ + " cannot be " + what + ": " + std::strerror(error) + GoesOn);
 }
+
+}  // namespace chromamatch

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace chromamatch {
+
 // Where the journals go: $CHROMAMATCH_JOURNAL_DIR if set, else
 // $XDG_DATA_HOME/chromamatch/journal (an absolute XDG_DATA_HOME only, as the
 // XDG base directory rules ask), else ~/.local/share/chromamatch/journal.
@@ -60,3 +62,5 @@ private:
     bool cutBack_ = false;          // a failed write may have left part of a row
     bool failing_ = false;          // the operator has been told of the present failure
 };
+
+}  // namespace chromamatch

@@ -2,8 +2,12 @@
 
 #include "report/WriteReport.h"
 
+namespace chromamatch {
+
 void FileReportSink::WriteReport(const std::string& fileName)
 {
-    ::WriteReport(fileName, state_.samples.Recorded(state_.sampleCount), state_.presets, clock_.LocalNow(),
+    chromamatch::WriteReport(fileName, state_.samples.Recorded(state_.sampleCount), state_.presets, clock_.LocalNow(),
                   regional_.Current());
 }
+
+}  // namespace chromamatch

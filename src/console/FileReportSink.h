@@ -5,6 +5,8 @@
 #include "experiment/RegionalSource.h"
 #include "experiment/ReportSink.h"
 
+namespace chromamatch {
+
 // Reports of the experiment record to files named relative to the current
 // working directory, with the local time and the regional settings as they
 // stand at each report.
@@ -22,3 +24,5 @@ private:
     LocalClock& clock_;
     RegionalSource& regional_;
 };
+
+}  // namespace chromamatch

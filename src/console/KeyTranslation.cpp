@@ -2,6 +2,8 @@
 
 #include "experiment/KeyDown.h"
 
+namespace chromamatch {
+
 namespace {
 
 unsigned ShiftFlags(Qt::KeyboardModifiers modifiers)
@@ -90,3 +92,5 @@ bool IsCloseCommand(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     return qtKey == Qt::Key_F4 && (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier);
 }
+
+}  // namespace chromamatch

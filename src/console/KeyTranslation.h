@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace chromamatch {
+
 // A key-down as the bindings see it: the Windows virtual-key code and the
 // ShiftState flags (Shift, Alt, Ctrl).
 struct VirtualKeyDown {
@@ -23,3 +25,5 @@ bool IsFocusKey(int qtKey, Qt::KeyboardModifiers modifiers);
 // Alt+F4, the system's close command (not with Ctrl, which makes it an
 // ordinary key-down as on the original platform).
 bool IsCloseCommand(int qtKey, Qt::KeyboardModifiers modifiers);
+
+}  // namespace chromamatch

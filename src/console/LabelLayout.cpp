@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+namespace chromamatch {
+
 namespace {
 
 // Captions "1. Beállítás" to "32. Beállítás", kept alive for the table.
@@ -84,3 +86,5 @@ const std::vector<LabelDesign>& OperatorScreenLayout()
     static const std::vector<LabelDesign> layout = BuildLayout();
     return layout;
 }
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace chromamatch {
+
 // One label of the operator screen as designed: its number n (the widget is
 // named "Label<n>"), the top-left corner of its box in window pixels, and its
 // initial caption in UTF-8. Positions are for a 13-pixel line at 96 dpi.
@@ -20,3 +22,5 @@ inline constexpr int LabelLineHeight = 13;
 
 // All labels, in the order of their numbers.
 const std::vector<LabelDesign>& OperatorScreenLayout();
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace chromamatch {
+
 namespace {
 
 // A pattern cut into fields (runs of one pattern letter) and literal text.
@@ -127,3 +129,5 @@ RegionalSettings LocaleRegionalSource::Current() const
 {
     return RegionalSettingsFromLocale(QLocale::system());
 }
+
+}  // namespace chromamatch

@@ -2,7 +2,10 @@
 
 #include "experiment/RegionalSource.h"
 
+
 class QLocale;
+
+namespace chromamatch {
 
 // The regional conventions of a Qt locale (Qt's own CLDR data, so no system
 // locale needs to be generated): decimal symbol, short date pattern, and the
@@ -15,3 +18,5 @@ class LocaleRegionalSource : public RegionalSource {
 public:
     RegionalSettings Current() const override;
 };
+
+}  // namespace chromamatch

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace chromamatch {
+
 OperatorLabel::OperatorLabel(const QString& text, QWidget* parent)
     : QLabel(parent)
 {
@@ -30,3 +32,5 @@ void OperatorLabel::SetText(const QString& text)
     // The advance includes trailing blanks, as the designed widths do.
     resize(metrics.horizontalAdvance(text), std::max(metrics.height(), LabelLineHeight));
 }
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace chromamatch {
+
 // A static text of the operator screen. Its box always fits its text (left and
 // top stay put). The mouse passes through it to the window, which decides by
 // the boxes what a move or a press over a label does.
@@ -13,3 +15,5 @@ public:
     // event already follows the new box.
     void SetText(const QString& text);
 };
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace chromamatch {
+
 // The regional settings as they stood when the current event began. They are
 // read from the source once at the console's edge, so every label and report
 // of one event uses the same settings and the locale is not parsed again for
@@ -59,3 +61,5 @@ private:
     ConsoleEvents& events_;
     RegionalPerEvent& regional_;
 };
+
+}  // namespace chromamatch

@@ -16,6 +16,8 @@
 #include <optional>
 #include <sys/stat.h>
 
+namespace chromamatch {
+
 namespace {
 
 const char* const Usage =
@@ -192,3 +194,5 @@ int RunReportCommand(const std::vector<std::string>& args, const RegionalSetting
     }
     return 0;
 }
+
+}  // namespace chromamatch

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace chromamatch {
+
 // chromamatch-report JOURNAL [OUTPUT]: the report of a run rebuilt from its
 // journal, in the form of "data.txt" and written the same way, with the time
 // stamp of the journal's last row in local time and the given regional
@@ -15,3 +17,5 @@
 // broken, or an existing "data.txt" - no file is written then.
 int RunReportCommand(const std::vector<std::string>& args, const RegionalSettings& regional, std::ostream& out,
                      std::ostream& err);
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include "experiment/StartUp.h"
 
+namespace chromamatch {
+
 RunningConsole::RunningConsole(const ConsoleAdapters& adapters)
     : window_(adapters.errors),
       state_(std::make_unique<ExperimentState>()),
@@ -28,3 +30,5 @@ bool RunningConsole::Start()
     window_.AttachEvents(&events_);
     return true;
 }
+
+}  // namespace chromamatch

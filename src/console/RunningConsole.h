@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace chromamatch {
+
 class ErrorPresenter;
 
 // What a console runs on besides its window: the program's adapters to the
@@ -58,3 +60,5 @@ private:
     ExperimentEvents experiment_;
     TakeRegionalFirst events_;
 };
+
+}  // namespace chromamatch

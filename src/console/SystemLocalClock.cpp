@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+namespace chromamatch {
+
 LocalDateTime SystemLocalClock::LocalNow()
 {
     using namespace std::chrono;
@@ -14,3 +16,5 @@ LocalDateTime SystemLocalClock::LocalNow()
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
             static_cast<int>(millisecond)};
 }
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace chromamatch {
+
 int SystemUtcClock::MillisecondsSinceMidnight()
 {
     using namespace std::chrono;
@@ -10,3 +12,5 @@ int SystemUtcClock::MillisecondsSinceMidnight()
     const auto sinceMidnight = now - floor<days>(now);
     return static_cast<int>(sinceMidnight.count());
 }
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include "experiment/LabelSink.h"
 
+namespace chromamatch {
+
 class ConsoleWindow;
 
 // The experiment's label texts, set on the window's labels.
@@ -13,3 +15,5 @@ public:
 private:
     ConsoleWindow& window_;
 };
+
+}  // namespace chromamatch

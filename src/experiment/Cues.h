@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace chromamatch {
+
 // One tone of a cue: frequency in hertz, duration in milliseconds.
 struct Tone {
     int frequencyHz;
@@ -28,3 +30,5 @@ inline void Sound(ToneSink& tones, std::span<const Tone> cue)
     for (const Tone& tone : cue)
         tones.Beep(tone.frequencyHz, tone.durationMs);
 }
+
+}  // namespace chromamatch

@@ -1,5 +1,7 @@
 #include "experiment/ExperimentState.h"
 
+namespace chromamatch {
+
 void InitExperimentState(ExperimentState& state)
 {
     state = ExperimentState{};
@@ -9,3 +11,5 @@ void InitExperimentState(ExperimentState& state)
     state.currentPreset = 1;
     state.presets.fill({0.01, 0.01, 0.01});
 }
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 #include "record/ReferenceWhite.h"
 #include "record/Sample.h"
 
+namespace chromamatch {
+
 // The one record of a running experiment. Every event handler reads and
 // changes it directly; nothing of it outlives the process except the reports.
 struct ExperimentState {
@@ -39,3 +41,5 @@ struct ExperimentState {
 inline constexpr double StimulusLuminance = 13.0;
 
 void InitExperimentState(ExperimentState& state);
+
+}  // namespace chromamatch

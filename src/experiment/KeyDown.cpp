@@ -3,6 +3,8 @@
 #include "experiment/ClosingReport.h"
 #include "experiment/WhiteAndPresets.h"
 
+namespace chromamatch {
+
 void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsigned /*shift*/)
 {
     // Bindings go by the key code alone: Shift, Ctrl and Alt are never read,
@@ -31,3 +33,5 @@ void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsign
     if (keyCode == VirtualKey::F4 || keyCode == VirtualKey::LetterS)
         WriteClosingReport(world);
 }
+
+}  // namespace chromamatch

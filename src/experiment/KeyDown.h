@@ -3,6 +3,8 @@
 #include "experiment/ExperimentState.h"
 #include "experiment/World.h"
 
+namespace chromamatch {
+
 // Windows virtual-key codes of the bound keys.
 namespace VirtualKey {
 inline constexpr int Back = 8;
@@ -28,3 +30,5 @@ enum ShiftState : unsigned {
 
 // One key-down event: the twelve stages in order, for every key.
 void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsigned shift);
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include "experiment/ExperimentState.h"
 
+namespace chromamatch {
+
 // Numbers of the operator screen's labels that the experiment writes.
 namespace LabelNumber {
 inline constexpr int CursorPosition = 1;
@@ -51,3 +53,5 @@ static_assert(LabelNumber::SlotContent(PresetCount) == 132);
 // Marker texts: the capital letters X (selected) and O.
 inline constexpr const char* SelectedMarker = "X";
 inline constexpr const char* UnselectedMarker = "O";
+
+}  // namespace chromamatch

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace chromamatch {
+
 // Moves the mouse pointer to a pixel of the control screen, in the same
 // coordinates as the positions the window reports. The move comes back as an
 // ordinary pointer event after the current handler has returned.
@@ -8,3 +10,5 @@ public:
     virtual ~PointerPlacer() = default;
     virtual void SetCursorPos(int x, int y) = 0;
 };
+
+}  // namespace chromamatch

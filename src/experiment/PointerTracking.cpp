@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace chromamatch {
+
 namespace {
 constexpr int LastPlaneColumn = PlaneOriginX + PlaneSize - 1;   // screen column 1023
 }
@@ -46,3 +48,5 @@ void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
     if (inGamut == 0)
         Sound(world.tones, Cue::OutOfGamut);
 }
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace chromamatch {
+
 // Replaces the named report file with the report of the experiment as it
 // stands. Throws IoError when the file cannot be written.
 class ReportSink {
@@ -9,3 +11,5 @@ public:
     virtual ~ReportSink() = default;
     virtual void WriteReport(const std::string& fileName) = 0;
 };
+
+}  // namespace chromamatch

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace chromamatch {
+
 namespace {
 
 constexpr const char* TableFullMessage =
@@ -75,3 +77,5 @@ void RecordSample(ExperimentState& state, const World& world)
     if (n % ReportEvery == 0)
         world.reports.WriteReport(RunningReportFile);
 }
+
+}  // namespace chromamatch

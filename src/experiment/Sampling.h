@@ -3,6 +3,8 @@
 #include "experiment/ExperimentState.h"
 #include "experiment/World.h"
 
+namespace chromamatch {
+
 // The report rewritten at every fifth sample.
 inline constexpr const char* RunningReportFile = "asvdata.txt";
 
@@ -10,3 +12,5 @@ inline constexpr const char* RunningReportFile = "asvdata.txt";
 // ExperimentError when the table is full or no start point exists, and
 // IoError when RunningReportFile cannot be written (the sample stays recorded).
 void RecordSample(ExperimentState& state, const World& world);
+
+}  // namespace chromamatch

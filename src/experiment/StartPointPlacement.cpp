@@ -6,6 +6,8 @@
 #include "experiment/LabelTexts.h"
 #include "report/NumberFormat.h"
 
+namespace chromamatch {
+
 void DrawAndPlaceStartPoint(ExperimentState& state, const World& world)
 {
     const std::optional<StartPoint> point = DrawStartPoint(state.white, [&world] { return world.clock.MillisecondsSinceMidnight(); });
@@ -19,3 +21,5 @@ void DrawAndPlaceStartPoint(ExperimentState& state, const World& world)
     world.labels.SetLabelText(LabelNumber::StartPlaneY, FormatInteger(state.startPlaneY));
     world.pointer.SetCursorPos(PlaneToScreenX(state.startPlaneX), PlaneToScreenY(state.startPlaneY));
 }
+
+}  // namespace chromamatch

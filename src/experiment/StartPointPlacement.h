@@ -3,6 +3,8 @@
 #include "experiment/ExperimentState.h"
 #include "experiment/World.h"
 
+namespace chromamatch {
+
 inline constexpr const char* NoStartPointMessage =
     "No start point: the tolerance circle covers the whole gamut. Lower R.";
 
@@ -10,3 +12,5 @@ inline constexpr const char* NoStartPointMessage =
 // shows it on Label23 and Label24 and puts the pointer on it. Throws
 // ExperimentError when no start point exists.
 void DrawAndPlaceStartPoint(ExperimentState& state, const World& world);
+
+}  // namespace chromamatch

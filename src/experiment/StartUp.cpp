@@ -5,6 +5,8 @@
 #include "experiment/StartPointPlacement.h"
 #include "report/NumberFormat.h"
 
+namespace chromamatch {
+
 bool FormCreate(ExperimentState& state, const World& world)
 {
     // The start cue sounds even when the device then fails to open.
@@ -27,3 +29,5 @@ bool FormCreate(ExperimentState& state, const World& world)
     DrawAndPlaceStartPoint(state, world);
     return true;
 }
+
+}  // namespace chromamatch

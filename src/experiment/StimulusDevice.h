@@ -2,6 +2,8 @@
 
 #include "record/ColourTriple.h"
 
+namespace chromamatch {
+
 // The stimulus generator as the experiment uses it.
 class StimulusDevice {
 public:
@@ -14,3 +16,5 @@ public:
     // clip it to its gamut.
     virtual bool ShowStimulusColour(const ColourTriple& colour) = 0;
 };
+
+}  // namespace chromamatch

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace chromamatch {
+
 namespace {
 
 // The white's step, held in the 80-bit extended format like the decimal
@@ -100,3 +102,5 @@ void ShowPresetMarkers(const ExperimentState& state, const World& world)
     for (int slot = 1; slot <= PresetCount; ++slot)
         world.labels.SetLabelText(LabelNumber::SlotMarker(slot), Marker(slot == state.currentPreset));
 }
+
+}  // namespace chromamatch

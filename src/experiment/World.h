@@ -9,6 +9,8 @@
 #include "experiment/ToneSink.h"
 #include "experiment/UtcClock.h"
 
+namespace chromamatch {
+
 // Everything outside the experiment record that its operations reach. Each
 // interface has its header beside this one; the console's adapters and the
 // tests' recording fakes implement them.
@@ -22,3 +24,5 @@ struct World {
     ReportSink& reports;
     SampleJournal& journal;
 };
+
+}  // namespace chromamatch

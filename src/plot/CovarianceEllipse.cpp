@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace chromamatch {
+
 PointStatistics ComputeStatistics(std::span<const UvChromaticity> points)
 {
     PointStatistics s;
@@ -45,3 +47,5 @@ Ellipse CovarianceEllipse(const PointStatistics& s, double sdMultiple)
         angle += std::numbers::pi;
     return {s.meanU, s.meanV, sdMultiple * std::sqrt(major), sdMultiple * std::sqrt(minor), angle};
 }
+
+}  // namespace chromamatch

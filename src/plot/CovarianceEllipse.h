@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace chromamatch {
+
 // Mean and population covariance (divided by the count, as the report's SD)
 // of a set of (u', v') points.
 struct PointStatistics {
@@ -30,3 +32,5 @@ struct Ellipse {
 };
 
 Ellipse CovarianceEllipse(const PointStatistics& statistics, double sdMultiple);
+
+}  // namespace chromamatch

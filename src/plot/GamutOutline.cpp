@@ -2,6 +2,8 @@
 
 #include "chromaticity/GamutEdges.h"
 
+namespace chromamatch {
+
 namespace {
 
 UvChromaticity Intersection(const GamutEdge& a, const GamutEdge& b)
@@ -18,3 +20,5 @@ std::array<UvChromaticity, 4> GamutCorners()
     const auto& e = GamutEdges;
     return {Intersection(e[0], e[3]), Intersection(e[0], e[1]), Intersection(e[1], e[2]), Intersection(e[2], e[3])};
 }
+
+}  // namespace chromamatch

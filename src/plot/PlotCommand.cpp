@@ -13,6 +13,8 @@
 #include <optional>
 #include <ostream>
 
+namespace chromamatch {
+
 namespace {
 
 const char* const Usage =
@@ -132,3 +134,5 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
         << "\n";
     return PlotExitOk;
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace chromamatch {
+
 // Exit statuses of chromamatch-plot.
 inline constexpr int PlotExitOk = 0;
 inline constexpr int PlotExitWriteFailed = 1;   // the picture could not be written
@@ -13,3 +15,5 @@ inline constexpr int PlotExitRefused = 2;       // bad arguments, or not a reada
 // matches into OUTPUT and returns the exit status. args excludes the program
 // name. Needs a QGuiApplication for its fonts.
 int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace chromamatch

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace chromamatch {
+
 namespace {
 
 // Lines of the legend, top to bottom, at most line pixels apart.
@@ -150,3 +152,5 @@ void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const Pre
         lines.Text(caption, PlotColour::Muted, textSize * 0.92);
     }
 }
+
+}  // namespace chromamatch

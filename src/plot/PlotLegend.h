@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <span>
 
+
 class QPainter;
+
+namespace chromamatch {
 
 // "1 sample", "40 samples".
 QString SamplesText(std::size_t count);
@@ -19,3 +22,5 @@ QString SamplesText(std::size_t count);
 // picture left out; the key says so.
 void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const PresetGroup> groups,
                 bool showStartPoints, int circlesLeftOut);
+
+}  // namespace chromamatch

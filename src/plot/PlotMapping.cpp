@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace chromamatch {
+
 namespace {
 
 // Margin around the data, as a share of its span on each side.
@@ -151,3 +153,5 @@ Ticks TicksFor(double lo, double hi, int maxCount)
         ticks.values.push_back((first + i) * step);
     return ticks;
 }
+
+}  // namespace chromamatch

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+namespace chromamatch {
+
 // A range of (u', v') to show.
 struct ViewWindow {
     double uMin;
@@ -68,3 +70,5 @@ struct Ticks {
 };
 
 Ticks TicksFor(double lo, double hi, int maxCount);
+
+}  // namespace chromamatch

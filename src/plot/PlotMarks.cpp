@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+namespace chromamatch {
+
 void DrawMarker(QPainter& painter, QPointF centre, MarkerShape shape, double radius)
 {
     switch (shape) {
@@ -43,3 +45,5 @@ void DrawWhiteMarker(QPainter& painter, QPointF centre, double arm, const QPen& 
         painter.drawLine(centre + QPointF(0, -arm - extra), centre + QPointF(0, arm + extra));
     }
 }
+
+}  // namespace chromamatch

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <set>
 
+namespace chromamatch {
+
 namespace {
 
 const int MarkedWavelengths[] = {460, 480, 500, 520, 540, 560, 580, 600, 620};
@@ -340,3 +342,5 @@ void PlotRenderer::DrawTitle(QPainter& painter) const
     painter.drawText(QRectF(r.left(), r.top() + 2.0 * u, r.width(), 1.3 * u), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(subtitle, Qt::ElideRight, r.width()));
 }
+
+}  // namespace chromamatch

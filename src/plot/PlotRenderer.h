@@ -10,7 +10,10 @@
 #include <cstddef>
 #include <vector>
 
+
 class QPainter;
+
+namespace chromamatch {
 
 struct PlotOptions {
     bool showStartPoints = false;   // each sample's start point, joined to its chosen point
@@ -52,3 +55,5 @@ private:
     PlotLayout layout_;
     PlotMapping mapping_;
 };
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+namespace chromamatch {
+
 namespace {
 
 // Okabe and Ito's palette for colour-vision deficiencies (the yellow left
@@ -107,3 +109,5 @@ QFont FontOfSize(double pixels, bool bold)
     font.setBold(bold);
     return font;
 }
+
+}  // namespace chromamatch

@@ -7,6 +7,8 @@
 
 #include <span>
 
+namespace chromamatch {
+
 // The picture's fixed colours.
 namespace PlotColour {
 inline const QColor Background(Qt::white);
@@ -68,3 +70,5 @@ QBrush BrushFor(Mark mark, const QColor& preset);
 
 // The picture's typeface at a size in pixels.
 QFont FontOfSize(double pixels, bool bold = false);
+
+}  // namespace chromamatch

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace chromamatch {
+
 namespace {
 
 // Logical pixels per inch of the picture in SVG and PDF, so that the
@@ -133,3 +135,5 @@ void WritePlot(const PlotRenderer& renderer, const QString& path, PlotFormat for
     if (!file.commit())
         throw PlotWriteError("cannot write " + Printable(path.toStdString()) + ": " + file.errorString().toStdString());
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace chromamatch {
+
 class PlotRenderer;
 
 enum class PlotFormat { Png, Svg, Pdf };
@@ -24,3 +26,5 @@ public:
 // directory) is refused before anything is drawn or created. Throws
 // PlotWriteError.
 void WritePlot(const PlotRenderer& renderer, const QString& path, PlotFormat format);
+
+}  // namespace chromamatch

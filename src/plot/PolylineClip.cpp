@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace chromamatch {
+
 namespace {
 
 // Liang-Barsky: the parameter range [t0, t1] of segment p + t (q - p),
@@ -83,3 +85,5 @@ QPolygonF EllipsePolygon(QPointF centre, double a, double b, double angle)
     }
     return polygon;
 }
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace chromamatch {
+
 // The parts of an open polyline that lie inside rect, each a polyline of its
 // own, in order along the line. Geometric clipping, for painting devices
 // that ignore a painter's clip (the SVG generator of Qt 6.4 does).
@@ -17,3 +19,5 @@ QPolygonF ClosedOutline(const QPolygonF& polygon);
 // (counterclockwise on screen, where y grows downwards), as a closed polygon
 // of segments no longer than about a pixel and a half.
 QPolygonF EllipsePolygon(QPointF centre, double a, double b, double angle);
+
+}  // namespace chromamatch

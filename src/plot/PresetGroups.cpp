@@ -4,6 +4,8 @@
 #include <set>
 #include <tuple>
 
+namespace chromamatch {
+
 std::vector<PresetGroup> GroupByPreset(std::span<const Sample> samples)
 {
     std::map<int, PresetGroup> byPreset;
@@ -29,3 +31,5 @@ std::vector<PresetGroup> GroupByPreset(std::span<const Sample> samples)
     }
     return groups;
 }
+
+}  // namespace chromamatch

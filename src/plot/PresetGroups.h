@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+namespace chromamatch {
+
 // The samples of one preset number, as the plot shows them together.
 struct PresetGroup {
     int preset;
@@ -17,3 +19,5 @@ struct PresetGroup {
 
 // One group for each preset number that has samples, in increasing number.
 std::vector<PresetGroup> GroupByPreset(std::span<const Sample> samples);
+
+}  // namespace chromamatch

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+namespace chromamatch {
+
 namespace {
 
 // Closes the descriptor on every path out of the reading.
@@ -78,3 +80,5 @@ ReportFile ReadReportFile(const std::string& path, std::size_t limit)
                               " bytes read so far)");
     }
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace chromamatch {
+
 // The most chromamatch-plot reads of a report: a full report of 1001
 // samples is under 200 kB, so this leaves room for any honest file while a
 // device such as /dev/zero, or a pipe that never ends, is cut off early.
@@ -26,3 +28,5 @@ struct ReportFile {
 // than that is refused before anything is read; any other file (a pipe, a
 // device) is read until its end or until it has given more than `limit`.
 ReportFile ReadReportFile(const std::string& path, std::size_t limit = MaxReportBytes);
+
+}  // namespace chromamatch

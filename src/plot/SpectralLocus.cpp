@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace chromamatch {
+
 namespace {
 
 // Chromaticity coordinates of the spectrum for the CIE 1931 2-degree standard
@@ -34,3 +36,5 @@ std::span<const LocusPoint> SpectralLocus()
 {
     return Locus;
 }
+
+}  // namespace chromamatch

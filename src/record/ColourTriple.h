@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <type_traits>
 
+namespace chromamatch {
+
 // CIE 1931 (x, y) and luminance Y in cd/m2. Handed to the stimulus library by
 // address, so the layout is part of that library's binary interface.
 struct ColourTriple {
@@ -17,3 +19,5 @@ static_assert(sizeof(ColourTriple) == 24);
 static_assert(offsetof(ColourTriple, x) == 0);
 static_assert(offsetof(ColourTriple, y) == 8);
 static_assert(offsetof(ColourTriple, luminance) == 16);
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace chromamatch {
+
 // An expected outcome that ends an operation, with the message the operator
 // reads (a report that cannot be written, a full table, no start point). What
 // the operation did before it stays done. Any other exception is a defect.
@@ -9,3 +11,5 @@ class OperatorError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+}  // namespace chromamatch

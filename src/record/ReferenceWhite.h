@@ -1,5 +1,7 @@
 #pragma once
 
+namespace chromamatch {
+
 // Centre of the tolerance circle in CIE 1976 (u', v') and its radius R, in
 // units of u' and v'. No field is bounded: R may reach zero or go negative.
 struct ReferenceWhite {
@@ -7,3 +9,5 @@ struct ReferenceWhite {
     double whiteV;
     double radius;
 };
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 #include <array>
 #include <span>
 
+namespace chromamatch {
+
 // One recorded match. The start point is the one drawn at the same click,
 // that is, where the following trial begins.
 struct Sample {
@@ -37,3 +39,5 @@ public:
 private:
     std::array<Sample, SampleCapacity> entries_{};
 };
+
+}  // namespace chromamatch

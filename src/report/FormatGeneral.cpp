@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace chromamatch {
+
 namespace {
 
 constexpr int SignificantDigits = 15;
@@ -119,3 +121,5 @@ std::string FormatGeneral(double x, const RegionalSettings& regional)
     }
     return text;
 }
+
+}  // namespace chromamatch

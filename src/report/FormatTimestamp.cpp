@@ -1,5 +1,7 @@
 #include "report/FormatTimestamp.h"
 
+namespace chromamatch {
+
 namespace {
 
 void AppendNumber(std::string& text, int value, int minimumDigits)
@@ -90,3 +92,5 @@ std::string FormatTimestamp(const LocalDateTime& t, const RegionalSettings& regi
     text += FormatTime(t, regional);
     return text;
 }
+
+}  // namespace chromamatch

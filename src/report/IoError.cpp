@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace chromamatch {
+
 namespace {
 
 constexpr std::string_view DeletedMark = " (deleted)";
@@ -107,3 +109,5 @@ IoError IoError::AboutFile(const std::string& fileName) const
         return IoError(code_, WorkingFolderRemoved, fileName);
     return IoError(code_, what(), fileName);
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace chromamatch {
+
 // A failed file operation of a report: the error code of the report's table
 // (mapped from the operating system's errno) and its message.
 class IoError : public OperatorError {
@@ -38,3 +40,5 @@ private:
     int code_;
     std::string fileName_;
 };
+
+}  // namespace chromamatch

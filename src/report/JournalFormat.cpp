@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <system_error>
 
+namespace chromamatch {
+
 namespace {
 
 using namespace std::chrono;
@@ -281,3 +283,5 @@ ParsedJournal ParseJournal(std::string_view text)
         Refuse(1, "the file is empty, the header " + Quoted(Header) + " expected");
     return journal;
 }
+
+}  // namespace chromamatch

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace chromamatch {
+
 // The journal is CSV after RFC 4180: a header line of column names, then one
 // row per sample or preset store, fields separated by ",", every line ended
 // by CR LF. Real numbers have 17 significant digits, so each double reads
@@ -50,3 +52,5 @@ struct ParsedJournal {
 // number or time that does not parse, a value out of its range, sample
 // numbers that do not count 1, 2, 3 ..., and rows of another run.
 ParsedJournal ParseJournal(std::string_view text);
+
+}  // namespace chromamatch

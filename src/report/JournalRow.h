@@ -6,6 +6,8 @@
 #include <chrono>
 #include <variant>
 
+namespace chromamatch {
+
 // Wall-clock time in UTC, to the millisecond.
 using UtcTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
@@ -36,3 +38,5 @@ struct JournalRow {
     UtcTime time;   // of the click, or of the store
     std::variant<JournalSample, JournalPresetStore> event;
 };
+
+}  // namespace chromamatch

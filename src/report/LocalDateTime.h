@@ -1,5 +1,7 @@
 #pragma once
 
+namespace chromamatch {
+
 // A local calendar date and time of day.
 struct LocalDateTime {
     int year;
@@ -10,3 +12,5 @@ struct LocalDateTime {
     int second;
     int millisecond;
 };
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace chromamatch {
+
 namespace {
 
 // Largest number of decimals FormatFixed accepts: 5^9 times a 53-bit
@@ -132,3 +134,5 @@ std::string FormatFixed(double value, int decimals, const RegionalSettings& regi
         text.insert(text.begin(), '-');
     return text;
 }
+
+}  // namespace chromamatch

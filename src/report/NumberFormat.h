@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace chromamatch {
+
 // "%d": plain signed decimal, no grouping, no width.
 std::string FormatInteger(int value);
 
@@ -15,3 +17,5 @@ std::string FormatFixed(double value, int decimals, const RegionalSettings& regi
 
 // The first character of the regional decimal symbol (UTF-8), "." if empty.
 std::string DecimalSeparator(const RegionalSettings& regional);
+
+}  // namespace chromamatch

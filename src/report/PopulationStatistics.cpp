@@ -1,5 +1,7 @@
 #include "report/PopulationStatistics.h"
 
+namespace chromamatch {
+
 MeanAndDeviation PopulationStatistics(std::span<const double> values)
 {
     return PopulationStatisticsOf(values, std::identity{});
@@ -11,3 +13,5 @@ ChosenStatistics StatisticsOfChosen(std::span<const Sample> samples)
     const MeanAndDeviation v = PopulationStatisticsOf(samples, &Sample::chosenV);
     return {static_cast<int>(samples.size()), u.mean, v.mean, u.sd, v.sd};
 }
+
+}  // namespace chromamatch

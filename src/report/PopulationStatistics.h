@@ -6,6 +6,8 @@
 #include <functional>
 #include <span>
 
+namespace chromamatch {
+
 // Mean and population standard deviation (divided by the count, not the
 // count less one) of a run of values.
 struct MeanAndDeviation {
@@ -54,3 +56,5 @@ struct ChosenStatistics {
 };
 
 ChosenStatistics StatisticsOfChosen(std::span<const Sample> samples);
+
+}  // namespace chromamatch

@@ -1,5 +1,7 @@
 #include "report/QuotedText.h"
 
+namespace chromamatch {
+
 std::string Printable(std::string_view bytes)
 {
     static constexpr char Hex[] = "0123456789abcdef";
@@ -26,3 +28,5 @@ std::string Quoted(std::string_view bytes, std::size_t shown)
         return "\"" + Printable(bytes) + "\"";
     return "\"" + Printable(bytes.substr(0, shown)) + "...\"";
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace chromamatch {
+
 // Bytes of a file or of the command line as they may be shown on a
 // terminal: every byte outside printable ASCII (control characters such as
 // the escape 0x1b, DEL, and bytes from 0x80 on) as \xHH, and the backslash
@@ -15,3 +17,5 @@ std::string Printable(std::string_view bytes);
 // cut after its first `shown` bytes with "..." so that one line of a
 // message stays readable.
 std::string Quoted(std::string_view bytes, std::size_t shown = 60);
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace chromamatch {
+
 // The user's regional conventions for numbers, dates and times, as a plain
 // value. The console fills it from the system locale; the core never reads
 // the environment.
@@ -19,3 +21,5 @@ struct RegionalSettings {
     std::string pmDesignator;
     bool designatorBeforeTime = false;
 };
+
+}  // namespace chromamatch

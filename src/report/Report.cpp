@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace chromamatch {
+
 namespace {
 
 using ReportLayout::RuleLength;
@@ -65,3 +67,5 @@ std::vector<std::string> BuildReport(std::span<const Sample> samples, const Pres
         lines.push_back(SummaryRow(n, presets[n - 1], ComputePresetStatistics(samples, n), regional));
     return lines;
 }
+
+}  // namespace chromamatch

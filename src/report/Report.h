@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace chromamatch {
+
 // Count, mean and population standard deviation of chosenU and chosenV over
 // the recorded samples of one preset number; all zero when it has none.
 using PresetStatistics = ChosenStatistics;
@@ -21,3 +23,5 @@ PresetStatistics ComputePresetStatistics(std::span<const Sample> samples, int pr
 // per preset slot.
 std::vector<std::string> BuildReport(std::span<const Sample> samples, const PresetSlots& presets,
                                      const LocalDateTime& now, const RegionalSettings& regional);
+
+}  // namespace chromamatch

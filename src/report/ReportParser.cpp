@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+namespace chromamatch {
+
 namespace {
 
 using ReportLayout::RuleLength;
@@ -248,3 +250,5 @@ ParsedReport ParseReport(std::string_view text, double chromaticityBound)
         Fail(reader.Count(), "the last line has no line end: the file looks cut short");
     return report;
 }
+
+}  // namespace chromamatch

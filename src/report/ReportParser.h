@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace chromamatch {
+
 // One summary row of a report: the white stored in the preset slot when the
 // report was written, and the statistics of that preset's samples.
 struct PresetSummary {
@@ -48,3 +50,5 @@ private:
 // refused too; by default every finite number is read, as the writer may
 // have written it.
 ParsedReport ParseReport(std::string_view text, double chromaticityBound = HUGE_VAL);
+
+}  // namespace chromamatch

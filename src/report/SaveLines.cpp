@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace chromamatch {
+
 namespace {
 
 [[noreturn]] void Fail(int errnoValue)
@@ -259,3 +261,5 @@ void SaveLines(const std::string& fileName, const std::vector<std::string>& line
         throw error.AboutFile(fileName);
     }
 }
+
+}  // namespace chromamatch

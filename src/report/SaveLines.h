@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace chromamatch {
+
 // Replaces the named file with the lines, each ended by CR LF. The new text
 // goes to an unnamed (or, where the file system cannot make one, an
 // exclusively created, randomly named) file in the target's directory, is
@@ -28,3 +30,5 @@ enum class Staging { Automatic, NamedFile };
 
 void SaveLines(const std::string& fileName, const std::vector<std::string>& lines,
                Staging staging = Staging::Automatic);
+
+}  // namespace chromamatch

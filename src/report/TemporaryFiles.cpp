@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string_view>
 
+namespace chromamatch {
+
 namespace {
 
 constexpr std::size_t SuffixDigits = 16;
@@ -70,3 +72,5 @@ void RemoveStaleTemporaryFiles(const std::string& directory, const std::string& 
     }
     ::closedir(entries);
 }
+
+}  // namespace chromamatch

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <string>
 
+namespace chromamatch {
+
 // The temporary files through which a report replaces its target:
 // ".<name>.<16 lower-case hex digits>.tmp" beside the target. Such a file
 // outlives its writer only when the writer is killed between giving it its
@@ -23,3 +25,5 @@ inline constexpr std::chrono::seconds TemporaryFileLifetime{60};
 // folder that cannot be read or a file that cannot be removed is left as it
 // is, since the report itself says what is wrong with the folder.
 void RemoveStaleTemporaryFiles(const std::string& directory, const std::string& baseName);
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+namespace chromamatch {
+
 static_assert(sizeof(ColourTriple) == VSG_COLOUR_BYTES);
 
 namespace {
@@ -54,3 +56,5 @@ void VsgStimulusDevice::Check(const char* call, std::int32_t result)
               << "); the stimulus display may not show the colour under the pointer. Further refusals are not "
                  "reported.\n";
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace chromamatch {
+
 // The stimulus device over the stimulus generator library, with the calls
 // and arguments the original set-up makes. A call the library refuses after
 // start-up is reported on standard error, the first one only: the operator
@@ -19,3 +21,5 @@ private:
 
     bool refusalReported_ = false;
 };
+
+}  // namespace chromamatch

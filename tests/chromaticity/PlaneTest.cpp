@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace chromamatch {
+
 TEST(PlaneToChromaticity, DividesByPixelsPerUnit)
 {
     struct Case { const char* name; int planeX, planeY; double u, v; };
@@ -131,3 +133,5 @@ TEST(InCircle, StrictZeroAndNegativeRadius)
         EXPECT_EQ(InCircle(uv.u, uv.v, 0.24, 0.46, -0.01), InCircle(uv.u, uv.v, 0.24, 0.46, 0.01));
     }
 }
+
+}  // namespace chromamatch

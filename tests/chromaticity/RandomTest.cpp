@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+namespace chromamatch {
+
 TEST(SplitMix64, MatchesThePublishedSequenceAndRepeatsForEqualSeeds)
 {
     // Reference outputs of SplitMix64 for seed 0.
@@ -59,3 +61,5 @@ TEST(SplitMix64, Below768IsUniformByChiSquare)
         EXPECT_GT(chiSquare, 550.0) << "too even to be random";
     }
 }
+
+}  // namespace chromamatch

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace chromamatch {
+
 namespace {
 
 constexpr int MillisecondsPerDay = 86'400'000;
@@ -251,3 +253,5 @@ TEST(DrawStartPoint, FewCandidatesAreAllReachable)
     }
     EXPECT_EQ(seen, candidates);
 }
+
+}  // namespace chromamatch

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <vector>
 
+namespace chromamatch {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -136,3 +138,5 @@ TEST(AlsaToneSinkTest, ATonePlaysItsPitchForItsDurationRisingAndFallingWithoutAC
 }
 
 }
+
+}  // namespace chromamatch

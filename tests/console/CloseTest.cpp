@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+namespace chromamatch {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -331,3 +333,5 @@ TEST(SecondCloseTest, TheErrorBoxNamesTheReportFileAndWhatASecondCloseDoes)
 }
 
 }
+
+}  // namespace chromamatch

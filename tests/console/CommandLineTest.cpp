@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace chromamatch {
+
 namespace {
 
 struct CommandLineCase {
@@ -94,3 +96,5 @@ TEST(LeftoverArgumentsTest, WhatQtLeftIsRefusedByName)
 }
 
 }  // namespace
+
+}  // namespace chromamatch

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace chromamatch {
+
 // Records what the window passed on, in order: "Move 300,400", "Click",
 // "Key 115/2", "BeforeClose". A test can make any of them throw, and hook code
 // into a call to act from inside the handler.
@@ -169,3 +171,5 @@ protected:
     RecordingPresenter presenter;
     ConsoleWindow window{presenter};
 };
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+namespace chromamatch {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -218,3 +220,5 @@ TEST(MessageBoxTest, AFailedEventShowsAModalStopBoxWithOneOkAndTheProgramsCaptio
 }
 
 }
+
+}  // namespace chromamatch

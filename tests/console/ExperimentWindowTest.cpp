@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <type_traits>
 
+namespace chromamatch {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -269,3 +271,5 @@ TEST_F(MonitorReadoutTest, InMonitorTellsWhetherTheMonitorShowsThePointerColour)
 }
 
 }
+
+}  // namespace chromamatch

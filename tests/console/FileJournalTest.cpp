@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 
 using namespace std::chrono;
+
+namespace chromamatch {
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -217,3 +220,5 @@ TEST(FileJournal, NoFolderAtAllIsToldOnce)
     ASSERT_THAT(told, SizeIs(1));
     EXPECT_THAT(told[0], HasSubstr("CHROMAMATCH_JOURNAL_DIR"));
 }
+
+}  // namespace chromamatch

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace chromamatch {
+
 TEST(FileReportSink, WritesInTheWorkingDirectoryWithTheSettingsOfTheMoment)
 {
     TemporaryDirectory dir;
@@ -37,3 +39,5 @@ TEST(FileReportSink, WritesInTheWorkingDirectoryWithTheSettingsOfTheMoment)
     EXPECT_EQ(regional.readings, 2);
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"asvdata.txt", "data.txt"}));
 }
+
+}  // namespace chromamatch

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+namespace chromamatch {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -94,3 +96,5 @@ TEST_F(HeldKeyTest, RepeatsQueuedWhileTheHandlerIsBusyGiveOneMoreKeyDown)
 }
 
 }
+
+}  // namespace chromamatch

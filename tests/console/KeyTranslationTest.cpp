@@ -4,6 +4,8 @@
 
 #include "ConsoleFixture.h"
 
+namespace chromamatch {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -90,3 +92,5 @@ TEST(CloseCommandTest, OnlyAltF4WithoutCtrlIsTheCloseCommand)
 }
 
 }
+
+}  // namespace chromamatch

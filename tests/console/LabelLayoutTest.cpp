@@ -10,6 +10,8 @@
 #include <limits>
 #include <map>
 
+namespace chromamatch {
+
 namespace {
 
 struct ExpectedLabel {
@@ -188,3 +190,5 @@ TEST_F(LabelScreenTest, SettingATextResizesTheBoxToTheRightOnlyAndMovesTheDeadZo
 }
 
 }
+
+}  // namespace chromamatch

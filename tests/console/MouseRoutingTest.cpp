@@ -4,6 +4,8 @@
 
 #include <QWheelEvent>
 
+namespace chromamatch {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -205,3 +207,5 @@ TEST_F(MouseRoutingTest, ThePointerIsPlacedInWindowPixelsWhereverTheWindowStands
 }
 
 }
+
+}  // namespace chromamatch

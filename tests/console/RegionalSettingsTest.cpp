@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+namespace chromamatch {
+
 namespace {
 
 TEST(RegionalSettingsTest, ALocaleGivesItsDecimalSymbolDatePatternAndTimeConventions)
@@ -35,3 +37,5 @@ TEST(RegionalSettingsTest, ALocaleGivesItsDecimalSymbolDatePatternAndTimeConvent
 }
 
 }
+
+}  // namespace chromamatch

@@ -14,6 +14,9 @@
 #include <sstream>
 
 using namespace std::chrono;
+
+namespace chromamatch {
+
 using testing::HasSubstr;
 using testing::IsEmpty;
 
@@ -204,3 +207,5 @@ TEST(ReportCommand, HelpDescribesTheUse)
     EXPECT_THAT(run.out, HasSubstr("Usage: chromamatch-report JOURNAL [OUTPUT]"));
     EXPECT_THAT(run.out, HasSubstr("Exit status"));
 }
+
+}  // namespace chromamatch

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace chromamatch {
+
 // The record as start-up leaves it, before any label or start point, over
 // fakes of the world that log into one list.
 class ExperimentTest : public testing::Test {
@@ -22,3 +24,5 @@ protected:
     std::unique_ptr<ExperimentState> owner = std::make_unique<ExperimentState>();
     ExperimentState& state = *owner;
 };
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace chromamatch {
+
 TEST(InitExperimentState, GivesTheStartUpValues)
 {
     auto state = std::make_unique<ExperimentState>();
@@ -47,3 +49,5 @@ TEST(ExperimentState, SlotsAndWhiteAreSeparateCopies)
     state->white.radius = 0.7;
     EXPECT_EQ(state->Preset(4).radius, 0.01);
 }
+
+}  // namespace chromamatch

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace chromamatch {
+
 namespace {
 
 // Exact InCircle on the stored doubles. Every non-zero double is m × 2^e with
@@ -132,3 +134,5 @@ TEST_F(InCircleBoundary, AMarginBelowTheExtendedFormatsLastBitFollowsItsRounding
 }
 
 }
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+namespace chromamatch {
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Property;
@@ -229,3 +231,5 @@ TEST_F(KeyDown, FailingReportPropagatesAfterTheLabels)
     FormKeyDown(state, world, VirtualKey::F4, ShiftAlt);
     EXPECT_THAT(fake.reports.written, ElementsAre("data.txt"));
 }
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+namespace chromamatch {
+
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
@@ -151,3 +153,5 @@ TEST_F(PointerTracking, UsesTheRegionalDecimalSeparator)
     TrackPointer(state, world, 556, 267);
     EXPECT_EQ(fake.labels.Text(19), "13,0000");
 }
+
+}  // namespace chromamatch

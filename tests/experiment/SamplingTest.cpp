@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+namespace chromamatch {
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Property;
@@ -314,3 +316,5 @@ TEST_F(Sampling, UsesTheRegionalDecimalSeparator)
     EXPECT_EQ(fake.labels.Text(12), "0,2542      0,4610");
     EXPECT_EQ(fake.labels.Text(13), "0,0000      0,0000");
 }
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+namespace chromamatch {
+
 using testing::ElementsAre;
 
 using StartUp = ExperimentTest;
@@ -71,3 +73,5 @@ TEST_F(StartUp, UsesTheRegionalDecimalSeparator)
     EXPECT_EQ(fake.labels.Text(31), "0,01");
     EXPECT_EQ(fake.labels.Text(19), "13");
 }
+
+}  // namespace chromamatch

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace chromamatch {
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -200,3 +202,5 @@ TEST_F(WhiteAndPresets, UsesTheRegionalDecimalSeparator)
     EXPECT_EQ(fake.labels.Text(29), "0,24");
     EXPECT_EQ(fake.labels.Text(31), "0,01");
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace chromamatch {
+
 // What the fakes of the world saw, in one ordered list shared by all of them,
 // so a test can assert the order of label texts, tones, pointer moves, device
 // calls, clock readings and reports within one event. Each entry is a short
@@ -36,3 +38,5 @@ inline std::string LabelEntry(int label, const std::string& text) { return "Labe
 inline std::string BeepEntry(int hz, int ms) { return "Beep " + std::to_string(hz) + "/" + std::to_string(ms); }
 inline std::string CursorEntry(int x, int y) { return "SetCursorPos " + std::to_string(x) + "," + std::to_string(y); }
 inline std::string ReportEntry(const std::string& fileName) { return "WriteReport " + fileName; }
+
+}  // namespace chromamatch

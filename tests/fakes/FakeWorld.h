@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace chromamatch {
+
 class FakeLabels : public LabelSink {
 public:
     explicit FakeLabels(EventLog& log) : log_(log) {}
@@ -197,3 +199,5 @@ public:
     FakeJournal journal{log};
     World world{labels, tones, pointer, stimulus, clock, regional, reports, journal};
 };
+
+}  // namespace chromamatch

@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace chromamatch {
+
 // Sends standard error (file descriptor 2, so writes of the stimulus library
 // and of std::cerr alike) to an unlinked temporary file from construction to
 // Text(), which puts the previous standard error back and returns what was
@@ -56,3 +58,5 @@ private:
     int file_ = -1;
     int saved_ = -1;
 };
+
+}  // namespace chromamatch

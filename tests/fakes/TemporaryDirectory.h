@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+namespace chromamatch {
+
 // A fresh directory under the system's temporary directory, removed with
 // everything in it (read-only files included) when the test ends.
 class TemporaryDirectory {
@@ -77,3 +79,5 @@ inline void SetAge(const std::string& path, std::chrono::seconds age)
     const timespec times[2] = {then, then};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
+
+}  // namespace chromamatch

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+namespace chromamatch {
+
 namespace {
 
 // The four arms of a cross, half-lengths a and b, turned by angle about
@@ -93,3 +95,5 @@ TEST(ComputeStatistics, MatchesThePopulationFormOfTheReport)
     EXPECT_NEAR(std::sqrt(s.varianceV), std::sqrt(ssV / 3), 1e-15);
     EXPECT_EQ(ComputeStatistics({}).count, 0);
 }
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace chromamatch {
+
 TEST(GamutCorners, LieWhereTheEdgesMeet)
 {
     struct Case { const char* name; double planeX, planeY; };
@@ -50,3 +52,5 @@ TEST(GamutCorners, OutlineAgreesWithTheGamutTestOnEveryPixel)
         }
     EXPECT_GT(checked, PlaneSize * PlaneSize - 2000);
 }
+
+}  // namespace chromamatch

@@ -19,6 +19,8 @@
 #include <functional>
 #include <random>
 
+namespace chromamatch {
+
 namespace {
 
 // The report whose first sample has both chosen coordinates at `value`.
@@ -153,3 +155,5 @@ TEST(HostileInput, AReportFromAPipeIsReadButNeedsAnOutputName)
     EXPECT_TRUE(unnamed.err.contains("/dev/stdin is not a regular file; name an OUTPUT")) << unnamed.err.toStdString();
     EXPECT_EQ(FilesIn(dir.path()), (QStringList{"data.txt", "piped.png"}));
 }
+
+}  // namespace chromamatch

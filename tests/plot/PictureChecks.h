@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPoint>
 
+namespace chromamatch {
+
 // Pixels that are not background although they lie outside the frame and
 // the layout's title, axis and legend areas; first is the first of them.
 struct StrayPixels {
@@ -30,3 +32,5 @@ inline StrayPixels FindStrayPixels(const QImage& image, const PlotLayout& l)
         }
     return result;
 }
+
+}  // namespace chromamatch

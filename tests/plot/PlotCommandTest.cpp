@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace chromamatch {
+
 TEST(ChromamatchPlot, DrawsAReportIntoThePictureNamedAfterIt)
 {
     QTemporaryDir dir;
@@ -106,3 +108,5 @@ TEST(ChromamatchPlot, HelpDescribesTheUse)
          {"Usage: chromamatch-plot REPORT [OUTPUT]", "--starts", "--full", ".svg", ".pdf", "up to 64 MiB"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(word))) << word;
 }
+
+}  // namespace chromamatch

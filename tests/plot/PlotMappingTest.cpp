@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace chromamatch {
+
 TEST(PlotMapping, OneScaleOnBothAxesWithVUpwards)
 {
     const QRectF frame(100, 50, 600, 400);
@@ -164,3 +166,5 @@ TEST(PlotMapping, WidensAViewWithoutSpanAndReplacesOneThatIsNotFinite)
     const PlotMapping full(FullView(), frame);
     EXPECT_DOUBLE_EQ(full.PixelsPerUnit(), 400 / 0.65);
 }
+
+}  // namespace chromamatch

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace chromamatch {
+
 struct PlotRun {
     int exitCode;   // -1: it crashed, was killed by a limit, or did not end
     QString out;
@@ -87,3 +89,5 @@ inline QStringList FilesIn(const QString& dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
+
+}  // namespace chromamatch

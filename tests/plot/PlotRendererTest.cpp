@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace chromamatch {
+
 namespace {
 
 const QSize TestSize(800, 600);
@@ -149,3 +151,5 @@ TEST(PlotRenderer, CountsSamplesInTheTitleAndTheLegendInGoodEnglish)
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.legend))) << texts.join(" | ").toStdString();
     }
 }
+
+}  // namespace chromamatch

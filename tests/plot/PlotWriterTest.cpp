@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace chromamatch {
+
 TEST(FormatForPath, BySuffixInAnyCase)
 {
     struct Case { const char* path; PlotFormat format; };
@@ -126,3 +128,5 @@ TEST(WritePlot, LegendCountsTheToleranceCirclesLeftOut)
         EXPECT_TRUE(file.readAll().contains(c.key));
     }
 }
+
+}  // namespace chromamatch

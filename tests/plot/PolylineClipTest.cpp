@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace chromamatch {
+
 TEST(ClipPolyline, KeepsThePartsInsideInOrder)
 {
     const QRectF rect(0, 0, 10, 10);
@@ -63,3 +65,5 @@ TEST(EllipsePolygon, AnySizeGivesABoundedNumberOfPoints)
         EXPECT_LE(polygon.size(), 4097);
     }
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace chromamatch {
+
 TEST(GroupByPreset, OneGroupPerPresetInIncreasingNumberWithItsDistinctWhites)
 {
     std::vector<Sample> samples = SmallReport().samples;
@@ -27,3 +29,5 @@ TEST(GroupByPreset, OneGroupPerPresetInIncreasingNumberWithItsDistinctWhites)
     EXPECT_EQ(groups[1].samples[0].chosenU, 0.271) << "recording order kept within a group";
     EXPECT_EQ(groups[1].whites.size(), 1u);
 }
+
+}  // namespace chromamatch

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace chromamatch {
+
 // A small report: a cross of four matches around (0.20, 0.47) under preset 1
 // and three around (0.27, 0.49) under preset 7, whites and means apart from
 // every chosen point so that no marker hides another.
@@ -78,3 +80,5 @@ inline std::string WithLine(const std::string& text, int n, const std::string& r
     const std::size_t end = text.find("\r\n", start) + 2;
     return text.substr(0, start) + (replacement.empty() ? "" : replacement + "\r\n") + text.substr(end);
 }
+
+}  // namespace chromamatch

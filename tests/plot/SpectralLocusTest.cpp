@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace chromamatch {
+
 TEST(SpectralLocus, RunsFrom380To700NmIn5NmSteps)
 {
     const auto locus = SpectralLocus();
@@ -65,3 +67,5 @@ TEST(SpectralLocus, TurnsOneWayAroundTheWhiteInUcs)
     // Most of the way round, leaving the gap of the purple line.
     EXPECT_GT(previous, 0.6 * twoPi);
 }
+
+}  // namespace chromamatch

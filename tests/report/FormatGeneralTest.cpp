@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+namespace chromamatch {
+
 TEST(FormatGeneral, WritesFifteenSignificantDigitsInFixedOrExponentForm)
 {
     struct Case { const char* name; double value; const char* text; };
@@ -97,3 +99,5 @@ TEST(FormatGeneral, AgreesWithCorrectRoundingAwayFromHalves)
         ASSERT_EQ(std::strtod(text.c_str(), nullptr), std::strtod(expected, nullptr)) << text << " vs " << expected;
     }
 }
+
+}  // namespace chromamatch

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace chromamatch {
+
 namespace {
 
 RegionalSettings TwelveHour(const char* am, const char* pm, bool before)
@@ -91,3 +93,5 @@ TEST(FormatTimestamp, ShortDatePatterns)
         EXPECT_EQ(FormatTimestamp(c.t, regional), c.date);
     }
 }
+
+}  // namespace chromamatch

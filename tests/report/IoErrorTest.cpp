@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace chromamatch {
+
 TEST(IoError, MessagesByCode)
 {
     struct Case { int code; const char* message; };
@@ -47,3 +49,5 @@ TEST(IoError, FromOperatingSystemErrors)
         EXPECT_STREQ(error.what(), c.message);
     }
 }
+
+}  // namespace chromamatch

@@ -7,6 +7,9 @@
 #include <string>
 
 using namespace std::chrono;
+
+namespace chromamatch {
+
 using testing::HasSubstr;
 
 namespace {
@@ -165,3 +168,5 @@ TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
         }
     }
 }
+
+}  // namespace chromamatch

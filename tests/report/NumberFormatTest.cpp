@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+namespace chromamatch {
+
 namespace {
 
 RegionalSettings WithSeparator(const std::string& symbol)
@@ -113,3 +115,5 @@ TEST(DecimalSeparator, FirstUtf8CharacterOrPoint)
         EXPECT_EQ(DecimalSeparator(WithSeparator(c.symbol)), c.separator);
     }
 }
+
+}  // namespace chromamatch

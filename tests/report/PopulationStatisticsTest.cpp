@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace chromamatch {
+
 namespace {
 
 TEST(PopulationStatistics, MeanAndPopulationDeviation)
@@ -51,3 +53,5 @@ TEST(PopulationStatistics, TwoChromaticitiesOfTheGamutRowsGiveHalfTheirDistanceE
 }
 
 }
+
+}  // namespace chromamatch

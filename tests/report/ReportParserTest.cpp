@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace chromamatch {
+
 namespace {
 
 const std::string Rule(91, '-');
@@ -339,3 +341,5 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
         }
     }
 }
+
+}  // namespace chromamatch

@@ -8,6 +8,8 @@
 #include <memory>
 #include <span>
 
+namespace chromamatch {
+
 namespace {
 
 const LocalDateTime ReportTime{2005, 3, 14, 9, 5, 7, 250};
@@ -159,3 +161,5 @@ TEST(BuildReport, FullTableHas1037Lines)
     EXPECT_EQ(lines[1002], "1001. 0.848305084745763 0.4 0.2 0.47 0.24 0.46 0.01 10");
     EXPECT_EQ(lines[1005].substr(0, 2), "1 ");
 }
+
+}  // namespace chromamatch

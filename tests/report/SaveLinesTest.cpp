@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace chromamatch {
+
 namespace {
 
 const std::string PreviousReport = "2005-03-14 9:05:07\r\nsorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.\r\n";
@@ -284,3 +286,5 @@ TEST_P(SaveLinesTest, KilledPartWayKeepsThePreviousReport)
         EXPECT_EQ(dir.Entries().size(), 2u);
     }
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace chromamatch {
+
 namespace {
 
 TEST(TemporaryFiles, NamesOfATargetsTemporaryFiles)
@@ -63,3 +65,5 @@ TEST(TemporaryFiles, OnlyTheTargetsOwnFilesOlderThanAMinuteAreRemoved)
 }
 
 }
+
+}  // namespace chromamatch

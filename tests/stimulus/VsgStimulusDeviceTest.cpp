@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace chromamatch {
+
 using namespace stimulus_test;
 
 namespace {
@@ -114,3 +116,5 @@ TEST_F(VsgStimulusDeviceTest, ARefusedCallAfterStartUpIsReportedOnce)
     device.ShowStimulusColour(state->pointerColour);
     EXPECT_EQ(PaletteColour(1), (std::array<double, 3>{0.3127, 0.329, StimulusLuminance}));
 }
+
+}  // namespace chromamatch

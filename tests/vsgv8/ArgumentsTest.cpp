@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+namespace chromamatch {
+
 using namespace stimulus_test;
 
 namespace {
@@ -122,3 +124,5 @@ TEST_F(Arguments, OutOfRangeCallsAreRefusedAndChangeNothing)
         ExpectSame(before, Snapshot::Take());
     }
 }
+
+}  // namespace chromamatch

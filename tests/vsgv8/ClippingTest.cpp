@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace chromamatch {
+
 using namespace stimulus_test;
 
 namespace {
@@ -281,3 +283,5 @@ TEST_F(Clipping, TheLastColourExactFlagFollowsTheLastColourGiven)
     ASSERT_EQ(vsgPaletteSet(5, 5, inRange), 0);
     EXPECT_EQ(vsgxLastColourExact(), 1) << "monitor RGB on its bounds";
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace chromamatch {
+
 using namespace stimulus_test;
 
 namespace {
@@ -187,3 +189,5 @@ TEST_F(Colour, ReadsTheColourAsThreeDoublesAtOffsets0And8And16)
     EXPECT_EQ(PaletteColour(10), (std::array<double, 3>{0.31, 0.32, 12.5}));
     EXPECT_EQ(PaletteColour(11), (std::array<double, 3>{0.41, 0.42, 7.25}));
 }
+
+}  // namespace chromamatch

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+namespace chromamatch {
+
 using namespace stimulus_test;
 
 namespace {
@@ -320,3 +322,5 @@ TEST_F(Dither, TheDiscShowsTheRequestedChromaticityToATenthOfAPlanePixel)
         }
     }
 }
+
+}  // namespace chromamatch

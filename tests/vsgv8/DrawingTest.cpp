@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+namespace chromamatch {
+
 using namespace stimulus_test;
 
 namespace {
@@ -105,3 +107,5 @@ TEST_F(Drawing, WritesTheDisplayedPageAsPng)
     EXPECT_EQ(vsgxWriteDisplayedPage("/nonexistent-folder/page.png"), VSG_ERR_FILE);
     EXPECT_NE(capture.Text().find("/nonexistent-folder/page.png"), std::string::npos);
 }
+
+}  // namespace chromamatch

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace chromamatch {
+
 using vsgv8::FramePacer;
 using namespace std::chrono_literals;
 
@@ -82,3 +84,5 @@ TEST(FramePacer, PaintsAFinishedPictureAtOnceWhenDueAndOtherwiseOnceAtTheInterva
         }
     }
 }
+
+}  // namespace chromamatch

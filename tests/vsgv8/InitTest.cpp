@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace chromamatch {
+
 using namespace stimulus_test;
 
 namespace {
@@ -147,3 +149,5 @@ TEST_F(Init, StartsFromACleanDeviceEveryTime)
     Open();
     expectFresh();
 }
+
+}  // namespace chromamatch

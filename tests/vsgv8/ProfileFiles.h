@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+namespace chromamatch {
+
 namespace stimulus_test {
 
 inline std::filesystem::path ProfilePath(const std::string& name)
@@ -64,3 +66,5 @@ inline std::string WriteGreyProfile(const std::string& name)
 }
 
 }  // namespace stimulus_test
+
+}  // namespace chromamatch

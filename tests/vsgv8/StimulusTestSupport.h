@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace chromamatch {
+
 namespace stimulus_test {
 
 inline void ClearSettings()
@@ -109,3 +111,5 @@ protected:
 };
 
 }  // namespace stimulus_test
+
+}  // namespace chromamatch

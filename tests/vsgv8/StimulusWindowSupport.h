@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+namespace chromamatch {
+
 namespace stimulus_test {
 
 // The stimulus library's window, or null when it has none open.
@@ -22,3 +24,5 @@ inline void WaitUntilExposed(QWindow* window)
 }
 
 }  // namespace stimulus_test
+
+}  // namespace chromamatch

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace chromamatch {
+
 using namespace stimulus_test;
 
 namespace {
@@ -153,6 +155,8 @@ TEST_F(TenBitScreen, ThePreviewShowsTheDitherIn10BitLevels)
         EXPECT_NEAR(sum[channel] / pixels, value[channel], 1.0 / 64);
     }
 }
+
+}  // namespace chromamatch
 
 int main(int argc, char** argv)
 {

@@ -21,6 +21,8 @@
 #include <functional>
 #include <map>
 
+namespace chromamatch {
+
 using namespace stimulus_test;
 
 namespace {
@@ -500,6 +502,8 @@ TEST_F(ScaledTwoScreens, DrawsInTheStimulusScreensOwnPixels)
     EXPECT_EQ(Flushed(window, QPoint(600, 40)), 0u);
     EXPECT_TRUE(ShowsEntry(Flushed(window, QPoint(600, 50)), 1));
 }
+
+}  // namespace chromamatch
 
 int main(int argc, char** argv)
 {
