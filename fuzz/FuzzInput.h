@@ -36,8 +36,7 @@ public:
     }
 
 private:
-    template <typename T>
-    T raw()
+    template <typename T> T raw()
     {
         unsigned char bytes[sizeof(T)] = {};
         for (unsigned char& c : bytes)

@@ -20,10 +20,7 @@ void Check(bool holds)
         __builtin_trap();
 }
 
-void CheckResult(std::int32_t result)
-{
-    Check(result == 0 || (result <= VSG_ERR_SETTINGS && result >= VSG_ERR_FILE));
-}
+void CheckResult(std::int32_t result) { Check(result == 0 || (result <= VSG_ERR_SETTINGS && result >= VSG_ERR_FILE)); }
 
 // Positions and sizes in pixels, colours from 0 to about 1 (beyond, now and
 // then), each now and then any double at all.

@@ -10,7 +10,8 @@
 int main(int argc, char** argv)
 {
     // Answered before Qt starts, so --help needs no display.
-    if (const auto status = chromamatch::AnswerCommandLine({argv + 1, argv + argc}, chromamatch::ProgramVersion, std::cout, std::cerr))
+    if (const auto status =
+            chromamatch::AnswerCommandLine({argv + 1, argv + argc}, chromamatch::ProgramVersion, std::cout, std::cerr))
         return *status;
     return chromamatch::RunConsole(argc, argv);
 }

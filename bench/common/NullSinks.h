@@ -67,9 +67,8 @@ public:
 struct NullWorld {
     explicit NullWorld(SampleJournal* realJournal = nullptr)
         : world{labels, tones, pointer, stimulus, clock, regional, reports,
-                realJournal != nullptr ? *realJournal : journal}
-    {
-    }
+              realJournal != nullptr ? *realJournal : journal}
+    {}
     NullLabels labels;
     NullTones tones;
     NullPointer pointer;

@@ -114,8 +114,8 @@ std::array<QPoint, 2> InGamutPoints(const QWidget& window)
 {
     for (int y = 100; y < PlaneSize - 100; y += 8)
         for (int x = 100; x < PlaneSize - 100; x += 8) {
-            const std::array<QPoint, 2> points{QPoint(PlaneToScreenX(x), PlaneToScreenY(y)),
-                                               QPoint(PlaneToScreenX(x + 4), PlaneToScreenY(y + 4))};
+            const std::array<QPoint, 2> points{
+                QPoint(PlaneToScreenX(x), PlaneToScreenY(y)), QPoint(PlaneToScreenX(x + 4), PlaneToScreenY(y + 4))};
             if (InGamut(x, y) && InGamut(x + 4, y + 4) && !window.childAt(points[0]) && !window.childAt(points[1]))
                 return points;
         }
@@ -183,16 +183,13 @@ void MoveToStimulusFrame(benchmark::State& state, bool idle, const char* dither)
 void BM_IdleMoveToStimulusFrame(benchmark::State& state) { MoveToStimulusFrame(state, true, "spatial"); }
 void BM_IdleMoveToStimulusFrameDitherOff(benchmark::State& state) { MoveToStimulusFrame(state, true, "off"); }
 void BM_BackToBackMovesToStimulusFrame(benchmark::State& state) { MoveToStimulusFrame(state, false, "spatial"); }
-void BM_BackToBackMovesToStimulusFrameDitherOff(benchmark::State& state)
-{
-    MoveToStimulusFrame(state, false, "off");
-}
+void BM_BackToBackMovesToStimulusFrameDitherOff(benchmark::State& state) { MoveToStimulusFrame(state, false, "off"); }
 BENCHMARK(BM_IdleMoveToStimulusFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_IdleMoveToStimulusFrameDitherOff)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_BackToBackMovesToStimulusFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_BackToBackMovesToStimulusFrameDitherOff)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-}
+}  // namespace
 
 }  // namespace chromamatch
 

@@ -65,10 +65,7 @@ void Click(benchmark::State& bench, SampleJournal* journal)
     }
 }
 
-void ClickWithoutJournal(benchmark::State& bench)
-{
-    Click(bench, nullptr);
-}
+void ClickWithoutJournal(benchmark::State& bench) { Click(bench, nullptr); }
 BENCHMARK(ClickWithoutJournal)->Unit(benchmark::kMicrosecond);
 
 void ClickWithJournal(benchmark::State& bench)
@@ -77,7 +74,7 @@ void ClickWithJournal(benchmark::State& bench)
     int told = 0;
     FileJournal journal(folder.path, FileJournal::SystemNow(), ::getpid(), [&](const std::string&) { ++told; });
     journal.Open();
-    struct statfs fs{};
+    struct statfs fs {};
     ::statfs(folder.path.c_str(), &fs);
     bench.SetLabel(fs.f_type == TmpfsMagic ? "tmpfs: fdatasync costs nothing here" : "journal on disk");
     Click(bench, &journal);

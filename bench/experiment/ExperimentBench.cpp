@@ -103,7 +103,7 @@ void RecordSampleOn1000(benchmark::State& bench)
 }
 BENCHMARK(RecordSampleOn1000);
 
-}
+}  // namespace
 
 }  // namespace chromamatch
 

@@ -33,8 +33,8 @@ ParsedReport FullReport()
         const int p = i % 5;
         const double u = std::round((whites[p][0] + spread(random)) * 1180) / 1180;
         const double v = std::round((whites[p][1] + spread(random)) * 1180) / 1180;
-        r.samples.push_back({pixel(random) / 1180.0, (pixel(random) + 200) / 1180.0, u, v, whites[p][0],
-                             whites[p][1], 0.02, p + 1});
+        r.samples.push_back(
+            {pixel(random) / 1180.0, (pixel(random) + 200) / 1180.0, u, v, whites[p][0], whites[p][1], 0.02, p + 1});
     }
     for (PresetSummary& s : r.summaries)
         s = {0.01, 0.01, 0, 0, 0, 0};
@@ -103,7 +103,7 @@ std::string DistinctWhitesText(int rows)
     char row[160];
     for (int i = 1; i <= rows; ++i) {
         std::snprintf(row, sizeof row, "%d. 0.3 0.4 %.15g %.15g %.15g %.15g 0.01 %d\r\n", i, 0.2 + (i % 997) * 1e-4,
-                      0.46 + (i % 991) * 1e-4, 0.2 + i * 1e-7, 0.45 + (i % 1000) * 1e-5, i % 32 + 1);
+            0.46 + (i % 991) * 1e-4, 0.2 + i * 1e-7, 0.45 + (i % 1000) * 1e-5, i % 32 + 1);
         text += row;
     }
     text += std::string(91, '-') + "\r\nPres. uw' vw' avg-u' avg-v' sd-u' sd-v' \r\n";
@@ -130,7 +130,11 @@ void BM_PlotDistinctWhites(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_PlotDistinctWhites)->ArgName("rows")->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlotDistinctWhites)->ArgName("rows")->Arg(100000)->Arg(1000000)->Iterations(1)
+BENCHMARK(BM_PlotDistinctWhites)
+    ->ArgName("rows")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

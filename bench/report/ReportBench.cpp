@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -74,7 +74,7 @@ std::unique_ptr<ExperimentState> FullState()
     std::uniform_int_distribution<int> pixel(0, 767);
     for (int i = 1; i <= SampleCapacity; ++i) {
         experiment->samples[i] = {pixel(engine) / 1180.0, pixel(engine) / 1180.0, pixel(engine) / 1180.0,
-                                  pixel(engine) / 1180.0, 0.24, 0.46, 0.01, 1 + i % 32};
+            pixel(engine) / 1180.0, 0.24, 0.46, 0.01, 1 + i % 32};
     }
     experiment->sampleCount = SampleCapacity;
     return experiment;
@@ -86,7 +86,8 @@ void BuildFullReport(benchmark::State& state)
     const LocalDateTime now{2005, 3, 14, 9, 5, 7, 0};
     const RegionalSettings regional;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BuildReport(experiment->samples.Recorded(experiment->sampleCount), experiment->presets, now, regional));
+        benchmark::DoNotOptimize(
+            BuildReport(experiment->samples.Recorded(experiment->sampleCount), experiment->presets, now, regional));
     }
 }
 BENCHMARK(BuildFullReport)->Unit(benchmark::kMicrosecond);
@@ -123,7 +124,7 @@ BENCHMARK(BaselineSnprintfFullReport)->Unit(benchmark::kMicrosecond);
 void NoStartPointCheck(benchmark::State& state)
 {
     const ReferenceWhite covering{0.24, 0.46, 0.2};
-    GamutPixels();   // built once at the first draw of a run
+    GamutPixels();  // built once at the first draw of a run
     for (auto _ : state) {
         benchmark::DoNotOptimize(AnyStartPointCandidate(covering));
     }

@@ -205,10 +205,9 @@ void PaletteChangeRepaint(benchmark::State& state, vsgv8::DitherMode dither, QIm
 
 BENCHMARK_CAPTURE(PaletteChangeRepaint, 8BitDitherOff, vsgv8::DitherMode::Off, QImage::Format_RGB32);
 BENCHMARK_CAPTURE(PaletteChangeRepaint, 8BitDithered, vsgv8::DitherMode::Spatial, QImage::Format_RGB32);
-BENCHMARK_CAPTURE(PaletteChangeRepaint, 10BitDitherOff, vsgv8::DitherMode::Off,
-                  QImage::Format_A2RGB30_Premultiplied);
-BENCHMARK_CAPTURE(PaletteChangeRepaint, 10BitDithered, vsgv8::DitherMode::Spatial,
-                  QImage::Format_A2RGB30_Premultiplied);
+BENCHMARK_CAPTURE(PaletteChangeRepaint, 10BitDitherOff, vsgv8::DitherMode::Off, QImage::Format_A2RGB30_Premultiplied);
+BENCHMARK_CAPTURE(
+    PaletteChangeRepaint, 10BitDithered, vsgv8::DitherMode::Spatial, QImage::Format_A2RGB30_Premultiplied);
 
 }  // namespace
 

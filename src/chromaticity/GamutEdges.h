@@ -10,7 +10,7 @@ namespace chromamatch {
 struct GamutEdge {
     double slope;
     double offset;
-    bool gamutAbove;   // the gamut lies strictly above the line, else strictly below
+    bool gamutAbove;  // the gamut lies strictly above the line, else strictly below
 };
 
 // In order around the quadrilateral: each edge meets the next, the last the first.

@@ -5,7 +5,7 @@ namespace chromamatch {
 // The chromaticity plane: 768 by 768 pixels of the control screen, each one a
 // CIE 1976 (u', v') chromaticity, 1180 pixels per unit.
 
-inline constexpr int PlaneOriginX = 256;   // first screen column of the plane
+inline constexpr int PlaneOriginX = 256;  // first screen column of the plane
 inline constexpr int PlaneSize = 768;
 inline constexpr int PixelsPerUnit = 1180;
 inline constexpr double ChromaticityFloor = 0.0001;

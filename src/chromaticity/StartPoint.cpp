@@ -26,10 +26,7 @@ StartPoint At(int planeX, int planeY)
     return {planeX, planeY, uv.u, uv.v};
 }
 
-std::uint64_t SeedFrom(int milliseconds)
-{
-    return static_cast<std::uint32_t>(milliseconds);
-}
+std::uint64_t SeedFrom(int milliseconds) { return static_cast<std::uint32_t>(milliseconds); }
 
 int MillisecondsBetween(int earlier, int later)
 {

@@ -43,7 +43,7 @@ std::vector<std::int16_t> ToneSamples(int frequencyHz, int durationMs)
 // says what matters to the operator.
 extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-}
+}  // namespace
 
 AlsaToneSink::AlsaToneSink(const std::string& deviceName)
 {
@@ -51,8 +51,8 @@ AlsaToneSink::AlsaToneSink(const std::string& deviceName)
     snd_lib_error_set_handler(QuietAlsaError);
     int result = snd_pcm_open(&pcm, deviceName.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
     if (result >= 0) {
-        result = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1,
-                                    LatencyMicroseconds);
+        result = snd_pcm_set_params(
+            pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1, LatencyMicroseconds);
         if (result < 0)
             snd_pcm_close(pcm);
     }

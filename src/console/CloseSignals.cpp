@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <iterator>
 #include <fcntl.h>
+#include <iterator>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -59,10 +59,9 @@ bool IsInput(QEvent::Type type)
     }
 }
 
-}
+}  // namespace
 
-CloseSignals::CloseSignals(ConsoleWindow& window)
-    : window_(window)
+CloseSignals::CloseSignals(ConsoleWindow& window) : window_(window)
 {
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("Cannot create the signal pipe");
@@ -119,8 +118,7 @@ bool CloseSignals::eventFilter(QObject* watched, QEvent* event)
 void CloseSignals::End()
 {
     char bytes[64];
-    while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
-    }
+    while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {}
     window_.EndPromptly();
 }
 

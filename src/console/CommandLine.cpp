@@ -48,7 +48,7 @@ const char* const Help =
 enum class Kind { Flag, WithValue, Joined };
 
 struct ToolkitOption {
-    std::string_view name;   // without the leading dash
+    std::string_view name;  // without the leading dash
     Kind kind;
 };
 
@@ -103,10 +103,7 @@ const ToolkitOption* FindToolkitOption(std::string_view arg)
 
 // A help that did not reach its reader (chromamatch --help >/dev/full) is a
 // failure, so that a script does not take the empty text for the answer.
-int Answered(std::ostream& out)
-{
-    return out.flush() ? 0 : 1;
-}
+int Answered(std::ostream& out) { return out.flush() ? 0 : 1; }
 
 int Refuse(std::ostream& err, const std::string& why)
 {
@@ -116,8 +113,8 @@ int Refuse(std::ostream& err, const std::string& why)
 
 }  // namespace
 
-std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version,
-                                     std::ostream& out, std::ostream& err)
+std::optional<int> AnswerCommandLine(
+    const std::vector<std::string>& args, std::string_view version, std::ostream& out, std::ostream& err)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

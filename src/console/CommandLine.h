@@ -20,8 +20,8 @@ extern const char* const ConsoleUsageLine;
 // could not be written, ConsoleExitUsage for a refusal). Returns the exit status
 // when the program should end here, nothing when it should go on to start.
 // Runs before the toolkit, so it needs no display.
-std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version,
-                                     std::ostream& out, std::ostream& err);
+std::optional<int> AnswerCommandLine(
+    const std::vector<std::string>& args, std::string_view version, std::ostream& out, std::ostream& err);
 
 // After the toolkit has taken its options out of argv: what is left is
 // refused, e.g. -display on a platform other than X11. args excludes the

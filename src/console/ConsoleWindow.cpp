@@ -58,10 +58,7 @@ std::string ReportFileOf(const OperatorError& error)
     return io != nullptr ? io->fileName() : std::string();
 }
 
-std::string Quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // What a closing report that failed where no operator is waited for did not
 // write, and why.
@@ -89,11 +86,10 @@ std::string ErrorDetail(const OperatorError& error, bool closeRequest, const std
     return detail;
 }
 
-}
+}  // namespace
 
 ConsoleWindow::ConsoleWindow(ErrorPresenter& errors, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , errors_(errors)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), errors_(errors)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle());
@@ -119,7 +115,7 @@ ConsoleWindow::ConsoleWindow(ErrorPresenter& errors, QWidget* parent)
     // Called when the event loop has delivered all input that is waiting:
     // the repeats that piled up behind a busy handler have all arrived.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                     [this] { HandleHeldRepeat(); });
+        [this] { HandleHeldRepeat(); });
 }
 
 OperatorLabel& ConsoleWindow::Label(int number)
@@ -157,8 +153,8 @@ bool ConsoleWindow::Dispatch(Describe&& handling, Action&& action, Failure failu
         } else {
             // Modal: the window takes no input until OK, and nothing of the
             // record is undone.
-            errors_.ShowError(ErrorBoxText(error.what()),
-                              ErrorDetail(error, failure == Failure::ShownForClose, journalPath_));
+            errors_.ShowError(
+                ErrorBoxText(error.what()), ErrorDetail(error, failure == Failure::ShownForClose, journalPath_));
         }
     } catch (const std::exception& error) {
         succeeded = false;
@@ -177,8 +173,7 @@ bool ConsoleWindow::Dispatch(Describe&& handling, Action&& action, Failure failu
     return succeeded;
 }
 
-template <typename Describe, typename Action>
-bool ConsoleWindow::CloseRequest(Describe&& handling, Action&& report)
+template <typename Describe, typename Action> bool ConsoleWindow::CloseRequest(Describe&& handling, Action&& report)
 {
     if (closeFailedAt_ && now_() - *closeFailedAt_ <= SecondCloseWithin) {
         // The box of the first failure said that this one ends the program.
@@ -260,10 +255,7 @@ bool ConsoleWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
-bool ConsoleWindow::focusNextPrevChild(bool)
-{
-    return true;
-}
+bool ConsoleWindow::focusNextPrevChild(bool) { return true; }
 
 bool ConsoleWindow::OverLabel(QPoint at) const
 {
@@ -289,11 +281,11 @@ void ConsoleWindow::mouseMoveEvent(QMouseEvent* event)
         clickArmed_ = false;
     }
     const QPoint at = WindowPixel(event->position());
-    const bool tracked = leftPress_ == LeftPress::OnSurface
-        || (leftPress_ == LeftPress::None && rect().contains(at) && !OverLabel(at));
+    const bool tracked =
+        leftPress_ == LeftPress::OnSurface || (leftPress_ == LeftPress::None && rect().contains(at) && !OverLabel(at));
     if (tracked)
         Dispatch([&] { return "the mouse move to (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"; },
-                 [&] { events_->MouseMove(at.x(), at.y()); });
+            [&] { events_->MouseMove(at.x(), at.y()); });
 }
 
 void ConsoleWindow::mousePressEvent(QMouseEvent* event)
@@ -321,10 +313,7 @@ void ConsoleWindow::mouseReleaseEvent(QMouseEvent* event)
         Dispatch([] { return std::string("the click"); }, [&] { events_->Click(); });
 }
 
-void ConsoleWindow::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
-}
+void ConsoleWindow::wheelEvent(QWheelEvent* event) { event->accept(); }
 
 void ConsoleWindow::keyPressEvent(QKeyEvent* event)
 {

@@ -93,7 +93,7 @@ private:
 
     struct KeyDownInput {
         VirtualKeyDown key;
-        bool closeCommand;   // Alt+F4
+        bool closeCommand;  // Alt+F4
     };
 
     // Runs one event's action. An escaping OperatorError goes where
@@ -102,8 +102,7 @@ private:
     template <typename Describe, typename Action>
     bool Dispatch(Describe&& handling, Action&& action, Failure failure = Failure::Shown);
     // A close request's report; true when the window may close.
-    template <typename Describe, typename Action>
-    bool CloseRequest(Describe&& handling, Action&& report);
+    template <typename Describe, typename Action> bool CloseRequest(Describe&& handling, Action&& report);
     void HandleKeyDown(const KeyDownInput& input);
     void HandleHeldRepeat();
     void FinishEnding();
@@ -126,12 +125,12 @@ private:
     void PressLeft(QPoint at, bool armsClick);
 
     LeftPress leftPress_ = LeftPress::None;
-    bool clickArmed_ = false;       // a left press on the surface awaits its release
-    bool closingByCommand_ = false; // a close that needs no report (done or given up)
-    bool inAction_ = false;         // an action or its error box is running
-    bool closePending_ = false;     // a close request came in meanwhile
-    bool endRequested_ = false;     // EndPromptly: input is dropped from now on
-    bool ended_ = false;            // the closing report has been tried for the end
+    bool clickArmed_ = false;  // a left press on the surface awaits its release
+    bool closingByCommand_ = false;  // a close that needs no report (done or given up)
+    bool inAction_ = false;  // an action or its error box is running
+    bool closePending_ = false;  // a close request came in meanwhile
+    bool endRequested_ = false;  // EndPromptly: input is dropped from now on
+    bool ended_ = false;  // the closing report has been tried for the end
     // The last auto-repeat of a held key, waiting until the input queued
     // behind the busy handler has been delivered.
     std::optional<KeyDownInput> heldRepeat_;

@@ -2,7 +2,6 @@
 
 #include "experiment/PointerPlacer.h"
 
-
 class QWidget;
 
 namespace chromamatch {

@@ -14,10 +14,7 @@ QString ProgramTitle(const QString& executablePath)
     return title.left(1) + title.mid(1).toLower();
 }
 
-QString ProgramTitle()
-{
-    return ProgramTitle(QCoreApplication::applicationFilePath());
-}
+QString ProgramTitle() { return ProgramTitle(QCoreApplication::applicationFilePath()); }
 
 std::string ErrorBoxText(const std::string& message)
 {
@@ -28,8 +25,8 @@ std::string ErrorBoxText(const std::string& message)
 
 void MessageBoxPresenter::ShowError(const std::string& text, const std::string& detail)
 {
-    QMessageBox box(QMessageBox::Critical, ProgramTitle(), QString::fromStdString(text),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, ProgramTitle(), QString::fromStdString(text), QMessageBox::Ok,
+        QApplication::activeWindow());
     box.setInformativeText(QString::fromStdString(detail));
     box.setWindowModality(Qt::ApplicationModal);
     QMessageBox* const outer = open_;

@@ -4,7 +4,6 @@
 
 #include <string>
 
-
 class QMessageBox;
 
 namespace chromamatch {
@@ -45,7 +44,7 @@ public:
     void Dismiss() override;
 
 private:
-    QMessageBox* open_ = nullptr;   // the box that is up
+    QMessageBox* open_ = nullptr;  // the box that is up
 };
 
 }  // namespace chromamatch

@@ -7,24 +7,12 @@
 
 namespace chromamatch {
 
-void ExperimentEvents::MouseMove(int x, int y)
-{
-    TrackPointer(state_, world_, x, y);
-}
+void ExperimentEvents::MouseMove(int x, int y) { TrackPointer(state_, world_, x, y); }
 
-void ExperimentEvents::Click()
-{
-    RecordSample(state_, world_);
-}
+void ExperimentEvents::Click() { RecordSample(state_, world_); }
 
-void ExperimentEvents::KeyDown(int keyCode, unsigned shift)
-{
-    FormKeyDown(state_, world_, keyCode, shift);
-}
+void ExperimentEvents::KeyDown(int keyCode, unsigned shift) { FormKeyDown(state_, world_, keyCode, shift); }
 
-void ExperimentEvents::BeforeClose()
-{
-    WriteClosingReport(world_);
-}
+void ExperimentEvents::BeforeClose() { WriteClosingReport(world_); }
 
 }  // namespace chromamatch

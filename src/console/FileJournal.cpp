@@ -17,14 +17,14 @@ constexpr const char* Subfolder = "/chromamatch/journal";
 // mkdir -p, new folders private to the user (XDG base directory rules).
 int MakeFolders(const std::string& folder)
 {
-    for (std::size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
         if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
             return errno;
         if (slash == std::string::npos)
             break;
     }
-    struct stat status{};
+    struct stat status {};
     if (::stat(folder.c_str(), &status) != 0)
         return errno;
     return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
@@ -69,20 +69,11 @@ FileJournal::~FileJournal()
         ::close(fd_);
 }
 
-void FileJournal::Open()
-{
-    Flush();
-}
+void FileJournal::Open() { Flush(); }
 
-void FileJournal::AppendSample(const JournalSample& sample)
-{
-    Append(JournalRow{runStart_, now_(), sample});
-}
+void FileJournal::AppendSample(const JournalSample& sample) { Append(JournalRow{runStart_, now_(), sample}); }
 
-void FileJournal::AppendPresetStore(const JournalPresetStore& store)
-{
-    Append(JournalRow{runStart_, now_(), store});
-}
+void FileJournal::AppendPresetStore(const JournalPresetStore& store) { Append(JournalRow{runStart_, now_(), store}); }
 
 void FileJournal::Append(const JournalRow& row)
 {
@@ -95,8 +86,10 @@ void FileJournal::Flush()
     if (folder_.empty()) {
         if (!failing_) {
             failing_ = true;
-            tell_("The journal of this run cannot be created: there is no folder for it (HOME is not set; "
-                  "CHROMAMATCH_JOURNAL_DIR names one)" + std::string(GoesOn));
+            tell_(
+                "The journal of this run cannot be created: there is no folder for it (HOME is not set; "
+                "CHROMAMATCH_JOURNAL_DIR names one)" +
+                std::string(GoesOn));
         }
         return;
     }
@@ -116,7 +109,7 @@ int FileJournal::Create()
     // Never over an existing file: a name taken (another run of the same
     // second and process id, on a shared folder) gets a number.
     const std::string first = path_;
-    for (int attempt = 2; ; ++attempt) {
+    for (int attempt = 2;; ++attempt) {
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ >= 0)
             break;
@@ -144,7 +137,7 @@ int FileJournal::WritePending()
     std::size_t done = 0;
     while (done < pending_.size()) {
         const ssize_t written = ::pwrite(fd_, pending_.data() + done, pending_.size() - done,
-                                         static_cast<off_t>(goodSize_ + static_cast<long long>(done)));
+            static_cast<off_t>(goodSize_ + static_cast<long long>(done)));
         if (written < 0) {
             if (errno == EINTR)
                 continue;

@@ -57,10 +57,10 @@ private:
     Clock now_;
     std::string path_;
     int fd_ = -1;
-    long long goodSize_ = 0;        // bytes on disk that hold whole rows
-    std::string pending_;           // rows (the header first) not yet on disk
-    bool cutBack_ = false;          // a failed write may have left part of a row
-    bool failing_ = false;          // the operator has been told of the present failure
+    long long goodSize_ = 0;  // bytes on disk that hold whole rows
+    std::string pending_;  // rows (the header first) not yet on disk
+    bool cutBack_ = false;  // a failed write may have left part of a row
+    bool failing_ = false;  // the operator has been told of the present failure
 };
 
 }  // namespace chromamatch

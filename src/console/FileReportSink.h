@@ -14,8 +14,7 @@ class FileReportSink : public ReportSink {
 public:
     FileReportSink(const ExperimentState& state, LocalClock& clock, RegionalSource& regional)
         : state_(state), clock_(clock), regional_(regional)
-    {
-    }
+    {}
 
     void WriteReport(const std::string& fileName) override;
 

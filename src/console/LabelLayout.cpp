@@ -35,14 +35,22 @@ std::vector<LabelDesign> BuildLayout()
         {22, 8, 122, "Az előre definiált fehér szín a +/-, illetve fel/le gombokkal állítható"},
         {134, 8, 136, "A gamut elhagyása esetén hangjelzés jelzi a rossz irányt"},
         // Readouts of the pointer colour and the statistics: names, then values at 56.
-        {3, 16, 168, "u'"},      {4, 56, 168, "Label4"},
-        {5, 16, 192, "v'"},      {6, 56, 192, "Label6"},
-        {14, 16, 216, "x"},      {16, 56, 216, "Label16"},
-        {15, 16, 240, "y"},      {17, 56, 240, "Label17"},
-        {18, 16, 264, "Y"},      {19, 56, 264, "Label19"},
-        {8, 8, 288, "Count"},    {10, 56, 288, "Label10"},
-        {9, 8, 312, "Avg(u',v')"}, {12, 56, 312, "Label12"},
-        {11, 8, 336, "SD (u',v')"}, {13, 56, 336, "Label13"},
+        {3, 16, 168, "u'"},
+        {4, 56, 168, "Label4"},
+        {5, 16, 192, "v'"},
+        {6, 56, 192, "Label6"},
+        {14, 16, 216, "x"},
+        {16, 56, 216, "Label16"},
+        {15, 16, 240, "y"},
+        {17, 56, 240, "Label17"},
+        {18, 16, 264, "Y"},
+        {19, 56, 264, "Label19"},
+        {8, 8, 288, "Count"},
+        {10, 56, 288, "Label10"},
+        {9, 8, 312, "Avg(u',v')"},
+        {12, 56, 312, "Label12"},
+        {11, 8, 336, "SD (u',v')"},
+        {13, 56, 336, "Label13"},
         // Start point and the two tests.
         {23, 144, 174, "Label23"},
         {24, 144, 199, "Label24"},
@@ -52,9 +60,15 @@ std::vector<LabelDesign> BuildLayout()
         {135, 198, 226, "Label135"},
         // Reference white: title, then marker, name and value in three rows.
         {25, 150, 259, "Előre definiált fehér"},
-        {32, 144, 278, "O"}, {26, 157, 278, "u'"}, {29, 183, 278, "Label29"},
-        {33, 144, 304, "O"}, {27, 157, 304, "v'"}, {30, 183, 304, "Label30"},
-        {34, 144, 330, "O"}, {28, 157, 330, "R"},  {31, 183, 330, "Label31"},
+        {32, 144, 278, "O"},
+        {26, 157, 278, "u'"},
+        {29, 183, 278, "Label29"},
+        {33, 144, 304, "O"},
+        {27, 157, 304, "v'"},
+        {30, 183, 304, "Label30"},
+        {34, 144, 330, "O"},
+        {28, 157, 330, "R"},
+        {31, 183, 330, "Label31"},
     };
 
     // The 32 preset slots in four groups of eight; groups 0 and 2 are the upper
@@ -74,12 +88,12 @@ std::vector<LabelDesign> BuildLayout()
         labels.push_back({LabelNumber::SlotContent(slot), 376 + columnShift, contentTop, "üres"});
     }
 
-    std::sort(labels.begin(), labels.end(),
-              [](const LabelDesign& a, const LabelDesign& b) { return a.number < b.number; });
+    std::sort(
+        labels.begin(), labels.end(), [](const LabelDesign& a, const LabelDesign& b) { return a.number < b.number; });
     return labels;
 }
 
-}
+}  // namespace
 
 const std::vector<LabelDesign>& OperatorScreenLayout()
 {

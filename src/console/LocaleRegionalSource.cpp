@@ -11,9 +11,9 @@ namespace {
 
 // A pattern cut into fields (runs of one pattern letter) and literal text.
 struct PatternPart {
-    QChar letter;       // 0 for literal text
-    int length = 0;     // run length of a field
-    QString text;       // the field's letters, or the literal as written (quotes kept)
+    QChar letter;  // 0 for literal text
+    int length = 0;  // run length of a field
+    QString text;  // the field's letters, or the literal as written (quotes kept)
 };
 
 std::vector<PatternPart> SplitPattern(const QString& pattern, const QString& fieldLetters)
@@ -110,7 +110,7 @@ void ApplyTimePattern(const QString& pattern, RegionalSettings& settings)
     }
 }
 
-}
+}  // namespace
 
 RegionalSettings RegionalSettingsFromLocale(const QLocale& locale)
 {
@@ -125,9 +125,6 @@ RegionalSettings RegionalSettingsFromLocale(const QLocale& locale)
     return settings;
 }
 
-RegionalSettings LocaleRegionalSource::Current() const
-{
-    return RegionalSettingsFromLocale(QLocale::system());
-}
+RegionalSettings LocaleRegionalSource::Current() const { return RegionalSettingsFromLocale(QLocale::system()); }
 
 }  // namespace chromamatch

@@ -2,7 +2,6 @@
 
 #include "experiment/RegionalSource.h"
 
-
 class QLocale;
 
 namespace chromamatch {

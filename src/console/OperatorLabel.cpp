@@ -8,8 +8,7 @@
 
 namespace chromamatch {
 
-OperatorLabel::OperatorLabel(const QString& text, QWidget* parent)
-    : QLabel(parent)
+OperatorLabel::OperatorLabel(const QString& text, QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -88,10 +88,10 @@ std::optional<std::string> ReadJournal(const std::string& path, std::string& pro
 
 bool SameFile(const std::string& a, const std::string& b)
 {
-    struct stat first{};
-    struct stat second{};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+        first.st_ino == second.st_ino;
 }
 
 LocalDateTime LocalTime(UtcTime time)
@@ -102,14 +102,14 @@ LocalDateTime LocalTime(UtcTime time)
     localtime_r(&seconds, &local);
     const auto millisecond = (time.time_since_epoch() % std::chrono::seconds(1)).count();
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-            static_cast<int>(millisecond)};
+        static_cast<int>(millisecond)};
 }
 
 // A journal of no rows has only its header, written at the run's start.
 UtcTime ModificationTime(const std::string& path)
 {
     using namespace std::chrono;
-    struct stat status{};
+    struct stat status {};
     ::stat(path.c_str(), &status);
     return UtcTime{seconds{status.st_mtim.tv_sec} + milliseconds{status.st_mtim.tv_nsec / 1'000'000}};
 }
@@ -133,8 +133,8 @@ std::unique_ptr<ExperimentState> Replay(const std::vector<JournalRow>& rows)
 
 }  // namespace
 
-int RunReportCommand(const std::vector<std::string>& args, const RegionalSettings& regional, std::ostream& out,
-                     std::ostream& err)
+int RunReportCommand(
+    const std::vector<std::string>& args, const RegionalSettings& regional, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> positional;
     for (const std::string& arg : args) {
@@ -172,10 +172,11 @@ int RunReportCommand(const std::vector<std::string>& args, const RegionalSetting
         err << Name << "warning: " << journalPath << " line " << journal.droppedTornLine
             << ": the last row is cut short (the run ended while writing it) and is left out\n";
 
-    struct stat existing{};
+    struct stat existing {};
     if (positional.size() == 1 && ::lstat(output.c_str(), &existing) == 0) {
-        err << Name << "data.txt exists in the current folder and is left as it is; name an OUTPUT to write "
-                       "the report elsewhere or over it\n";
+        err << Name
+            << "data.txt exists in the current folder and is left as it is; name an OUTPUT to write "
+               "the report elsewhere or over it\n";
         return 2;
     }
     if (SameFile(journalPath, output)) {
@@ -186,8 +187,8 @@ int RunReportCommand(const std::vector<std::string>& args, const RegionalSetting
     const std::unique_ptr<ExperimentState> state = Replay(journal.rows);
     const UtcTime stamp = journal.rows.empty() ? ModificationTime(journalPath) : journal.rows.back().time;
     try {
-        SaveLines(output, BuildReport(state->samples.Recorded(state->sampleCount), state->presets, LocalTime(stamp),
-                                      regional));
+        SaveLines(output,
+            BuildReport(state->samples.Recorded(state->sampleCount), state->presets, LocalTime(stamp), regional));
     } catch (const IoError& error) {
         err << Name << "cannot write " << output << ": " << error.what() << '\n';
         return 1;

@@ -15,7 +15,7 @@ namespace chromamatch {
 // only if there is none. Returns the exit status: 0 written; 1 the report
 // could not be written; 2 bad arguments, a journal that cannot be read or is
 // broken, or an existing "data.txt" - no file is written then.
-int RunReportCommand(const std::vector<std::string>& args, const RegionalSettings& regional, std::ostream& out,
-                     std::ostream& err);
+int RunReportCommand(
+    const std::vector<std::string>& args, const RegionalSettings& regional, std::ostream& out, std::ostream& err);
 
 }  // namespace chromamatch

@@ -2,9 +2,6 @@
 
 namespace chromamatch {
 
-void WriteClosingReport(const World& world)
-{
-    world.reports.WriteReport(ClosingReportFile);
-}
+void WriteClosingReport(const World& world) { world.reports.WriteReport(ClosingReportFile); }
 
 }  // namespace chromamatch

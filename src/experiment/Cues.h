@@ -21,9 +21,9 @@ inline constexpr Tone Sample[] = {{2000, 50}, {3000, 50}, {4000, 50}, {6000, 50}
 inline constexpr Tone Plus[] = {{1500, 50}};
 inline constexpr Tone Minus[] = {{1000, 50}};
 inline constexpr Tone Selection[] = {{3000, 50}};
-inline constexpr Tone Store[] = {{1500, 100}, {1684, 100}, {2248, 200}};   // rising
-inline constexpr Tone Load[] = {{1684, 100}, {1500, 100}, {1124, 200}};    // falling
-}
+inline constexpr Tone Store[] = {{1500, 100}, {1684, 100}, {2248, 200}};  // rising
+inline constexpr Tone Load[] = {{1684, 100}, {1500, 100}, {1124, 200}};  // falling
+}  // namespace Cue
 
 inline void Sound(ToneSink& tones, std::span<const Tone> cue)
 {

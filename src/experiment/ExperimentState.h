@@ -13,7 +13,7 @@ struct ExperimentState {
     double pointerU;
     double pointerV;
     ColourTriple pointerColour;
-    int pointerInMonitor;    // 1: the stimulus monitor shows pointerColour exactly, 0: clipped
+    int pointerInMonitor;  // 1: the stimulus monitor shows pointerColour exactly, 0: clipped
     int planeX;
     int planeY;
     int startPlaneX;
@@ -21,8 +21,8 @@ struct ExperimentState {
     double startU;
     double startV;
     ReferenceWhite white;
-    int selectedParameter;   // 0 whiteU, 1 whiteV, 2 radius
-    int currentPreset;       // 1 to 32
+    int selectedParameter;  // 0 whiteU, 1 whiteV, 2 radius
+    int currentPreset;  // 1 to 32
 
     // Slots numbered 1 to 32.
     PresetSlot& Preset(int number) { return presets[number - 1]; }

@@ -15,10 +15,10 @@ inline constexpr int Up = 38;
 inline constexpr int Right = 39;
 inline constexpr int Down = 40;
 inline constexpr int LetterS = 83;
-inline constexpr int Add = 107;        // numeric keypad plus
-inline constexpr int Subtract = 109;   // numeric keypad minus
+inline constexpr int Add = 107;  // numeric keypad plus
+inline constexpr int Subtract = 109;  // numeric keypad minus
 inline constexpr int F4 = 115;
-}
+}  // namespace VirtualKey
 
 // Modifier keys held with a key-down; never read by the bindings.
 enum ShiftState : unsigned {

@@ -20,10 +20,10 @@ inline constexpr int StartPlaneY = 24;
 inline constexpr int WhiteU = 29;
 inline constexpr int WhiteV = 30;
 inline constexpr int Radius = 31;
-inline constexpr int WhiteUMarker = 32;   // then whiteV's and radius's markers
+inline constexpr int WhiteUMarker = 32;  // then whiteV's and radius's markers
 inline constexpr int GamutTest = 35;
 inline constexpr int CircleTest = 36;
-inline constexpr int MonitorTest = 135;   // beyond the original screen's 134
+inline constexpr int MonitorTest = 135;  // beyond the original screen's 134
 
 // The slots stand in four groups of eight; each group has a column of
 // captions, one of markers and one of contents, 8 labels apart.
@@ -33,19 +33,10 @@ inline constexpr int FirstSlotMarker = 45;
 inline constexpr int FirstSlotContent = 53;
 
 // Slot n of 1 to 32.
-constexpr int SlotCaption(int slot)
-{
-    return FirstSlotCaption + SlotGroupStride * ((slot - 1) / 8) + (slot - 1) % 8;
-}
-constexpr int SlotMarker(int slot)
-{
-    return FirstSlotMarker + SlotGroupStride * ((slot - 1) / 8) + (slot - 1) % 8;
-}
-constexpr int SlotContent(int slot)
-{
-    return FirstSlotContent + SlotGroupStride * ((slot - 1) / 8) + (slot - 1) % 8;
-}
-}
+constexpr int SlotCaption(int slot) { return FirstSlotCaption + SlotGroupStride * ((slot - 1) / 8) + (slot - 1) % 8; }
+constexpr int SlotMarker(int slot) { return FirstSlotMarker + SlotGroupStride * ((slot - 1) / 8) + (slot - 1) % 8; }
+constexpr int SlotContent(int slot) { return FirstSlotContent + SlotGroupStride * ((slot - 1) / 8) + (slot - 1) % 8; }
+}  // namespace LabelNumber
 
 static_assert(LabelNumber::SlotMarker(PresetCount) == 124);
 static_assert(LabelNumber::SlotContent(PresetCount) == 132);

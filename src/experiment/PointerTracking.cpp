@@ -10,7 +10,7 @@
 namespace chromamatch {
 
 namespace {
-constexpr int LastPlaneColumn = PlaneOriginX + PlaneSize - 1;   // screen column 1023
+constexpr int LastPlaneColumn = PlaneOriginX + PlaneSize - 1;  // screen column 1023
 }
 
 void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
@@ -29,8 +29,8 @@ void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
     const UvChromaticity uv = PlaneToChromaticity(state.planeX, state.planeY);
     state.pointerU = uv.u;
     state.pointerV = uv.v;
-    world.labels.SetLabelText(LabelNumber::Luminance,
-        FormatFixed(state.pointerColour.luminance, 4, world.regional.Current()));
+    world.labels.SetLabelText(
+        LabelNumber::Luminance, FormatFixed(state.pointerColour.luminance, 4, world.regional.Current()));
 
     const XyChromaticity xy = ChromaticityToXy(state.pointerU, state.pointerV);
     state.pointerColour.x = xy.x;

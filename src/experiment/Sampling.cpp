@@ -15,17 +15,16 @@ namespace chromamatch {
 
 namespace {
 
-constexpr const char* TableFullMessage =
-    "The sample table is full (1001 samples). Press F4 to save them to data.txt";
+constexpr const char* TableFullMessage = "The sample table is full (1001 samples). Press F4 to save them to data.txt";
 constexpr int ReportEvery = 5;
-constexpr const char* PairSeparator = "      ";   // six blanks between the u' and v' columns
+constexpr const char* PairSeparator = "      ";  // six blanks between the u' and v' columns
 
 std::string Pair(double u, double v, const World& world)
 {
     return FormatFixed(u, 4, world.regional.Current()) + PairSeparator + FormatFixed(v, 4, world.regional.Current());
 }
 
-}
+}  // namespace
 
 void RecordSample(ExperimentState& state, const World& world)
 {
@@ -50,15 +49,22 @@ void RecordSample(ExperimentState& state, const World& world)
     const int n = ++state.sampleCount;
     world.labels.SetLabelText(LabelNumber::SampleCount, FormatInteger(n));
     state.samples[n] = Sample{
-        state.startU, state.startV,
-        state.pointerU, state.pointerV,
-        state.white.whiteU, state.white.whiteV, state.white.radius,
+        state.startU,
+        state.startV,
+        state.pointerU,
+        state.pointerV,
+        state.white.whiteU,
+        state.white.whiteV,
+        state.white.radius,
         state.currentPreset,
     };
     // Kept on disk before anything else can fail, so a crash from here on
     // loses nothing the count label already shows.
     world.journal.AppendSample(JournalSample{
-        n, state.samples[n], state.pointerColour.x, state.pointerColour.y,
+        n,
+        state.samples[n],
+        state.pointerColour.x,
+        state.pointerColour.y,
         InGamut(state.planeX, state.planeY),
         InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius),
         state.pointerInMonitor,

@@ -10,7 +10,8 @@ namespace chromamatch {
 
 void DrawAndPlaceStartPoint(ExperimentState& state, const World& world)
 {
-    const std::optional<StartPoint> point = DrawStartPoint(state.white, [&world] { return world.clock.MillisecondsSinceMidnight(); });
+    const std::optional<StartPoint> point =
+        DrawStartPoint(state.white, [&world] { return world.clock.MillisecondsSinceMidnight(); });
     if (!point)
         throw ExperimentError(NoStartPointMessage);
     state.startPlaneX = point->planeX;

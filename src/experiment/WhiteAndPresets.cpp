@@ -14,8 +14,8 @@ namespace {
 // constants of the original arithmetic.
 constexpr long double WhiteStep = 0.01L;
 
-constexpr int FirstParameter = 0;   // whiteU
-constexpr int LastParameter = 2;    // radius
+constexpr int FirstParameter = 0;  // whiteU
+constexpr int LastParameter = 2;  // radius
 
 double& SelectedValue(ReferenceWhite& white, int parameter)
 {
@@ -29,14 +29,11 @@ double& SelectedValue(ReferenceWhite& white, int parameter)
     }
 }
 
-std::string TwoDecimals(double value, const World& world)
-{
-    return FormatFixed(value, 2, world.regional.Current());
-}
+std::string TwoDecimals(double value, const World& world) { return FormatFixed(value, 2, world.regional.Current()); }
 
 const char* Marker(bool selected) { return selected ? SelectedMarker : UnselectedMarker; }
 
-}
+}  // namespace
 
 void AdjustWhite(ExperimentState& state, const World& world, int direction)
 {
@@ -71,8 +68,8 @@ void StorePreset(ExperimentState& state, const World& world)
     const ReferenceWhite& white = state.white;
     state.Preset(state.currentPreset) = white;
     world.labels.SetLabelText(LabelNumber::SlotContent(state.currentPreset),
-        "u'=" + TwoDecimals(white.whiteU, world) + "   v'=" + TwoDecimals(white.whiteV, world)
-            + "   R=" + TwoDecimals(white.radius, world));
+        "u'=" + TwoDecimals(white.whiteU, world) + "   v'=" + TwoDecimals(white.whiteV, world) +
+            "   R=" + TwoDecimals(white.radius, world));
     world.journal.AppendPresetStore(JournalPresetStore{state.currentPreset, white});
     Sound(world.tones, Cue::Store);
 }

@@ -41,7 +41,7 @@ Ellipse CovarianceEllipse(const PointStatistics& s, double sdMultiple)
     const double halfDifference = (s.varianceU - s.varianceV) / 2;
     const double radius = std::hypot(halfDifference, s.covarianceUV);
     const double major = halfSum + radius;
-    const double minor = std::max(halfSum - radius, 0.0);   // rounding can leave -1e-20
+    const double minor = std::max(halfSum - radius, 0.0);  // rounding can leave -1e-20
     double angle = 0.5 * std::atan2(s.covarianceUV, halfDifference);
     if (angle <= -std::numbers::pi / 2)
         angle += std::numbers::pi;

@@ -130,8 +130,8 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "chromamatch-plot: " << e.what() << "\n";
         return PlotExitWriteFailed;
     }
-    out << "chromamatch-plot: " << SamplesText(report.samples.size()).toStdString() << " drawn into " << Printable(output)
-        << "\n";
+    out << "chromamatch-plot: " << SamplesText(report.samples.size()).toStdString() << " drawn into "
+        << Printable(output) << "\n";
     return PlotExitOk;
 }
 

@@ -8,8 +8,8 @@ namespace chromamatch {
 
 // Exit statuses of chromamatch-plot.
 inline constexpr int PlotExitOk = 0;
-inline constexpr int PlotExitWriteFailed = 1;   // the picture could not be written
-inline constexpr int PlotExitRefused = 2;       // bad arguments, or not a readable complete report
+inline constexpr int PlotExitWriteFailed = 1;  // the picture could not be written
+inline constexpr int PlotExitRefused = 2;  // bad arguments, or not a readable complete report
 
 // chromamatch-plot REPORT [OUTPUT] [--starts] [--full]: draws the report's
 // matches into OUTPUT and returns the exit status. args excludes the program

@@ -18,8 +18,7 @@ class LegendLines {
 public:
     LegendLines(QPainter& painter, const QRectF& box, double unit, double line)
         : painter_(painter), box_(box), unit_(unit), line_(line), y_(box.top())
-    {
-    }
+    {}
 
     double Line() const { return line_; }
     QPointF SymbolCentre() const { return {box_.left() + 1.0 * unit_, y_ + line_ / 2}; }
@@ -41,7 +40,7 @@ public:
         painter_.setFont(FontOfSize(size));
         const QFontMetricsF metrics(painter_.font());
         painter_.drawText(QRectF(left, y_, width, line_), Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(s, Qt::ElideRight, width));
+            metrics.elidedText(s, Qt::ElideRight, width));
         y_ += line_;
     }
 
@@ -107,8 +106,8 @@ QString SamplesText(std::size_t count)
     return count == 1 ? QStringLiteral("1 sample") : QStringLiteral("%1 samples").arg(count);
 }
 
-void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const PresetGroup> groups,
-                bool showStartPoints, int circlesLeftOut)
+void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const PresetGroup> groups, bool showStartPoints,
+    int circlesLeftOut)
 {
     const double u = layout.unit;
     const QRectF& box = layout.legend;
@@ -129,14 +128,14 @@ void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const Pre
         painter.setBrush(BrushFor(Mark::ChosenPoint, colour));
         DrawMarker(painter, lines.SymbolCentre(), PresetShape(static_cast<int>(i)), markerRadius * 1.3);
         lines.Text(QStringLiteral("preset %1, %2").arg(g.preset).arg(SamplesText(g.samples.size())), PlotColour::Ink,
-                   textSize);
+            textSize);
         if (withFigures)
             lines.Text(QStringLiteral("mean %1, %2  SD %3, %4")
                            .arg(g.chosen.meanU, 0, 'f', 4)
                            .arg(g.chosen.meanV, 0, 'f', 4)
                            .arg(std::sqrt(g.chosen.varianceU), 0, 'f', 4)
                            .arg(std::sqrt(g.chosen.varianceV), 0, 'f', 4),
-                       PlotColour::Muted, textSize * 0.85);
+                PlotColour::Muted, textSize * 0.85);
     }
 
     lines.Rule();

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <span>
 
-
 class QPainter;
 
 namespace chromamatch {
@@ -20,7 +19,7 @@ QString SamplesText(std::size_t count);
 // the mean and SD of its chosen points when there are at most eight groups),
 // then a key of the marks. circlesLeftOut is how many tolerance circles the
 // picture left out; the key says so.
-void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const PresetGroup> groups,
-                bool showStartPoints, int circlesLeftOut);
+void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const PresetGroup> groups, bool showStartPoints,
+    int circlesLeftOut);
 
 }  // namespace chromamatch

@@ -29,10 +29,7 @@ struct Bounds {
 
 }  // namespace
 
-ViewWindow FullView()
-{
-    return {0.0, 0.65, 0.0, 0.65};
-}
+ViewWindow FullView() { return {0.0, 0.65, 0.0, 0.65}; }
 
 ViewWindow FitView(std::span<const PresetGroup> groups, bool withStartPoints)
 {
@@ -49,7 +46,7 @@ ViewWindow FitView(std::span<const PresetGroup> groups, bool withStartPoints)
         const Ellipse e = CovarianceEllipse(group.chosen, 2.0);
         const double c = std::cos(e.angle), s = std::sin(e.angle);
         b.add(e.centreU, e.centreV, std::hypot(e.semiMajor * c, e.semiMinor * s),
-              std::hypot(e.semiMajor * s, e.semiMinor * c));
+            std::hypot(e.semiMajor * s, e.semiMinor * c));
     }
     if (b.empty())
         for (const UvChromaticity& corner : GamutCorners())
@@ -105,7 +102,7 @@ ViewWindow Usable(const ViewWindow& view)
     const double spanV = std::max({view.vMax - view.vMin, MinimumSpan, RelativeSpan * std::abs(midV)});
     const ViewWindow widened{midU - spanU / 2, midU + spanU / 2, midV - spanV / 2, midV + spanV / 2};
     const bool usable = std::isfinite(widened.uMin) && std::isfinite(widened.uMax) && std::isfinite(widened.vMin) &&
-                        std::isfinite(widened.vMax) && widened.uMax > widened.uMin && widened.vMax > widened.vMin;
+        std::isfinite(widened.vMax) && widened.uMax > widened.uMin && widened.vMax > widened.vMin;
     if (!usable)
         return FullView();
     const bool unchanged = spanU == view.uMax - view.uMin && spanV == view.vMax - view.vMin;

@@ -31,12 +31,12 @@ ViewWindow FitView(std::span<const PresetGroup> groups, bool withStartPoints);
 // Where the parts of the picture go, in image pixels. Everything drawn lies
 // in one of these rectangles; the rest of the image stays background.
 struct PlotLayout {
-    double unit;         // base text size, px
-    QRectF title;        // title and subtitle, above the frame
-    QRectF frame;        // the diagram itself; data is clipped to it
-    QRectF leftAxis;     // v' ticks, tick labels and axis name
-    QRectF bottomAxis;   // u' ticks, tick labels and axis name
-    QRectF legend;       // right of the frame, so that it never covers data
+    double unit;  // base text size, px
+    QRectF title;  // title and subtitle, above the frame
+    QRectF frame;  // the diagram itself; data is clipped to it
+    QRectF leftAxis;  // v' ticks, tick labels and axis name
+    QRectF bottomAxis;  // u' ticks, tick labels and axis name
+    QRectF legend;  // right of the frame, so that it never covers data
 };
 
 PlotLayout LayoutFor(QSizeF image);

@@ -18,8 +18,8 @@ void DrawMarker(QPainter& painter, QPointF centre, MarkerShape shape, double rad
     }
     case MarkerShape::Diamond: {
         const double r = radius * 1.25;
-        painter.drawPolygon(QPolygonF({centre + QPointF(0, -r), centre + QPointF(r, 0), centre + QPointF(0, r),
-                                       centre + QPointF(-r, 0)}));
+        painter.drawPolygon(QPolygonF(
+            {centre + QPointF(0, -r), centre + QPointF(r, 0), centre + QPointF(0, r), centre + QPointF(-r, 0)}));
         break;
     }
     case MarkerShape::TriangleUp:
@@ -27,7 +27,7 @@ void DrawMarker(QPainter& painter, QPointF centre, MarkerShape shape, double rad
         const double r = radius * 1.3;
         const double s = shape == MarkerShape::TriangleUp ? 1 : -1;
         painter.drawPolygon(QPolygonF({centre + QPointF(0, -r * s), centre + QPointF(r * 0.87, r * 0.5 * s),
-                                       centre + QPointF(-r * 0.87, r * 0.5 * s)}));
+            centre + QPointF(-r * 0.87, r * 0.5 * s)}));
         break;
     }
     }

@@ -4,7 +4,6 @@
 
 #include <QPointF>
 
-
 class QPainter;
 
 namespace chromamatch {

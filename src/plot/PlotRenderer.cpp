@@ -32,10 +32,7 @@ constexpr int AxisTicks = 10;
 // only a damaged but parseable report can give them.
 constexpr double FarAway = 1e6;
 
-bool Drawable(QPointF p)
-{
-    return std::abs(p.x()) < FarAway && std::abs(p.y()) < FarAway;
-}
+bool Drawable(QPointF p) { return std::abs(p.x()) < FarAway && std::abs(p.y()) < FarAway; }
 
 // Marks that round to the same pixels look alike, so each is drawn once: a
 // report of the program holds at most 1001 samples, but a made-up one may
@@ -45,8 +42,8 @@ class DrawnOnce {
 public:
     bool First(QPointF a, QPointF b = {}, double size = 0)
     {
-        return seen_.insert({std::lround(a.x()), std::lround(a.y()), std::lround(b.x()), std::lround(b.y()),
-                             std::lround(size)})
+        return seen_
+            .insert({std::lround(a.x()), std::lround(a.y()), std::lround(b.x()), std::lround(b.y()), std::lround(size)})
             .second;
     }
 
@@ -79,18 +76,13 @@ void DrawEllipse(QPainter& painter, const PlotMapping& mapping, const Ellipse& e
 
 }  // namespace
 
-PlotRenderer::PlotRenderer(const ParsedReport& report, const QString& sourceName, const PlotOptions& options,
-                           QSize size)
+PlotRenderer::PlotRenderer(
+    const ParsedReport& report, const QString& sourceName, const PlotOptions& options, QSize size)
     : timestamp_(QString::fromUtf8(report.timestamp.data(), static_cast<qsizetype>(report.timestamp.size()))),
-      sourceName_(sourceName),
-      sampleCount_(report.samples.size()),
-      options_(options),
-      size_(size),
-      groups_(GroupByPreset(report.samples)),
-      layout_(LayoutFor(QSizeF(size))),
+      sourceName_(sourceName), sampleCount_(report.samples.size()), options_(options), size_(size),
+      groups_(GroupByPreset(report.samples)), layout_(LayoutFor(QSizeF(size))),
       mapping_(options.fullView ? FullView() : FitView(groups_, options.showStartPoints), layout_.frame)
-{
-}
+{}
 
 void PlotRenderer::Render(QPainter& painter) const
 {
@@ -183,7 +175,8 @@ void PlotRenderer::DrawBackdrop(QPainter& painter) const
         const QSizeF box(metrics.horizontalAdvance(text), metrics.height());
         // Centre the label so that its nearest side clears the tick's end;
         // where that leaves the frame, put it inside the locus instead.
-        const double clearance = 0.8 * u + 0.5 * std::abs(out.x()) * box.width() + 0.5 * std::abs(out.y()) * box.height();
+        const double clearance =
+            0.8 * u + 0.5 * std::abs(out.x()) * box.width() + 0.5 * std::abs(out.y()) * box.height();
         const QPointF half(box.width() / 2, box.height() / 2);
         QRectF label(at + out * clearance - half, box);
         if (!frame.contains(label))
@@ -300,7 +293,7 @@ void PlotRenderer::DrawAxes(QPainter& painter) const
         const QString label = QString::number(t, 'f', uTicks.decimals);
         const double width = metrics.horizontalAdvance(label);
         painter.drawText(QRectF(x - width / 2 - 2, frame.bottom() + tick + 0.15 * u, width + 4, metrics.height()),
-                         Qt::AlignCenter, label);
+            Qt::AlignCenter, label);
     }
     const Ticks vTicks = TicksFor(view.vMin, view.vMax, AxisTicks);
     for (const double t : vTicks.values) {
@@ -310,16 +303,16 @@ void PlotRenderer::DrawAxes(QPainter& painter) const
         const QString label = QString::number(t, 'f', vTicks.decimals);
         const double right = frame.left() - tick - 0.2 * u;
         painter.drawText(QRectF(right - 3.2 * u, y - metrics.height() / 2, 3.2 * u, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, label);
+            Qt::AlignRight | Qt::AlignVCenter, label);
     }
 
     painter.setFont(FontOfSize(1.0 * u, true));
     const QRectF& bottom = layout_.bottomAxis;
     painter.drawText(QRectF(frame.left(), bottom.bottom() - 1.4 * u, frame.width(), 1.4 * u), Qt::AlignCenter,
-                     QStringLiteral("u\u2032"));
+        QStringLiteral("u\u2032"));
     const QRectF& left = layout_.leftAxis;
     painter.drawText(QRectF(left.left(), frame.center().y() - 0.7 * u, 1.2 * u, 1.4 * u), Qt::AlignCenter,
-                     QStringLiteral("v\u2032"));
+        QStringLiteral("v\u2032"));
 }
 
 void PlotRenderer::DrawTitle(QPainter& painter) const
@@ -335,12 +328,12 @@ void PlotRenderer::DrawTitle(QPainter& painter) const
     painter.setFont(FontOfSize(1.25 * u, true));
     QFontMetricsF metrics(painter.font());
     painter.drawText(QRectF(r.left(), r.top(), r.width(), 1.9 * u), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(title, Qt::ElideRight, r.width()));
+        metrics.elidedText(title, Qt::ElideRight, r.width()));
     painter.setPen(PlotColour::Muted);
     painter.setFont(FontOfSize(0.8 * u));
     metrics = QFontMetricsF(painter.font());
     painter.drawText(QRectF(r.left(), r.top() + 2.0 * u, r.width(), 1.3 * u), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(subtitle, Qt::ElideRight, r.width()));
+        metrics.elidedText(subtitle, Qt::ElideRight, r.width()));
 }
 
 }  // namespace chromamatch

@@ -10,14 +10,13 @@
 #include <cstddef>
 #include <vector>
 
-
 class QPainter;
 
 namespace chromamatch {
 
 struct PlotOptions {
-    bool showStartPoints = false;   // each sample's start point, joined to its chosen point
-    bool fullView = false;          // u' and v' from 0 to 0.65 instead of fitting the data
+    bool showStartPoints = false;  // each sample's start point, joined to its chosen point
+    bool fullView = false;  // u' and v' from 0 to 0.65 instead of fitting the data
 };
 
 inline constexpr QSize DefaultPlotSize{1600, 1200};
@@ -28,7 +27,7 @@ inline constexpr QSize DefaultPlotSize{1600, 1200};
 class PlotRenderer {
 public:
     PlotRenderer(const ParsedReport& report, const QString& sourceName, const PlotOptions& options,
-                 QSize size = DefaultPlotSize);
+        QSize size = DefaultPlotSize);
 
     QSize Size() const { return size_; }
     const PlotLayout& Layout() const { return layout_; }

@@ -12,25 +12,29 @@ namespace {
 // out: it vanishes on white), as the audience of a colour-vision lab may
 // include such observers.
 const std::array<QColor, 7> Palette = {
-    QColor(0x00, 0x72, 0xb2), QColor(0xd5, 0x5e, 0x00), QColor(0x00, 0x9e, 0x73), QColor(0xcc, 0x79, 0xa7),
-    QColor(0xe6, 0x9f, 0x00), QColor(0x56, 0xb4, 0xe9), QColor(0x44, 0x44, 0x44),
+    QColor(0x00, 0x72, 0xb2),
+    QColor(0xd5, 0x5e, 0x00),
+    QColor(0x00, 0x9e, 0x73),
+    QColor(0xcc, 0x79, 0xa7),
+    QColor(0xe6, 0x9f, 0x00),
+    QColor(0x56, 0xb4, 0xe9),
+    QColor(0x44, 0x44, 0x44),
 };
 
-constexpr std::array<MarkerShape, 5> Shapes = {MarkerShape::Circle, MarkerShape::Square, MarkerShape::TriangleUp,
-                                               MarkerShape::Diamond, MarkerShape::TriangleDown};
+constexpr std::array<MarkerShape, 5> Shapes = {
+    MarkerShape::Circle, MarkerShape::Square, MarkerShape::TriangleUp, MarkerShape::Diamond, MarkerShape::TriangleDown};
 
 // Widths are in layout units: at 1600 by 1200 a unit is about 21 px, so the
 // thinnest line (0.05) is a pixel wide.
 constexpr std::array<MarkStyle, 9> Styles = {{
     {Mark::ChosenPoint, "chosen point", Tint::Background, 0.06, Qt::SolidLine, Qt::SquareCap, Tint::Preset, 1.0},
     // Start lines are faint: they cross each other and the markers.
-    {Mark::StartLine, "start point and its match", Tint::Preset, 0.05, Qt::SolidLine, Qt::SquareCap,
-     Tint::Background, 0.45},
+    {Mark::StartLine, "start point and its match", Tint::Preset, 0.05, Qt::SolidLine, Qt::SquareCap, Tint::Background,
+        0.45},
     {Mark::Mean, "mean", Tint::Ink, 0.08, Qt::SolidLine, Qt::SquareCap, Tint::Preset, 1.0},
     {Mark::OneSdEllipse, "1 SD ellipse", Tint::Preset, 0.12, Qt::SolidLine, Qt::SquareCap, Tint::None, 1.0},
     {Mark::TwoSdEllipse, "2 SD ellipse", Tint::Preset, 0.06, Qt::DashLine, Qt::SquareCap, Tint::None, 1.0},
-    {Mark::ReferenceWhite, "reference white", Tint::PresetDarker, 0.12, Qt::SolidLine, Qt::SquareCap, Tint::None,
-     1.0},
+    {Mark::ReferenceWhite, "reference white", Tint::PresetDarker, 0.12, Qt::SolidLine, Qt::SquareCap, Tint::None, 1.0},
     {Mark::ToleranceCircle, "tolerance circle", Tint::Preset, 0.07, Qt::DotLine, Qt::SquareCap, Tint::None, 1.0},
     {Mark::Gamut, "gamut of the plane", Tint::GamutEdge, 0.09, Qt::DashLine, Qt::SquareCap, Tint::GamutFill, 1.0},
     {Mark::SpectralLocus, "spectral locus", Tint::Ink, 0.11, Qt::SolidLine, Qt::RoundCap, Tint::None, 1.0},
@@ -67,25 +71,16 @@ QColor ColourOf(Tint tint, const QColor& preset)
 
 }  // namespace
 
-QColor PresetColour(int groupIndex)
-{
-    return Palette[static_cast<std::size_t>(groupIndex) % Palette.size()];
-}
+QColor PresetColour(int groupIndex) { return Palette[static_cast<std::size_t>(groupIndex) % Palette.size()]; }
 
 MarkerShape PresetShape(int groupIndex)
 {
     return Shapes[(static_cast<std::size_t>(groupIndex) / Palette.size()) % Shapes.size()];
 }
 
-std::span<const MarkStyle> MarkStyles()
-{
-    return Styles;
-}
+std::span<const MarkStyle> MarkStyles() { return Styles; }
 
-const MarkStyle& StyleOf(Mark mark)
-{
-    return Styles[static_cast<std::size_t>(mark)];
-}
+const MarkStyle& StyleOf(Mark mark) { return Styles[static_cast<std::size_t>(mark)]; }
 
 QPen PenFor(Mark mark, const QColor& preset, double unit)
 {

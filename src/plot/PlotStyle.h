@@ -31,7 +31,7 @@ MarkerShape PresetShape(int groupIndex);
 // The kinds of mark that the legend explains, in the order of its key.
 enum class Mark {
     ChosenPoint,
-    StartLine,        // a start point joined to its chosen point
+    StartLine,  // a start point joined to its chosen point
     Mean,
     OneSdEllipse,
     TwoSdEllipse,
@@ -48,13 +48,13 @@ enum class Tint { None, Preset, PresetDarker, Background, Ink, GamutFill, GamutE
 
 struct MarkStyle {
     Mark mark;
-    const char* caption;   // its line in the legend
+    const char* caption;  // its line in the legend
     Tint pen;
-    double penWidth;       // in layout units (PlotLayout::unit)
+    double penWidth;  // in layout units (PlotLayout::unit)
     Qt::PenStyle dashes;
     Qt::PenCapStyle cap;
     Tint fill;
-    double opacity;        // of the pen's colour
+    double opacity;  // of the pen's colour
 };
 
 // Every keyed mark, in the order of the legend. The picture and its legend

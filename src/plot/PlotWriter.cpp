@@ -91,12 +91,12 @@ void RefuseIrregularTarget(const QString& path)
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         if (errno == ENOENT)
-            return;   // a new file, or a dangling link: the save reports a missing directory
+            return;  // a new file, or a dangling link: the save reports a missing directory
         throw PlotWriteError("cannot create " + Printable(path.toStdString()) + ": " + std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode))
         throw PlotWriteError(Printable(path.toStdString()) + " is " + KindOf(info.st_mode) +
-                             ", not a regular file: no picture is written there");
+            ", not a regular file: no picture is written there");
 }
 
 }  // namespace
@@ -115,7 +115,8 @@ void WritePlot(const PlotRenderer& renderer, const QString& path, PlotFormat for
     RefuseIrregularTarget(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw PlotWriteError("cannot create " + Printable(path.toStdString()) + ": " + file.errorString().toStdString());
+        throw PlotWriteError(
+            "cannot create " + Printable(path.toStdString()) + ": " + file.errorString().toStdString());
     const QString title = QStringLiteral("chromamatch report");
     // An exception leaves the QSaveFile uncommitted; its destructor removes
     // the temporary file.

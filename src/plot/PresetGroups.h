@@ -12,9 +12,9 @@ namespace chromamatch {
 // The samples of one preset number, as the plot shows them together.
 struct PresetGroup {
     int preset;
-    std::vector<Sample> samples;          // in recording order
-    std::vector<ReferenceWhite> whites;   // distinct whites recorded with them, first seen first
-    PointStatistics chosen;               // of the chosen points
+    std::vector<Sample> samples;  // in recording order
+    std::vector<ReferenceWhite> whites;  // distinct whites recorded with them, first seen first
+    PointStatistics chosen;  // of the chosen points
 };
 
 // One group for each preset number that has samples, in increasing number.

@@ -31,9 +31,9 @@ private:
 
 std::string TooLarge(std::size_t limit)
 {
-    return "it holds more than " + (limit == MaxReportBytes ? std::string(MaxReportSize)
-                                                            : std::to_string(limit) + " bytes") +
-           ", far more than any report of chromamatch";
+    return "it holds more than " +
+        (limit == MaxReportBytes ? std::string(MaxReportSize) : std::to_string(limit) + " bytes") +
+        ", far more than any report of chromamatch";
 }
 
 }  // namespace
@@ -76,8 +76,8 @@ ReportFile ReadReportFile(const std::string& path, std::size_t limit)
                 return file;
         }
     } catch (const std::bad_alloc&) {
-        throw ReportReadError("not enough memory to read it (" + std::to_string(file.text.size()) +
-                              " bytes read so far)");
+        throw ReportReadError(
+            "not enough memory to read it (" + std::to_string(file.text.size()) + " bytes read so far)");
     }
 }
 

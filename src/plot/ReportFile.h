@@ -21,7 +21,7 @@ public:
 
 struct ReportFile {
     std::string text;
-    bool regular;   // a regular file, not a pipe or a device
+    bool regular;  // a regular file, not a pipe or a device
 };
 
 // Reads the whole file, at most `limit` bytes of it. A regular file larger

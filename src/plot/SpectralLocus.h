@@ -8,7 +8,7 @@ namespace chromamatch {
 
 // One point of the spectral locus: the chromaticity of monochromatic light.
 struct LocusPoint {
-    int wavelength;   // nm
+    int wavelength;  // nm
     double x;
     double y;
 };

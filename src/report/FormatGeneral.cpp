@@ -27,13 +27,13 @@ int ScientificDigits(double a, int wanted, char* out)
 {
     char buffer[800];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific, wanted - 1);
-    (void)ec;   // 800 characters hold every double at any precision used here
+    (void)ec;  // 800 characters hold every double at any precision used here
     // "d.ddd...e+XX", not terminated
     out[0] = buffer[0];
     const char* p = buffer + 2;
     for (int i = 1; i < wanted; ++i)
         out[i] = *p++;
-    ++p;   // 'e'
+    ++p;  // 'e'
     if (*p == '+')
         ++p;
     int exponent = 0;
@@ -66,7 +66,7 @@ Decimal Round15(double a)
         if (i >= 0) {
             ++d.digits[i];
         } else {
-            d.digits[0] = '1';   // 999...9 carried into a new leading digit
+            d.digits[0] = '1';  // 999...9 carried into a new leading digit
             ++d.exponent;
         }
     }

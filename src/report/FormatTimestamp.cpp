@@ -74,7 +74,7 @@ std::string FormatTime(const LocalDateTime& t, const RegionalSettings& regional)
     time += regional.timeSeparator;
     AppendNumber(time, t.minute, 2);
     time += regional.timeSeparator;
-    AppendNumber(time, t.second, 2);   // cut to the whole second: milliseconds are dropped
+    AppendNumber(time, t.second, 2);  // cut to the whole second: milliseconds are dropped
 
     if (designator.empty())
         return time;

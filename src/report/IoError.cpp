@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <string_view>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace chromamatch {
 
@@ -19,10 +19,7 @@ bool InWorkingFolder(const std::string& fileName)
     return slash == std::string::npos || fileName.compare(0, slash, ".") == 0;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // A removed folder that is still the working folder has no links left. Some
 // file systems count no links for folders at all; there the kernel's name of
@@ -47,26 +44,33 @@ bool WorkingFolderIsRemoved()
     return ::stat(named.c_str(), &there) != 0 || !SameFile(here, there);
 }
 
-}
+}  // namespace
 
 IoError::IoError(int code) : IoError(code, MessageFor(code)) {}
 
 IoError::IoError(int code, const std::string& message, std::string fileName)
     : OperatorError(message), code_(code), fileName_(std::move(fileName))
-{
-}
+{}
 
 std::string IoError::MessageFor(int code)
 {
     switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    case 2:
+        return "File not found";
+    case 3:
+        return "Invalid filename";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "File access denied";
+    case 100:
+        return "Read beyond end of file";
+    case 101:
+        return "Disk full";
+    case 106:
+        return "Invalid numeric input";
+    default:
+        return "I/O error " + std::to_string(code);
     }
 }
 

@@ -14,12 +14,41 @@ using namespace std::chrono;
 
 // One list of the columns, so the header, the writer and the reader agree.
 enum Column {
-    RunStart, Number, Time, StartU, StartV, ChosenU, ChosenV, X, Y, WhiteU, WhiteV, Radius, Preset, InGamut,
-    InCircle, InMonitor, ColumnCount
+    RunStart,
+    Number,
+    Time,
+    StartU,
+    StartV,
+    ChosenU,
+    ChosenV,
+    X,
+    Y,
+    WhiteU,
+    WhiteV,
+    Radius,
+    Preset,
+    InGamut,
+    InCircle,
+    InMonitor,
+    ColumnCount
 };
 constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
-    "run_start", "sample", "time_utc", "start_u", "start_v", "chosen_u", "chosen_v", "x", "y",
-    "white_u", "white_v", "radius", "preset", "in_gamut", "in_circle", "in_monitor",
+    "run_start",
+    "sample",
+    "time_utc",
+    "start_u",
+    "start_v",
+    "chosen_u",
+    "chosen_v",
+    "x",
+    "y",
+    "white_u",
+    "white_v",
+    "radius",
+    "preset",
+    "in_gamut",
+    "in_circle",
+    "in_monitor",
 };
 constexpr std::string_view Header =
     "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
@@ -52,8 +81,8 @@ UtcParts Split(UtcTime time)
     const year_month_day date{day};
     const hh_mm_ss<milliseconds> clock{time - day};
     return {static_cast<int>(date.year()), static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-            static_cast<unsigned>(clock.hours().count()), static_cast<unsigned>(clock.minutes().count()),
-            static_cast<unsigned>(clock.seconds().count()), static_cast<unsigned>(clock.subseconds().count())};
+        static_cast<unsigned>(clock.hours().count()), static_cast<unsigned>(clock.minutes().count()),
+        static_cast<unsigned>(clock.seconds().count()), static_cast<unsigned>(clock.subseconds().count())};
 }
 
 std::string Year(int year)
@@ -63,15 +92,9 @@ std::string Year(int year)
     return text;
 }
 
-[[noreturn]] void Refuse(int line, const std::string& message)
-{
-    throw JournalParseError(line, message);
-}
+[[noreturn]] void Refuse(int line, const std::string& message) { throw JournalParseError(line, message); }
 
-std::string Quoted(std::string_view field)
-{
-    return "\"" + std::string(field) + "\"";
-}
+std::string Quoted(std::string_view field) { return "\"" + std::string(field) + "\""; }
 
 struct Row {
     std::array<std::string_view, ColumnCount> fields;
@@ -89,8 +112,8 @@ struct Row {
         const std::string_view text = fields[c];
         double value = 0;
         const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()
-            || !std::isfinite(value))
+        if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+            !std::isfinite(value))
             RefuseField(c, "is not a number");
         return value;
     }
@@ -123,12 +146,12 @@ struct Row {
                 value = value * 10 + (text[i] - '0');
             return value;
         };
-        const year_month_day date{year{number(0, 4)}, month{static_cast<unsigned>(number(5, 2))},
-                                  day{static_cast<unsigned>(number(8, 2))}};
+        const year_month_day date{
+            year{number(0, 4)}, month{static_cast<unsigned>(number(5, 2))}, day{static_cast<unsigned>(number(8, 2))}};
         if (!date.ok() || number(11, 2) > 23 || number(14, 2) > 59 || number(17, 2) > 59)
             RefuseField(c, "is not a valid date and time");
-        return sys_days{date} + hours{number(11, 2)} + minutes{number(14, 2)} + seconds{number(17, 2)}
-             + milliseconds{number(20, 3)};
+        return sys_days{date} + hours{number(11, 2)} + minutes{number(14, 2)} + seconds{number(17, 2)} +
+            milliseconds{number(20, 3)};
     }
 };
 
@@ -166,13 +189,16 @@ JournalRow ReadRow(const Row& row, int expectedNumber)
     }
     const int number = row.IntegerAt(Number, 1, SampleCapacity);
     if (number != expectedNumber)
-        Refuse(row.line, "sample number " + std::to_string(expectedNumber) + " expected, found "
-                             + std::to_string(number));
+        Refuse(
+            row.line, "sample number " + std::to_string(expectedNumber) + " expected, found " + std::to_string(number));
     result.event = JournalSample{
         number,
         Sample{row.RealAt(StartU), row.RealAt(StartV), row.RealAt(ChosenU), row.RealAt(ChosenV), white.whiteU,
-               white.whiteV, white.radius, preset},
-        row.RealAt(X), row.RealAt(Y), row.IntegerAt(InGamut, 0, 1), row.IntegerAt(InCircle, 0, 1),
+            white.whiteV, white.radius, preset},
+        row.RealAt(X),
+        row.RealAt(Y),
+        row.IntegerAt(InGamut, 0, 1),
+        row.IntegerAt(InCircle, 0, 1),
         row.IntegerAt(InMonitor, 0, 1),
     };
     return result;
@@ -180,25 +206,22 @@ JournalRow ReadRow(const Row& row, int expectedNumber)
 
 }  // namespace
 
-std::string_view JournalHeader()
-{
-    return Header;
-}
+std::string_view JournalHeader() { return Header; }
 
 std::string FormatUtcTime(UtcTime time)
 {
     const UtcParts t = Split(time);
     char milli[4];
     std::snprintf(milli, sizeof milli, "%03u", t.millisecond);
-    return Year(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + "T" + TwoDigits(t.hour) + ":"
-         + TwoDigits(t.minute) + ":" + TwoDigits(t.second) + "." + milli + "Z";
+    return Year(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + "T" + TwoDigits(t.hour) + ":" +
+        TwoDigits(t.minute) + ":" + TwoDigits(t.second) + "." + milli + "Z";
 }
 
 std::string JournalFileName(UtcTime runStart, long pid)
 {
     const UtcParts t = Split(runStart);
-    return Year(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + "T" + TwoDigits(t.hour)
-         + TwoDigits(t.minute) + TwoDigits(t.second) + "Z-" + std::to_string(pid) + ".csv";
+    return Year(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + "T" + TwoDigits(t.hour) +
+        TwoDigits(t.minute) + TwoDigits(t.second) + "Z-" + std::to_string(pid) + ".csv";
 }
 
 std::string FormatJournalRow(const JournalRow& row)
@@ -241,8 +264,7 @@ std::string FormatJournalRow(const JournalRow& row)
 
 JournalParseError::JournalParseError(int line, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line)
-{
-}
+{}
 
 ParsedJournal ParseJournal(std::string_view text)
 {

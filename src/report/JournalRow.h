@@ -35,7 +35,7 @@ struct JournalPresetStore {
 // One row of a run's journal.
 struct JournalRow {
     UtcTime runStart;
-    UtcTime time;   // of the click, or of the store
+    UtcTime time;  // of the click, or of the store
     std::variant<JournalSample, JournalPresetStore> event;
 };
 

@@ -19,7 +19,7 @@ bool BelowPowerOfTen(double a, int k)
     if (a == 0)
         return true;
     int e = 0;
-    const double f = std::frexp(a, &e);   // a = f * 2^e, 0.5 <= f < 1
+    const double f = std::frexp(a, &e);  // a = f * 2^e, 0.5 <= f < 1
     const auto m = static_cast<unsigned __int128>(std::ldexp(f, 53));
     // a < 10^-k  <=>  m * 5^k * 2^(e - 53 + k) < 1
     const int s = e - 53 + k;
@@ -69,10 +69,7 @@ std::string FixedDigits(double a, int decimals)
 
 }  // namespace
 
-std::string FormatInteger(int value)
-{
-    return std::to_string(value);
-}
+std::string FormatInteger(int value) { return std::to_string(value); }
 
 std::string DecimalSeparator(const RegionalSettings& regional)
 {
@@ -119,7 +116,7 @@ std::string FormatFixed(double value, int decimals, const RegionalSettings& regi
         text = FixedDigits(a, decimals + 1);
         text.pop_back();
         if (decimals == 0)
-            text.pop_back();   // the '.' before the dropped 5
+            text.pop_back();  // the '.' before the dropped 5
         IncrementLastDigit(text);
     } else {
         text = FixedDigits(a, decimals);

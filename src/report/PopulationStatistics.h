@@ -20,8 +20,7 @@ struct MeanAndDeviation {
 // and SD the program shows: the labels, the report's summary rows, the plot.
 // `value` picks the value out of each item: a member pointer such as
 // &Sample::chosenU, or a function.
-template <class Items, class Value>
-MeanAndDeviation PopulationStatisticsOf(const Items& items, Value value)
+template <class Items, class Value> MeanAndDeviation PopulationStatisticsOf(const Items& items, Value value)
 {
     if (std::empty(items))
         return {0, 0};

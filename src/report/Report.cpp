@@ -29,12 +29,12 @@ std::string SampleRow(int number, const Sample& s, const RegionalSettings& regio
     return row;
 }
 
-std::string SummaryRow(int preset, const PresetSlot& slot, const PresetStatistics& statistics,
-                       const RegionalSettings& regional)
+std::string SummaryRow(
+    int preset, const PresetSlot& slot, const PresetStatistics& statistics, const RegionalSettings& regional)
 {
     std::string row = FormatInteger(preset);
-    for (double value : {slot.whiteU, slot.whiteV, statistics.meanU, statistics.meanV, statistics.sdU,
-                         statistics.sdV}) {
+    for (double value :
+        {slot.whiteU, slot.whiteV, statistics.meanU, statistics.meanV, statistics.sdU, statistics.sdV}) {
         row += ' ';
         row += FormatGeneral(value, regional);
     }
@@ -47,12 +47,12 @@ PresetStatistics ComputePresetStatistics(std::span<const Sample> samples, int pr
 {
     std::vector<Sample> ofPreset;
     std::copy_if(samples.begin(), samples.end(), std::back_inserter(ofPreset),
-                 [preset](const Sample& s) { return s.preset == preset; });
+        [preset](const Sample& s) { return s.preset == preset; });
     return StatisticsOfChosen(ofPreset);
 }
 
 std::vector<std::string> BuildReport(std::span<const Sample> samples, const PresetSlots& presets,
-                                     const LocalDateTime& now, const RegionalSettings& regional)
+    const LocalDateTime& now, const RegionalSettings& regional)
 {
     std::vector<std::string> lines;
     lines.reserve(samples.size() + 36);

@@ -22,6 +22,6 @@ PresetStatistics ComputePresetStatistics(std::span<const Sample> samples, int pr
 // sample in recording order, the rule, the summary header and one summary row
 // per preset slot.
 std::vector<std::string> BuildReport(std::span<const Sample> samples, const PresetSlots& presets,
-                                     const LocalDateTime& now, const RegionalSettings& regional);
+    const LocalDateTime& now, const RegionalSettings& regional);
 
 }  // namespace chromamatch

@@ -4,8 +4,8 @@
 #include "report/ReportLayout.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace chromamatch {
@@ -16,15 +16,16 @@ using ReportLayout::RuleLength;
 using ReportLayout::SampleHeader;
 // Written with one trailing blank; editors often strip it, so it is compared
 // without trailing blanks.
-constexpr std::string_view SummaryHeader = ReportLayout::SummaryHeader.substr(0, ReportLayout::SummaryHeader.size() - 1);
+constexpr std::string_view SummaryHeader =
+    ReportLayout::SummaryHeader.substr(0, ReportLayout::SummaryHeader.size() - 1);
 static_assert(ReportLayout::SummaryHeader.back() == ' ');
 
 const char* const SampleFieldNames[] = {"sorsz.", "u'0", "v'0", "u'1", "v'1", "uw'", "vw'", "R", "Pres."};
 const char* const SummaryFieldNames[] = {"Pres.", "uw'", "vw'", "avg-u'", "avg-v'", "sd-u'", "sd-v'"};
 
 struct Line {
-    std::string_view text;   // without its line end and trailing blanks
-    int number;              // 1-based
+    std::string_view text;  // without its line end and trailing blanks
+    int number;  // 1-based
 };
 
 // The lines of the text one at a time, split at LF with a CR before it
@@ -81,10 +82,7 @@ std::vector<std::string_view> SplitFields(std::string_view line)
     return fields;
 }
 
-bool IsRule(std::string_view line)
-{
-    return !line.empty() && line.find_first_not_of('-') == std::string_view::npos;
-}
+bool IsRule(std::string_view line) { return !line.empty() && line.find_first_not_of('-') == std::string_view::npos; }
 
 // The report's general number form with either decimal separator. from_chars
 // ignores the locale, unlike strtod, so a "," never silently ends a number.
@@ -107,10 +105,7 @@ bool ParseInteger(std::string_view field, int& value)
     return !field.empty() && ec == std::errc() && ptr == end;
 }
 
-[[noreturn]] void Fail(int line, const std::string& message)
-{
-    throw ReportParseError(line, message);
-}
+[[noreturn]] void Fail(int line, const std::string& message) { throw ReportParseError(line, message); }
 
 [[noreturn]] void FailAfterEnd(int last, const std::string& expected)
 {
@@ -141,9 +136,10 @@ struct RowParser {
     {
         const double value = NumberField(line, field, name, row);
         if (std::abs(value) > chromaticityBound)
-            Fail(line.number, "field " + std::string(name) + " of " + row + ": " + Quoted(field) +
-                                  " lies far outside the chromaticity diagram: expected a u' or v' from -" +
-                                  Bound() + " to " + Bound());
+            Fail(line.number,
+                "field " + std::string(name) + " of " + row + ": " + Quoted(field) +
+                    " lies far outside the chromaticity diagram: expected a u' or v' from -" + Bound() + " to " +
+                    Bound());
         return value;
     }
 
@@ -152,21 +148,22 @@ struct RowParser {
         const std::string row = "sample row " + std::to_string(serial);
         const std::vector<std::string_view> fields = SplitFields(line.text);
         if (fields.size() != 9)
-            Fail(line.number, "expected " + row + " with 9 fields (" + std::string(SampleHeader) + "), found " +
-                                  std::to_string(fields.size()) + ": " + Quoted(line.text));
+            Fail(line.number,
+                "expected " + row + " with 9 fields (" + std::string(SampleHeader) + "), found " +
+                    std::to_string(fields.size()) + ": " + Quoted(line.text));
         const std::string serialText = std::to_string(serial) + ".";
         if (fields[0] != serialText)
             Fail(line.number, "expected sample number \"" + serialText + "\", found " + Quoted(fields[0]));
 
         Sample sample{};
-        double* const uv[] = {&sample.startU, &sample.startV, &sample.chosenU,
-                              &sample.chosenV, &sample.whiteU, &sample.whiteV};
+        double* const uv[] = {
+            &sample.startU, &sample.startV, &sample.chosenU, &sample.chosenV, &sample.whiteU, &sample.whiteV};
         for (int i = 0; i < 6; ++i)
             *uv[i] = Chromaticity(line, fields[i + 1], SampleFieldNames[i + 1], row);
         sample.radius = NumberField(line, fields[7], SampleFieldNames[7], row);
         if (!ParseInteger(fields[8], sample.preset) || sample.preset < 1 || sample.preset > PresetCount)
-            Fail(line.number, "field Pres. of " + row + ": expected a preset number from 1 to 32, found " +
-                                  Quoted(fields[8]));
+            Fail(line.number,
+                "field Pres. of " + row + ": expected a preset number from 1 to 32, found " + Quoted(fields[8]));
         return sample;
     }
 
@@ -175,12 +172,13 @@ struct RowParser {
         const std::string row = "the summary row of preset " + std::to_string(preset);
         const std::vector<std::string_view> fields = SplitFields(line.text);
         if (fields.size() != 7)
-            Fail(line.number, "expected " + row + " with 7 fields (" + std::string(SummaryHeader) + "), found " +
-                                  std::to_string(fields.size()) + ": " + Quoted(line.text));
+            Fail(line.number,
+                "expected " + row + " with 7 fields (" + std::string(SummaryHeader) + "), found " +
+                    std::to_string(fields.size()) + ": " + Quoted(line.text));
         int number = 0;
         if (!ParseInteger(fields[0], number) || number != preset)
-            Fail(line.number, "expected preset number " + std::to_string(preset) + " in " + row + ", found " +
-                                  Quoted(fields[0]));
+            Fail(line.number,
+                "expected preset number " + std::to_string(preset) + " in " + row + ", found " + Quoted(fields[0]));
         PresetSummary summary{};
         double* const uv[] = {&summary.whiteU, &summary.whiteV, &summary.meanU, &summary.meanV};
         for (int i = 0; i < 4; ++i)
@@ -193,10 +191,7 @@ struct RowParser {
 
 }  // namespace
 
-ReportParseError::ReportParseError(int line, const std::string& message)
-    : std::runtime_error(message), line_(line)
-{
-}
+ReportParseError::ReportParseError(int line, const std::string& message) : std::runtime_error(message), line_(line) {}
 
 ParsedReport ParseReport(std::string_view text, double chromaticityBound)
 {
@@ -237,8 +232,8 @@ ParsedReport ParseReport(std::string_view text, double chromaticityBound)
         Fail(line.number, "expected the summary header " + Quoted(SummaryHeader) + ", found " + Quoted(line.text));
 
     for (int preset = 1; preset <= PresetCount; ++preset)
-        report.summaries[preset - 1] =
-            rows.SummaryRow(expect("the summary row of preset " + std::to_string(preset) + " (a report has 32)"), preset);
+        report.summaries[preset - 1] = rows.SummaryRow(
+            expect("the summary row of preset " + std::to_string(preset) + " (a report has 32)"), preset);
 
     // Blank lines after the report are harmless; any other text means this
     // is not one report of the program.

@@ -26,7 +26,7 @@ struct PresetSummary {
 // A report as read back from its text. The samples keep their recording
 // order; summaries[n - 1] is the row of preset number n.
 struct ParsedReport {
-    std::string timestamp;   // the first line, in the writer's regional form
+    std::string timestamp;  // the first line, in the writer's regional form
     std::vector<Sample> samples;
     std::array<PresetSummary, PresetCount> summaries;
 };

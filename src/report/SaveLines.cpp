@@ -15,10 +15,7 @@ namespace chromamatch {
 
 namespace {
 
-[[noreturn]] void Fail(int errnoValue)
-{
-    throw IoError::FromErrno(errnoValue);
-}
+[[noreturn]] void Fail(int errnoValue) { throw IoError::FromErrno(errnoValue); }
 
 // A file descriptor closed on every path.
 class Descriptor {
@@ -65,8 +62,8 @@ private:
 };
 
 struct Target {
-    std::string path;        // the file to replace, symbolic links resolved
-    std::string directory;   // where the temporary file goes
+    std::string path;  // the file to replace, symbolic links resolved
+    std::string directory;  // where the temporary file goes
     std::string baseName;
     bool exists;
     struct stat status;
@@ -154,8 +151,7 @@ std::string TemporaryPath(const Target& target)
 // Gives the new file a name in the target's directory that nobody else can
 // have chosen: creation (or linking) fails rather than reuse an existing
 // name or follow a symbolic link planted there.
-template <typename MakeName>
-void ClaimName(const Target& target, TemporaryName& temporary, MakeName make)
+template <typename MakeName> void ClaimName(const Target& target, TemporaryName& temporary, MakeName make)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = TemporaryPath(target);

@@ -28,7 +28,7 @@ namespace chromamatch {
 // save removes such files of its target that are older than a minute.
 enum class Staging { Automatic, NamedFile };
 
-void SaveLines(const std::string& fileName, const std::vector<std::string>& lines,
-               Staging staging = Staging::Automatic);
+void SaveLines(
+    const std::string& fileName, const std::vector<std::string>& lines, Staging staging = Staging::Automatic);
 
 }  // namespace chromamatch

@@ -27,12 +27,12 @@ bool LowerHex(std::string_view text)
 // in the future (a clock set back), which is never litter.
 long long AgeInSeconds(const struct stat& status)
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<long long>(now.tv_sec) - static_cast<long long>(status.st_mtim.tv_sec);
 }
 
-}
+}  // namespace
 
 std::string TemporaryFileName(const std::string& baseName, const std::string& suffix)
 {

@@ -6,7 +6,7 @@
 namespace chromamatch {
 
 void WriteReport(const std::string& fileName, std::span<const Sample> samples, const PresetSlots& presets,
-                 const LocalDateTime& now, const RegionalSettings& regional)
+    const LocalDateTime& now, const RegionalSettings& regional)
 {
     SaveLines(fileName, BuildReport(samples, presets, now, regional));
 }

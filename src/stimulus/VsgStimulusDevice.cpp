@@ -25,10 +25,7 @@ constexpr char NoOptions[] = "";
 
 }  // namespace
 
-int VsgStimulusDevice::OpenStimulusDevice()
-{
-    return vsgInit(NoOptions);
-}
+int VsgStimulusDevice::OpenStimulusDevice() { return vsgInit(NoOptions); }
 
 void VsgStimulusDevice::ConfigureStimulusDevice()
 {

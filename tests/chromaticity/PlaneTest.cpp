@@ -8,7 +8,11 @@ namespace chromamatch {
 
 TEST(PlaneToChromaticity, DividesByPixelsPerUnit)
 {
-    struct Case { const char* name; int planeX, planeY; double u, v; };
+    struct Case {
+        const char* name;
+        int planeX, planeY;
+        double u, v;
+    };
     const Case cases[] = {
         {"origin", 0, 0, 0.0, 0.0},
         {"top right corner is exactly 0.65", 767, 767, 0.65, 0.65},
@@ -36,7 +40,11 @@ TEST(PlaneToChromaticity, DiffersFromMultiplyingByTheReciprocalSomewhere)
 
 TEST(ChromaticityToXy, InvertsTheUcsTransformWithAFloor)
 {
-    struct Case { const char* name; double u, v, x, y; double tolerance; };
+    struct Case {
+        const char* name;
+        double u, v, x, y;
+        double tolerance;
+    };
     const Case cases[] = {
         {"black point floors both", 0.0, 0.0, 0.0001, 0.0001, 0.0},
         {"start-up white", 0.24, 0.46, 27.0 / 76, 23.0 / 76, 1e-15},
@@ -61,7 +69,10 @@ TEST(ChromaticityToXy, FloorIsStrict)
 
 TEST(XyToUv, KnownChromaticities)
 {
-    struct Case { const char* name; double x, y, u, v; };
+    struct Case {
+        const char* name;
+        double x, y, u, v;
+    };
     const Case cases[] = {
         {"D65", 0.31271, 0.32902, 0.19783, 0.46833},
         {"equal-energy white", 1.0 / 3, 1.0 / 3, 4.0 / 19, 9.0 / 19},
@@ -78,10 +89,18 @@ TEST(XyToUv, KnownChromaticities)
 
 TEST(InGamut, ColumnThreeHundredAndTheEdges)
 {
-    struct Case { int planeX, planeY, expected; };
+    struct Case {
+        int planeX, planeY, expected;
+    };
     const Case cases[] = {
-        {300, 385, 0}, {300, 386, 1}, {300, 638, 1}, {300, 639, 0},
-        {0, 0, 0}, {767, 767, 0}, {-1, 500, 0}, {768, 500, 0},
+        {300, 385, 0},
+        {300, 386, 1},
+        {300, 638, 1},
+        {300, 639, 0},
+        {0, 0, 0},
+        {767, 767, 0},
+        {-1, 500, 0},
+        {768, 500, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.planeX << ", " << c.planeY << ")");
@@ -96,8 +115,10 @@ TEST(InGamut, CountsAndBoundsOverTheWholePlane)
         for (int y = 0; y < PlaneSize; ++y)
             if (InGamut(x, y) == 1) {
                 ++count;
-                minX = std::min(minX, x); maxX = std::max(maxX, x);
-                minY = std::min(minY, y); maxY = std::max(maxY, y);
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
             }
     EXPECT_EQ(count, 61585);
     EXPECT_EQ(minX, 143);

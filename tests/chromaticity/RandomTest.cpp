@@ -41,13 +41,20 @@ TEST(SplitMix64, Below768IsUniformByChiSquare)
     // of the range by a few per cent exceeds it by far.
     constexpr int Cells = 768;
     constexpr int PerCell = 200;
-    struct Stream { const char* name; std::function<std::uint32_t(int)> draw; };
+    struct Stream {
+        const char* name;
+        std::function<std::uint32_t(int)> draw;
+    };
     SplitMix64 sequence(42);
     const Stream streams[] = {
         {"one long sequence", [&](int) { return sequence.Below(Cells); }},
         {"planeX: first draw of consecutive clock seeds", [](int i) { return SplitMix64(i).Below(Cells); }},
         {"planeY: second draw of consecutive clock seeds",
-         [](int i) { SplitMix64 g(50'000'000 + i); g.Below(Cells); return g.Below(Cells); }},
+            [](int i) {
+                SplitMix64 g(50'000'000 + i);
+                g.Below(Cells);
+                return g.Below(Cells);
+            }},
     };
     for (const Stream& s : streams) {
         SCOPED_TRACE(s.name);

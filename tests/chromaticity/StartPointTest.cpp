@@ -150,10 +150,9 @@ TEST(DrawStartPoint, CoveredGamutGivesNoPoint)
 TEST(StartPointCandidates, ExhaustiveCheckAgreesWithBruteForceAtTheThreshold)
 {
     const ReferenceWhite whites[] = {
-        StartUpWhite,
-        {0.30, 0.45, 0.0},   // inside the gamut, off centre
-        {0.1, 0.6, 0.0},     // near a corner
-        {-0.2, 0.9, 0.0},    // outside the plane
+        StartUpWhite, {0.30, 0.45, 0.0},  // inside the gamut, off centre
+        {0.1, 0.6, 0.0},  // near a corner
+        {-0.2, 0.9, 0.0},  // outside the plane
     };
     for (const ReferenceWhite& centre : whites) {
         const double threshold = std::sqrt(FarthestSquared(centre));
@@ -168,8 +167,8 @@ TEST(StartPointCandidates, ExhaustiveCheckAgreesWithBruteForceAtTheThreshold)
         bool sawEmpty = false, sawSome = false;
         for (double radius : radii) {
             const ReferenceWhite white{centre.whiteU, centre.whiteV, radius};
-            SCOPED_TRACE(::testing::Message() << "white (" << white.whiteU << ", " << white.whiteV << ") R "
-                                              << std::hexfloat << radius);
+            SCOPED_TRACE(::testing::Message()
+                << "white (" << white.whiteU << ", " << white.whiteV << ") R " << std::hexfloat << radius);
             const std::set<std::pair<int, int>> brute = BruteForceCandidates(white);
             EXPECT_EQ(AnyStartPointCandidate(white), !brute.empty());
             std::set<std::pair<int, int>> listed;
@@ -209,7 +208,12 @@ TEST(DrawStartPoint, FewCandidatesEndAfterAboutASecondOfReadings)
     ASSERT_GE(candidates.size(), 1u);
     ASSERT_LE(candidates.size(), 5u);
 
-    struct Case { const char* name; std::vector<int> script; int step; long maxReadings; };
+    struct Case {
+        const char* name;
+        std::vector<int> script;
+        int step;
+        long maxReadings;
+    };
     const Case cases[] = {
         {"clock advancing 1 ms", {5000}, 1, 1002},
         {"across midnight", {MillisecondsPerDay - 500}, 1, 1002},

@@ -93,7 +93,7 @@ TEST(AlsaToneSinkTest, ATonePlaysItsPitchForItsDurationRisingAndFallingWithoutAC
         int frequencyHz;
         int durationMs;
     } tones[] = {
-        {2121, 10},   // the out-of-gamut cue's second tone, which ends mid-cycle
+        {2121, 10},  // the out-of-gamut cue's second tone, which ends mid-cycle
         {1500, 50},
         {2248, 200},
     };
@@ -137,6 +137,6 @@ TEST(AlsaToneSinkTest, ATonePlaysItsPitchForItsDurationRisingAndFallingWithoutAC
     }
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

@@ -40,13 +40,12 @@ TEST_F(CloseTest, AltF4WhoseReportFailsShowsTheErrorAndLeavesTheWindowOpenUntilA
 
 TEST_F(CloseTest, F4WithoutAltOrWithCtrlWritesAndTheWindowStaysOpen)
 {
-    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier),
-                                            Qt::KeyboardModifiers(Qt::ShiftModifier),
-                                            Qt::KeyboardModifiers(Qt::ControlModifier),
-                                            Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)})
+    for (Qt::KeyboardModifiers modifiers :
+        {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+            Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)})
         QTest::keyClick(&window, Qt::Key_F4, modifiers);
-    EXPECT_EQ(events.log, (Log{"Key 115/0", "Key 16/1", "Key 115/1", "Key 17/4", "Key 115/4", "Key 17/4",
-                               "Key 18/6", "Key 115/6"}));
+    EXPECT_EQ(events.log,
+        (Log{"Key 115/0", "Key 16/1", "Key 115/1", "Key 17/4", "Key 115/4", "Key 17/4", "Key 18/6", "Key 115/6"}));
     EXPECT_TRUE(window.isVisible());
 }
 
@@ -224,7 +223,7 @@ TEST(EndingSignalTest, AnErrorBoxThatIsUpIsClosedWithoutItsOk)
                 signalled = true;
                 std::raise(SIGTERM);
             } else if (++polls > 500) {
-                top->close();   // never wait for ever on a box the signal left up
+                top->close();  // never wait for ever on a box the signal left up
             }
         }
     });
@@ -267,7 +266,7 @@ TEST(SecondCloseTest, ASecondCloseRequestWithinAMinuteOfAFailedClosingReportEnds
         const char* name;
         Request first;
         Request second;
-        int secondsBetween;   // from the OK of the first box
+        int secondsBetween;  // from the OK of the first box
         bool secondFails;
         bool ends;
         std::size_t boxes;
@@ -302,8 +301,9 @@ TEST(SecondCloseTest, ASecondCloseRequestWithinAMinuteOfAFailedClosingReportEnds
 TEST(SecondCloseTest, TheErrorBoxNamesTheReportFileAndWhatASecondCloseDoes)
 {
     const std::string notWritten = "The report file \"data.txt\" could not be written.";
-    const std::string staysOpen = "\n\nThe program stays open. Closing it again within a minute ends it without "
-                                  "\"data.txt\"";
+    const std::string staysOpen =
+        "\n\nThe program stays open. Closing it again within a minute ends it without "
+        "\"data.txt\"";
     const struct {
         const char* name;
         Request request;
@@ -313,9 +313,9 @@ TEST(SecondCloseTest, TheErrorBoxNamesTheReportFileAndWhatASecondCloseDoes)
     } cases[] = {
         {"the report key", Request::F4, "", "data.txt", notWritten},
         {"a close without a journal", Request::AltF4, "", "data.txt",
-         notWritten + staysOpen + "; the samples that no report holds are then lost."},
+            notWritten + staysOpen + "; the samples that no report holds are then lost."},
         {"a close with a journal", Request::WindowClose, "/home/lab/journal/run.csv", "data.txt",
-         notWritten + staysOpen + "; every sample is kept in the journal /home/lab/journal/run.csv."},
+            notWritten + staysOpen + "; every sample is kept in the journal /home/lab/journal/run.csv."},
         {"an error that is not a report's", Request::F4, "", "", ""},
     };
     ScopedWorkingDirectory directory;
@@ -332,6 +332,6 @@ TEST(SecondCloseTest, TheErrorBoxNamesTheReportFileAndWhatASecondCloseDoes)
     }
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

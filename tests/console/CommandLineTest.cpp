@@ -15,9 +15,9 @@ namespace {
 struct CommandLineCase {
     const char* name;
     std::vector<std::string> args;
-    std::optional<int> status;   // nothing: the program goes on to start
-    std::string out;             // the start of standard output
-    std::string err;             // text standard error must hold
+    std::optional<int> status;  // nothing: the program goes on to start
+    std::string out;  // the start of standard output
+    std::string err;  // text standard error must hold
 };
 
 const CommandLineCase commandLineCases[] = {
@@ -33,14 +33,16 @@ const CommandLineCase commandLineCases[] = {
     {"help after a Qt option", {"-platform", "xcb", "--help"}, 0, "Usage: chromamatch ", ""},
     {"version", {"--version"}, 0, "chromamatch 9.8.7\n", ""},
     {"the first request counts", {"--version", "--bogus"}, 0, "chromamatch 9.8.7\n", ""},
-    {"an unknown option", {"--bogus"}, ConsoleExitUsage, "", "chromamatch: unknown option --bogus\nUsage: chromamatch "},
+    {"an unknown option", {"--bogus"}, ConsoleExitUsage, "",
+        "chromamatch: unknown option --bogus\nUsage: chromamatch "},
     {"an unknown option before help", {"--bogus", "--help"}, ConsoleExitUsage, "", "unknown option --bogus"},
     {"a file name", {"data.txt"}, ConsoleExitUsage, "", "unexpected argument data.txt"},
     {"a lone dash", {"-"}, ConsoleExitUsage, "", "unexpected argument -"},
     {"a lone double dash", {"--"}, ConsoleExitUsage, "", "unknown option --"},
     {"a Qt option without its value", {"-platform"}, ConsoleExitUsage, "", "the option -platform needs a value"},
     {"a prefix of a Qt option", {"-plat", "xcb"}, ConsoleExitUsage, "", "unknown option -plat"},
-    {"a joined form of an option that takes none", {"-reverse=yes"}, ConsoleExitUsage, "", "unknown option -reverse=yes"},
+    {"a joined form of an option that takes none", {"-reverse=yes"}, ConsoleExitUsage, "",
+        "unknown option -reverse=yes"},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
@@ -65,21 +67,20 @@ TEST_P(CommandLineTest, AnswersRefusesOrLetsTheProgramStart)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest, ::testing::ValuesIn(commandLineCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest, ::testing::ValuesIn(commandLineCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
 
 TEST(CommandLineOutputTest, AnAnswerThatCannotBeWrittenIsAFailure)
 {
     for (const char* request : {"--help", "--version"}) {
         SCOPED_TRACE(request);
         std::ostringstream out, err;
-        out.setstate(std::ios::badbit);   // as std::cout on a full disk
+        out.setstate(std::ios::badbit);  // as std::cout on a full disk
         EXPECT_EQ(AnswerCommandLine({request}, "1", out, err), 1);
     }
 }
@@ -90,8 +91,9 @@ TEST(LeftoverArgumentsTest, WhatQtLeftIsRefusedByName)
     EXPECT_EQ(RefuseLeftoverArguments({}, err), std::nullopt);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(RefuseLeftoverArguments({"-display", ":1"}, err), ConsoleExitUsage);
-    EXPECT_TRUE(err.str().starts_with("chromamatch: the option -display is not one of this platform's\n"
-                                      "Usage: chromamatch "))
+    EXPECT_TRUE(
+        err.str().starts_with("chromamatch: the option -display is not one of this platform's\n"
+                              "Usage: chromamatch "))
         << err.str();
 }
 

@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,10 +78,7 @@ inline void DeliverUntilIdle()
     loop.exec();
 }
 
-inline std::string MoveEntry(QPoint at)
-{
-    return "Move " + std::to_string(at.x()) + "," + std::to_string(at.y());
-}
+inline std::string MoveEntry(QPoint at) { return "Move " + std::to_string(at.x()) + "," + std::to_string(at.y()); }
 
 // Records the texts the error box would show instead of blocking on it.
 class RecordingPresenter : public ErrorPresenter {

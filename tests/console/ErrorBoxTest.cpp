@@ -17,15 +17,11 @@ TEST(ErrorBoxTextTest, AFullStopFollowsTheMessageUnlessItEndsInOneOrInACharacter
         const char* message;
         const char* text;
     } cases[] = {
-        {"File access denied", "File access denied."},
-        {"I/O error 1784", "I/O error 1784."},
-        {"Already stopped.", "Already stopped."},
-        {"", ""},
-        {"Ends in a blank ", "Ends in a blank "},
-        {"Ends in a comma,", "Ends in a comma,"},
-        {"Ends in a hyphen-", "Ends in a hyphen-"},
-        {"Ends in a slash/", "Ends in a slash/."},   // '/' sorts after '.'
-        {"Nincs több hely: ű", "Nincs több hely: ű."},   // UTF-8 bytes sort after ASCII
+        {"File access denied", "File access denied."}, {"I/O error 1784", "I/O error 1784."},
+        {"Already stopped.", "Already stopped."}, {"", ""}, {"Ends in a blank ", "Ends in a blank "},
+        {"Ends in a comma,", "Ends in a comma,"}, {"Ends in a hyphen-", "Ends in a hyphen-"},
+        {"Ends in a slash/", "Ends in a slash/."},  // '/' sorts after '.'
+        {"Nincs több hely: ű", "Nincs több hely: ű."},  // UTF-8 bytes sort after ASCII
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -64,7 +60,8 @@ TEST_F(ErrorEdgeTest, AnErrorEscapingAnyEventIsShownAndTheProgramGoesOn)
         std::function<void(ConsoleWindow&)> act;
     } cases[] = {
         {"move", "Move", [](ConsoleWindow& w) { QTest::mouseMove(w.windowHandle(), QPoint(700, 600)); }},
-        {"click", "Click", [](ConsoleWindow& w) { QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, QPoint(700, 600)); }},
+        {"click", "Click",
+            [](ConsoleWindow& w) { QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, QPoint(700, 600)); }},
         {"key", "Key", [](ConsoleWindow& w) { QTest::keyClick(&w, Qt::Key_F4); }},
     };
     for (const auto& c : cases) {
@@ -99,11 +96,11 @@ TEST_F(ErrorEdgeTest, ADefectIsLoggedNotShownAndEndsTheProgramAfterTheClosingRep
         Log tail;
     } cases[] = {
         {"move", "Move 700,600", [](ConsoleWindow& w) { QTest::mouseMove(w.windowHandle(), QPoint(700, 600)); },
-         "defect while handling the mouse move to (700, 600): No label 135", Log{"Move 700,600", "BeforeClose"}},
+            "defect while handling the mouse move to (700, 600): No label 135", Log{"Move 700,600", "BeforeClose"}},
         {"key", "Key", [](ConsoleWindow& w) { QTest::keyClick(&w, Qt::Key_F4); },
-         "defect while handling the key-down of key code 115: No label 135", Log{"Key 115/0", "BeforeClose"}},
-        {"close", "BeforeClose", [](ConsoleWindow& w) { w.close(); },
-         "defect while handling the close: No label 135", Log{"BeforeClose"}},
+            "defect while handling the key-down of key code 115: No label 135", Log{"Key 115/0", "BeforeClose"}},
+        {"close", "BeforeClose", [](ConsoleWindow& w) { w.close(); }, "defect while handling the close: No label 135",
+            Log{"BeforeClose"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +116,7 @@ TEST_F(ErrorEdgeTest, ADefectIsLoggedNotShownAndEndsTheProgramAfterTheClosingRep
 
         StderrCapture capture;
         QTimer::singleShot(0, &window, [&] { c.act(window); });
-        QTimer::singleShot(5000, &window, [] { QCoreApplication::exit(0); });   // a defect that did not end the loop
+        QTimer::singleShot(5000, &window, [] { QCoreApplication::exit(0); });  // a defect that did not end the loop
         const int status = QCoreApplication::exec();
         const std::string logged = capture.Text();
 
@@ -219,6 +216,6 @@ TEST(MessageBoxTest, AFailedEventShowsAModalStopBoxWithOneOkAndTheProgramsCaptio
     window.AttachEvents(nullptr);
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

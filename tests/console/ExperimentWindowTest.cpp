@@ -33,14 +33,10 @@ std::string Contents(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string Text(ConsoleWindow& window, int label)
-{
-    return window.Label(label).text().toStdString();
-}
+std::string Text(ConsoleWindow& window, int label) { return window.Label(label).text().toStdString(); }
 
 // A recording fake takes the log; the library's device takes nothing.
-template <typename Device>
-Device MakeDevice(EventLog& log)
+template <typename Device> Device MakeDevice(EventLog& log)
 {
     if constexpr (std::is_constructible_v<Device, EventLog&>)
         return Device(log);
@@ -48,8 +44,7 @@ Device MakeDevice(EventLog& log)
         return Device();
 }
 
-template <typename Stimulus>
-class WindowOverExperiment : public ::testing::Test {
+template <typename Stimulus> class WindowOverExperiment : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -78,7 +73,7 @@ protected:
     RunningConsole console{{presenter, tones, stimulus, utcClock, localClock, regional, journal}};
     ConsoleWindow& window = console.Window();
     ExperimentState* const state = &console.State();
-    std::map<int, std::string> afterStartUp;   // the labels before the window is first shown
+    std::map<int, std::string> afterStartUp;  // the labels before the window is first shown
 };
 
 using ExperimentWindowTest = WindowOverExperiment<FakeStimulus>;
@@ -95,14 +90,14 @@ TEST_F(ExperimentWindowTest, StartUpWritesItsLabelsAndPutsThePointerOnTheStartPo
     EXPECT_EQ(afterStartUp[135], "Label135") << "its own name until the first move";
     EXPECT_EQ(afterStartUp[23], std::to_string(state->startPlaneX));
     EXPECT_EQ(afterStartUp[24], std::to_string(state->startPlaneY));
-    EXPECT_EQ(QCursor::pos(), window.mapToGlobal(QPoint(PlaneToScreenX(state->startPlaneX),
-                                                        PlaneToScreenY(state->startPlaneY))));
+    EXPECT_EQ(QCursor::pos(),
+        window.mapToGlobal(QPoint(PlaneToScreenX(state->startPlaneX), PlaneToScreenY(state->startPlaneY))));
 }
 
 TEST_F(ExperimentWindowTest, DraggingFromTheSurfaceOverALabelRecordsTheLastTrackedPosition)
 {
     const QPoint surface(700, 600);
-    const QPoint label = Over(58);   // content label of slot 6, inside the plane and the gamut
+    const QPoint label = Over(58);  // content label of slot 6, inside the plane and the gamut
     QTest::mouseMove(Screen(), surface);
     QTest::mousePress(Screen(), Qt::LeftButton, {}, surface);
     QTest::mouseMove(Screen(), label);
@@ -193,15 +188,14 @@ TEST_F(ExperimentWindowTest, ACloseRequestFromOutsideWithAReadOnlyDataTxtIsRefus
     EXPECT_EQ(Contents("data.txt"), "earlier report\r\n");
 }
 
-
 // The library opened headless with its built-in sRGB monitor, as the program
 // opens it at start-up.
 class MonitorReadoutTest : public WindowOverExperiment<VsgStimulusDevice> {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"CHROMAMATCH_STIMULUS_SCREEN", "CHROMAMATCH_STIMULUS_PROFILE",
-                                 "CHROMAMATCH_STIMULUS_WHITE"})
+        for (const char* name :
+            {"CHROMAMATCH_STIMULUS_SCREEN", "CHROMAMATCH_STIMULUS_PROFILE", "CHROMAMATCH_STIMULUS_WHITE"})
             unsetenv(name);
         setenv("CHROMAMATCH_STIMULUS_OUTPUT", "headless", 1);
         WindowOverExperiment::SetUp();
@@ -230,7 +224,7 @@ std::array<double, 3> LinearSrgb(XyChromaticity xy)
 {
     const double X = xy.x / xy.y, Y = 1, Z = (1 - xy.x - xy.y) / xy.y;
     return {3.2406 * X - 1.5372 * Y - 0.4986 * Z, -0.9689 * X + 1.8758 * Y + 0.0415 * Z,
-            0.0557 * X - 0.2040 * Y + 1.0570 * Z};
+        0.0557 * X - 0.2040 * Y + 1.0570 * Z};
 }
 
 TEST_F(MonitorReadoutTest, InMonitorTellsWhetherTheMonitorShowsThePointerColour)
@@ -270,6 +264,6 @@ TEST_F(MonitorReadoutTest, InMonitorTellsWhetherTheMonitorShowsThePointerColour)
         EXPECT_FALSE(box.intersects(window.Label(other).geometry())) << "Label" << other;
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

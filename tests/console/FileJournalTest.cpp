@@ -42,10 +42,10 @@ JournalSample SampleNumber(int n)
 // messages for the operator kept.
 struct Journal {
     explicit Journal(const std::filesystem::path& folder)
-        : file(folder.string(), RunStart, 4711, [this](const std::string& m) { told.push_back(m); },
-               [this] { return RunStart + seconds(++readings); })
-    {
-    }
+        : file(
+              folder.string(), RunStart, 4711, [this](const std::string& m) { told.push_back(m); },
+              [this] { return RunStart + seconds(++readings); })
+    {}
     std::vector<std::string> told;
     int readings = 0;
     FileJournal file;
@@ -81,12 +81,12 @@ TEST(JournalFolder, FollowsTheVariableThenTheXdgDataHomeThenHome)
     };
     const Case cases[] = {
         {"the variable first", {{"CHROMAMATCH_JOURNAL_DIR", "/lab/j"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}},
-         "/lab/j"},
+            "/lab/j"},
         {"XDG_DATA_HOME", {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/h"}}, "/x/data/chromamatch/journal"},
         {"a relative XDG_DATA_HOME is not used", {{"XDG_DATA_HOME", "data"}, {"HOME", "/h"}},
-         "/h/.local/share/chromamatch/journal"},
+            "/h/.local/share/chromamatch/journal"},
         {"an empty variable is unset", {{"CHROMAMATCH_JOURNAL_DIR", ""}, {"HOME", "/h"}},
-         "/h/.local/share/chromamatch/journal"},
+            "/h/.local/share/chromamatch/journal"},
         {"nothing set", {}, ""},
     };
     for (const Case& c : cases) {
@@ -146,8 +146,8 @@ TEST(FileJournal, AFolderThatCannotBeMadeIsToldOnceAndTheRowsWaitForIt)
     journal.file.AppendSample(SampleNumber(1));
     journal.file.AppendSample(SampleNumber(2));
     ASSERT_THAT(journal.told, SizeIs(1));
-    EXPECT_THAT(journal.told[0], HasSubstr("The journal " + (folder / FileName).string() + " cannot be created: "
-                                           + std::strerror(ENOTDIR)));
+    EXPECT_THAT(journal.told[0],
+        HasSubstr("The journal " + (folder / FileName).string() + " cannot be created: " + std::strerror(ENOTDIR)));
     EXPECT_THAT(journal.told[0], HasSubstr("F4 writes data.txt"));
     EXPECT_FALSE(journal.file.UpToDate()) << "rows wait in memory";
 

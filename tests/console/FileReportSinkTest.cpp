@@ -19,8 +19,8 @@ TEST(FileReportSink, WritesInTheWorkingDirectoryWithTheSettingsOfTheMoment)
     InitExperimentState(*state);
     // The third sample of a session: start point (300, 544), chosen (236, 555)
     // in plane pixels, the start-up white, preset 1.
-    state->samples[++state->sampleCount] = {300.0 / 1180, 544.0 / 1180, 236.0 / 1180, 555.0 / 1180,
-                                            0.24, 0.46, 0.01, 1};
+    state->samples[++state->sampleCount] = {
+        300.0 / 1180, 544.0 / 1180, 236.0 / 1180, 555.0 / 1180, 0.24, 0.46, 0.01, 1};
     FixedLocalClock clock({2005, 3, 14, 0, 0, 1, 0});
     FakeRegional regional;
     FileReportSink sink(*state, clock, regional);

@@ -24,8 +24,8 @@ QKeyEvent* KeyEvent(Input input)
     switch (input) {
     case Input::Press:
     case Input::Repeat:
-        return new QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"),
-                             input == Input::Repeat);
+        return new QKeyEvent(
+            QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"), input == Input::Repeat);
     case Input::Release:
         return new QKeyEvent(QEvent::KeyRelease, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
     case Input::MinusRepeat:
@@ -55,7 +55,8 @@ TEST_F(HeldKeyTest, RepeatsThatArriveTogetherAreHandledAsOneKeyDownAfterEverythi
         {"presses that are not repeats all count", {Press, Press, Press, Idle}, {Add, Add, Add}},
         {"a press after repeats comes after their key-down", {Press, Repeat, Repeat, RightPress}, {Add, Add, Right}},
         {"another key's repeat ends the run", {Repeat, Repeat, MinusRepeat, MinusRepeat, Idle}, {Add, Subtract}},
-        {"a pointer move after repeats comes after their key-down", {Press, Repeat, PointerMove}, {Add, Add, "Move 700,600"}},
+        {"a pointer move after repeats comes after their key-down", {Press, Repeat, PointerMove},
+            {Add, Add, "Move 700,600"}},
         {"nothing is handled before the run is over", {Press, Repeat, Repeat}, {Add}},
     };
     for (const auto& c : cases) {
@@ -95,6 +96,6 @@ TEST_F(HeldKeyTest, RepeatsQueuedWhileTheHandlerIsBusyGiveOneMoreKeyDown)
     EXPECT_EQ(events.log, (Log{Add, Add}));
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

@@ -14,7 +14,7 @@ struct KeyCase {
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    Log expected;   // what reaches the key-down handler
+    Log expected;  // what reaches the key-down handler
 };
 
 std::string KeyEntry(int code, unsigned shift = ShiftNone)
@@ -45,7 +45,7 @@ const KeyCase keyCases[] = {
     {"Shift+Tab does nothing", Qt::Key_Backtab, Qt::ShiftModifier, {}},
     {"Ctrl+Tab is code 9", Qt::Key_Tab, Qt::ControlModifier, {KeyEntry(9, ShiftCtrl)}},
     {"Ctrl+Shift+Tab is code 9", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
-     {KeyEntry(9, ShiftCtrl | ShiftShift)}},
+        {KeyEntry(9, ShiftCtrl | ShiftShift)}},
 };
 
 class KeyTranslationTest : public ConsoleFixture, public ::testing::WithParamInterface<KeyCase> {};
@@ -63,13 +63,13 @@ TEST_P(KeyTranslationTest, AKeyPressReachesTheKeyDownHandlerWithItsVirtualKeyCod
     EXPECT_EQ(QApplication::focusWidget(), &window);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyTranslationTest, ::testing::ValuesIn(keyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c != '\0'; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTranslationTest, ::testing::ValuesIn(keyCases), [](const ::testing::TestParamInfo<KeyCase>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c != '\0'; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 using KeyDeliveryTest = ConsoleFixture;
 
@@ -91,6 +91,6 @@ TEST(CloseCommandTest, OnlyAltF4WithoutCtrlIsTheCloseCommand)
     EXPECT_FALSE(IsCloseCommand(Qt::Key_S, Qt::AltModifier));
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

@@ -18,7 +18,7 @@ struct ExpectedLabel {
     int left;
     int top;
     std::string caption;
-    int width;   // of the initial caption, as designed
+    int width;  // of the initial caption, as designed
 };
 
 constexpr int NoDesignedWidth = -1;
@@ -36,23 +36,39 @@ std::map<int, ExpectedLabel> DesignedScreen()
         {21, {8, 104, "Mintavétel balklikk segítségével. ", 157}},
         {22, {8, 122, "Az előre definiált fehér szín a +/-, illetve fel/le gombokkal állítható", 307}},
         {134, {8, 136, "A gamut elhagyása esetén hangjelzés jelzi a rossz irányt", 262}},
-        {3, {16, 168, "u'", 8}},   {4, {56, 168, "Label4", 32}},
-        {5, {16, 192, "v'", 8}},   {6, {56, 192, "Label6", 32}},
-        {14, {16, 216, "x", 5}},   {16, {56, 216, "Label16", 38}},
-        {15, {16, 240, "y", 5}},   {17, {56, 240, "Label17", 38}},
-        {18, {16, 264, "Y", 7}},   {19, {56, 264, "Label19", 38}},
-        {8, {8, 288, "Count", 28}}, {10, {56, 288, "Label10", 38}},
-        {9, {8, 312, "Avg(u',v')", 44}}, {12, {56, 312, "Label12", 38}},
-        {11, {8, 336, "SD (u',v')", 43}}, {13, {56, 336, "Label13", 38}},
-        {23, {144, 174, "Label23", 38}}, {24, {144, 199, "Label24", 38}},
-        {35, {195, 174, "Label35", 38}}, {36, {198, 200, "Label36", 38}},
+        {3, {16, 168, "u'", 8}},
+        {4, {56, 168, "Label4", 32}},
+        {5, {16, 192, "v'", 8}},
+        {6, {56, 192, "Label6", 32}},
+        {14, {16, 216, "x", 5}},
+        {16, {56, 216, "Label16", 38}},
+        {15, {16, 240, "y", 5}},
+        {17, {56, 240, "Label17", 38}},
+        {18, {16, 264, "Y", 7}},
+        {19, {56, 264, "Label19", 38}},
+        {8, {8, 288, "Count", 28}},
+        {10, {56, 288, "Label10", 38}},
+        {9, {8, 312, "Avg(u',v')", 44}},
+        {12, {56, 312, "Label12", 38}},
+        {11, {8, 336, "SD (u',v')", 43}},
+        {13, {56, 336, "Label13", 38}},
+        {23, {144, 174, "Label23", 38}},
+        {24, {144, 199, "Label24", 38}},
+        {35, {195, 174, "Label35", 38}},
+        {36, {198, 200, "Label36", 38}},
         // Beyond the original 134: whether the monitor shows the pointer's colour.
         // It has no designed width to be held to.
         {135, {198, 226, "Label135", NoDesignedWidth}},
         {25, {150, 259, "Előre definiált fehér", 90}},
-        {32, {144, 278, "O", 8}}, {26, {157, 278, "u'", 8}}, {29, {183, 278, "Label29", 38}},
-        {33, {144, 304, "O", 8}}, {27, {157, 304, "v'", 8}}, {30, {183, 304, "Label30", 38}},
-        {34, {144, 330, "O", 8}}, {28, {157, 330, "R", 8}},  {31, {183, 330, "Label31", 38}},
+        {32, {144, 278, "O", 8}},
+        {26, {157, 278, "u'", 8}},
+        {29, {183, 278, "Label29", 38}},
+        {33, {144, 304, "O", 8}},
+        {27, {157, 304, "v'", 8}},
+        {30, {183, 304, "Label30", 38}},
+        {34, {144, 330, "O", 8}},
+        {28, {157, 330, "R", 8}},
+        {31, {183, 330, "Label31", 38}},
     };
     // Slot: its marker, caption and content label, the marker's left, the row's
     // top and the content label's top.
@@ -60,22 +76,38 @@ std::map<int, ExpectedLabel> DesignedScreen()
         int slot, marker, caption, content, markerLeft, top, contentTop;
     };
     const Slot slotRows[] = {
-        {1, 45, 37, 53, 295, 169, 169},    {2, 46, 38, 54, 295, 185, 185},
-        {3, 47, 39, 55, 295, 200, 200},    {4, 48, 40, 56, 295, 217, 217},
-        {5, 49, 41, 57, 295, 233, 233},    {6, 50, 42, 58, 295, 248, 248},
-        {7, 51, 43, 59, 295, 265, 265},    {8, 52, 44, 60, 295, 281, 282},
-        {9, 69, 61, 77, 295, 299, 299},    {10, 70, 62, 78, 295, 315, 315},
-        {11, 71, 63, 79, 295, 330, 330},   {12, 72, 64, 80, 295, 347, 347},
-        {13, 73, 65, 81, 295, 363, 363},   {14, 74, 66, 82, 295, 378, 378},
-        {15, 75, 67, 83, 295, 395, 395},   {16, 76, 68, 84, 295, 411, 412},
-        {17, 93, 85, 101, 529, 169, 169},  {18, 94, 86, 102, 529, 185, 185},
-        {19, 95, 87, 103, 529, 200, 200},  {20, 96, 88, 104, 529, 217, 217},
-        {21, 97, 89, 105, 529, 233, 233},  {22, 98, 90, 106, 529, 248, 248},
-        {23, 99, 91, 107, 529, 265, 265},  {24, 100, 92, 108, 529, 281, 282},
-        {25, 117, 109, 125, 529, 299, 299}, {26, 118, 110, 126, 529, 315, 315},
-        {27, 119, 111, 127, 529, 330, 330}, {28, 120, 112, 128, 529, 347, 347},
-        {29, 121, 113, 129, 529, 363, 363}, {30, 122, 114, 130, 529, 378, 378},
-        {31, 123, 115, 131, 529, 395, 395}, {32, 124, 116, 132, 529, 411, 412},
+        {1, 45, 37, 53, 295, 169, 169},
+        {2, 46, 38, 54, 295, 185, 185},
+        {3, 47, 39, 55, 295, 200, 200},
+        {4, 48, 40, 56, 295, 217, 217},
+        {5, 49, 41, 57, 295, 233, 233},
+        {6, 50, 42, 58, 295, 248, 248},
+        {7, 51, 43, 59, 295, 265, 265},
+        {8, 52, 44, 60, 295, 281, 282},
+        {9, 69, 61, 77, 295, 299, 299},
+        {10, 70, 62, 78, 295, 315, 315},
+        {11, 71, 63, 79, 295, 330, 330},
+        {12, 72, 64, 80, 295, 347, 347},
+        {13, 73, 65, 81, 295, 363, 363},
+        {14, 74, 66, 82, 295, 378, 378},
+        {15, 75, 67, 83, 295, 395, 395},
+        {16, 76, 68, 84, 295, 411, 412},
+        {17, 93, 85, 101, 529, 169, 169},
+        {18, 94, 86, 102, 529, 185, 185},
+        {19, 95, 87, 103, 529, 200, 200},
+        {20, 96, 88, 104, 529, 217, 217},
+        {21, 97, 89, 105, 529, 233, 233},
+        {22, 98, 90, 106, 529, 248, 248},
+        {23, 99, 91, 107, 529, 265, 265},
+        {24, 100, 92, 108, 529, 281, 282},
+        {25, 117, 109, 125, 529, 299, 299},
+        {26, 118, 110, 126, 529, 315, 315},
+        {27, 119, 111, 127, 529, 330, 330},
+        {28, 120, 112, 128, 529, 347, 347},
+        {29, 121, 113, 129, 529, 363, 363},
+        {30, 122, 114, 130, 529, 378, 378},
+        {31, 123, 115, 131, 529, 395, 395},
+        {32, 124, 116, 132, 529, 411, 412},
     };
     for (const Slot& s : slotRows) {
         screen[s.marker] = {s.markerLeft, s.top, "O", 8};
@@ -113,10 +145,10 @@ TEST_F(LabelScreenTest, NoTwoLabelsOverlapWithTheirInitialCaptions)
         for (int b = a + 1; b <= LabelCount; ++b) {
             const QRect boxA = window.Label(a).geometry();
             const QRect boxB = window.Label(b).geometry();
-            EXPECT_FALSE(boxA.intersects(boxB)) << "Label" << a << " " << boxA.x() << "," << boxA.y() << " "
-                                                << boxA.width() << "x" << boxA.height() << " overlaps Label" << b
-                                                << " " << boxB.x() << "," << boxB.y() << " " << boxB.width() << "x"
-                                                << boxB.height();
+            EXPECT_FALSE(boxA.intersects(boxB))
+                << "Label" << a << " " << boxA.x() << "," << boxA.y() << " " << boxA.width() << "x" << boxA.height()
+                << " overlaps Label" << b << " " << boxB.x() << "," << boxB.y() << " " << boxB.width() << "x"
+                << boxB.height();
         }
 }
 
@@ -149,8 +181,7 @@ TEST_F(LabelScreenTest, InitialCaptionsAreNoWiderThanDesignedByMoreThanTwoPixels
         ++measured;
         const int difference = window.Label(number).width() - expected.width;
         EXPECT_LE(difference, Tolerance) << "Label" << number << " \"" << expected.caption << "\" is "
-                                         << window.Label(number).width() << " pixels wide, designed "
-                                         << expected.width;
+                                         << window.Label(number).width() << " pixels wide, designed " << expected.width;
         if (difference > widest) {
             widest = difference;
             widestLabel = number;
@@ -159,8 +190,10 @@ TEST_F(LabelScreenTest, InitialCaptionsAreNoWiderThanDesignedByMoreThanTwoPixels
         absoluteSum += std::abs(difference);
     }
     const double mean = absoluteSum / static_cast<double>(measured);
-    std::printf("Label widths against the design: largest difference %+d (Label%d), smallest %+d, mean |difference| "
-                "%.2f pixels\n", widest, widestLabel, narrowest, mean);
+    std::printf(
+        "Label widths against the design: largest difference %+d (Label%d), smallest %+d, mean |difference| "
+        "%.2f pixels\n",
+        widest, widestLabel, narrowest, mean);
     RecordProperty("LargestWidthDifference", widest);
     RecordProperty("MeanAbsoluteWidthDifference", std::to_string(mean));
 }
@@ -189,6 +222,6 @@ TEST_F(LabelScreenTest, SettingATextResizesTheBoxToTheRightOnlyAndMovesTheDeadZo
     EXPECT_EQ(events.log, std::vector<std::string>{MoveEntry(pastOldEnd)});
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

@@ -20,7 +20,7 @@ TEST_F(MouseRoutingTest, MovesOverTheSurfaceReachTrackingAndMovesOverALabelReach
 {
     Move(Surface);
     Move(Over(ValueLabel));
-    Move(Over(45));   // a slot marker, inside the plane
+    Move(Over(45));  // a slot marker, inside the plane
     Move(OtherSurface);
     EXPECT_EQ(events.log, (Log{MoveEntry(Surface), MoveEntry(OtherSurface)}));
 }
@@ -86,9 +86,9 @@ TEST_F(MouseRoutingTest, WhichButtonWasPressedWhereDecidesWhetherAMoveIsTracked)
                                        : Over(ValueLabel) + QPoint(variant, 0);
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << ButtonName(c.held) << " pressed on "
-                                          << (c.pressedOn == Place::Surface ? "surface" : "label") << ", moved over "
-                                          << (c.movedOver == Place::Surface ? "surface" : "label"));
+        SCOPED_TRACE(::testing::Message()
+            << ButtonName(c.held) << " pressed on " << (c.pressedOn == Place::Surface ? "surface" : "label")
+            << ", moved over " << (c.movedOver == Place::Surface ? "surface" : "label"));
         const QPoint pressAt = at(c.pressedOn, 0);
         const QPoint moveTo = at(c.movedOver, 1);
         PointAt(pressAt);
@@ -112,7 +112,7 @@ TEST_F(MouseRoutingTest, OnlyALeftPressAndReleaseOnTheSurfaceIsAClickWhateverEls
 {
     struct Case {
         const char* name;
-        Qt::MouseButton held;   // Qt::NoButton: nothing else held
+        Qt::MouseButton held;  // Qt::NoButton: nothing else held
         Place heldFrom;
         Place clickedOn;
         int clicks;
@@ -167,8 +167,8 @@ TEST_F(MouseRoutingTest, RightAndMiddleButtonsAndTheWheelDoNothing)
         ClickAt(Surface, button);
         DoubleClickAt(Surface, button);
     }
-    QWheelEvent wheel(QPointF(Surface), QPointF(window.mapToGlobal(Surface)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(Surface), QPointF(window.mapToGlobal(Surface)), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&window, &wheel);
     EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "Click"), 0);
     for (const std::string& entry : events.log)
@@ -206,6 +206,6 @@ TEST_F(MouseRoutingTest, ThePointerIsPlacedInWindowPixelsWhereverTheWindowStands
     EXPECT_EQ(QCursor::pos(), QPoint(637, 319));
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

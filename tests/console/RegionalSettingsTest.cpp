@@ -36,6 +36,6 @@ TEST(RegionalSettingsTest, ALocaleGivesItsDecimalSymbolDatePatternAndTimeConvent
     }
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

@@ -38,16 +38,16 @@ void WriteAll(const std::filesystem::path& path, const std::string& text)
 JournalRow SampleRow(int number, double chosenU, int preset, seconds after)
 {
     return {RunStart, RunStart + after,
-            JournalSample{number, Sample{0.25, 0.46, chosenU, 0.45, 0.24, 0.46, 0.01, preset}, 0.3, 0.31, 1, 0, 1}};
+        JournalSample{number, Sample{0.25, 0.46, chosenU, 0.45, 0.24, 0.46, 0.01, preset}, 0.3, 0.31, 1, 0, 1}};
 }
 
 // Two samples under preset 5, a store into slot 5 between them, one more
 // sample under preset 1, the last at 09:06:01 UTC.
 std::string Journal()
 {
-    return std::string(JournalHeader()) + "\r\n" + FormatJournalRow(SampleRow(1, 0.2, 5, 10s))
-         + FormatJournalRow({RunStart, RunStart + 20s, JournalPresetStore{5, {0.2, 0.45, 0.03}}})
-         + FormatJournalRow(SampleRow(2, 0.3, 5, 30s)) + FormatJournalRow(SampleRow(3, 0.26, 1, 54s));
+    return std::string(JournalHeader()) + "\r\n" + FormatJournalRow(SampleRow(1, 0.2, 5, 10s)) +
+        FormatJournalRow({RunStart, RunStart + 20s, JournalPresetStore{5, {0.2, 0.45, 0.03}}}) +
+        FormatJournalRow(SampleRow(2, 0.3, 5, 30s)) + FormatJournalRow(SampleRow(3, 0.26, 1, 54s));
 }
 
 // The local time zone for one test.
@@ -154,7 +154,7 @@ TEST(ReportCommand, RefusesWithStatusTwoAndWritesNothing)
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        std::string journal;   // written to run.csv unless empty
+        std::string journal;  // written to run.csv unless empty
         const char* message;
     };
     const std::string good = Journal();
@@ -168,9 +168,9 @@ TEST(ReportCommand, RefusesWithStatusTwoAndWritesNothing)
         {"a device", {"/dev/zero"}, "", "cannot read /dev/zero: not a regular file"},
         {"wrong header", {"run.csv"}, "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.\r\n", "line 1: the header"},
         {"a bad number", {"run.csv"}, good.substr(0, good.find("0.25")) + "0.2.5" + good.substr(good.find("0.25") + 4),
-         "line 2: start_u: \"0.2.5\" is not a number"},
+            "line 2: start_u: \"0.2.5\" is not a number"},
         {"a gap in the samples", {"run.csv"}, header + FormatJournalRow(SampleRow(2, 0.2, 1, 1s)),
-         "line 2: sample number 1 expected"},
+            "line 2: sample number 1 expected"},
         {"the journal as its own output", {"run.csv", "run.csv"}, good, "is the journal itself"},
     };
     for (const Case& c : cases) {

@@ -18,8 +18,8 @@ TEST(InitExperimentState, GivesTheStartUpValues)
     EXPECT_EQ(state->sampleCount, 0);
     for (int n = 1; n <= SampleCapacity; ++n) {
         const Sample& s = state->samples[n];
-        EXPECT_TRUE(s.startU == 0 && s.startV == 0 && s.chosenU == 0 && s.chosenV == 0 && s.whiteU == 0
-                    && s.whiteV == 0 && s.radius == 0 && s.preset == 0)
+        EXPECT_TRUE(s.startU == 0 && s.startV == 0 && s.chosenU == 0 && s.chosenV == 0 && s.whiteU == 0 &&
+            s.whiteV == 0 && s.radius == 0 && s.preset == 0)
             << "entry " << n;
     }
     for (int n = 1; n <= PresetCount; ++n) {

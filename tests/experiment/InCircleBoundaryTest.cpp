@@ -133,6 +133,6 @@ TEST_F(InCircleBoundary, AMarginBelowTheExtendedFormatsLastBitFollowsItsRounding
     EXPECT_EQ(LabelAt(531, 649), "InCircle 1");
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

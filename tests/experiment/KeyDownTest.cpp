@@ -52,7 +52,7 @@ std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> 
     return all;
 }
 
-}
+}  // namespace
 
 TEST_F(KeyDown, RunsTheTwelveStagesInOrderForEveryKey)
 {
@@ -63,24 +63,24 @@ TEST_F(KeyDown, RunsTheTwelveStagesInOrderForEveryKey)
     };
     const Case cases[] = {
         {"keypad plus: tone before the step and the labels", VirtualKey::Add,
-         Concat({{"Beep 1500/50"}, ParameterMarkers, WhiteValues, SlotMarkers})},
+            Concat({{"Beep 1500/50"}, ParameterMarkers, WhiteValues, SlotMarkers})},
         {"keypad minus", VirtualKey::Subtract, Concat({{"Beep 1000/50"}, ParameterMarkers, WhiteValues, SlotMarkers})},
         {"down", VirtualKey::Down, Concat({{"Beep 3000/50"}, ParameterMarkers, WhiteValues, SlotMarkers})},
         {"up at whiteU is silent", VirtualKey::Up, Concat({ParameterMarkers, WhiteValues, SlotMarkers})},
         {"right: cue between the white and the slot markers", VirtualKey::Right,
-         Concat({ParameterMarkers, WhiteValues, {"Beep 3000/50"}, SlotMarkers})},
+            Concat({ParameterMarkers, WhiteValues, {"Beep 3000/50"}, SlotMarkers})},
         {"left at slot 1 still sounds", VirtualKey::Left,
-         Concat({ParameterMarkers, WhiteValues, {"Beep 3000/50"}, SlotMarkers})},
+            Concat({ParameterMarkers, WhiteValues, {"Beep 3000/50"}, SlotMarkers})},
         {"backspace stores after the markers", VirtualKey::Back,
-         Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"Label53", "Journal store 1", "Beep 1500/100",
-                                                              "Beep 1684/100", "Beep 2248/200"}})},
+            Concat({ParameterMarkers, WhiteValues, SlotMarkers,
+                {"Label53", "Journal store 1", "Beep 1500/100", "Beep 1684/100", "Beep 2248/200"}})},
         {"enter loads after the markers and shows the white again", VirtualKey::Return,
-         Concat({ParameterMarkers, WhiteValues, SlotMarkers, WhiteValues,
-                 {"Beep 1684/100", "Beep 1500/100", "Beep 1124/200"}})},
+            Concat({ParameterMarkers, WhiteValues, SlotMarkers, WhiteValues,
+                {"Beep 1684/100", "Beep 1500/100", "Beep 1124/200"}})},
         {"F4 writes the report last", VirtualKey::F4,
-         Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"WriteReport data.txt"}})},
+            Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"WriteReport data.txt"}})},
         {"letter S writes the report like F4", VirtualKey::LetterS,
-         Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"WriteReport data.txt"}})},
+            Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"WriteReport data.txt"}})},
         {"letter A has no binding", 65, Concat({ParameterMarkers, WhiteValues, SlotMarkers})},
         {"Alt alone", VirtualKey::Alt, Concat({ParameterMarkers, WhiteValues, SlotMarkers})},
         {"main keyboard plus", 187, Concat({ParameterMarkers, WhiteValues, SlotMarkers})},
@@ -119,9 +119,8 @@ TEST_F(KeyDown, KeysWithoutBindingChangeNothingButRewriteTheLabels)
 
 TEST_F(KeyDown, ModifiersAreNeverRead)
 {
-    const int keys[] = {VirtualKey::Add, VirtualKey::Subtract, VirtualKey::Down, VirtualKey::Up,
-                        VirtualKey::Right, VirtualKey::Left, VirtualKey::Back, VirtualKey::Return,
-                        VirtualKey::F4, VirtualKey::LetterS};
+    const int keys[] = {VirtualKey::Add, VirtualKey::Subtract, VirtualKey::Down, VirtualKey::Up, VirtualKey::Right,
+        VirtualKey::Left, VirtualKey::Back, VirtualKey::Return, VirtualKey::F4, VirtualKey::LetterS};
     const unsigned modifiers[] = {ShiftShift, ShiftAlt, ShiftCtrl, ShiftShift | ShiftAlt | ShiftCtrl};
     for (int key : keys) {
         for (unsigned shift : modifiers) {
@@ -222,8 +221,8 @@ TEST_F(KeyDown, ReportKeysWriteDataTxtWhateverTheModifiers)
 TEST_F(KeyDown, FailingReportPropagatesAfterTheLabels)
 {
     fake.reports.FailNext(1, 5);
-    EXPECT_THAT([&] { FormKeyDown(state, world, VirtualKey::F4, ShiftAlt); },
-                Throws<IoError>(Property(&IoError::code, 5)));
+    EXPECT_THAT(
+        [&] { FormKeyDown(state, world, VirtualKey::F4, ShiftAlt); }, Throws<IoError>(Property(&IoError::code, 5)));
     EXPECT_EQ(Shape(Log()), Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"WriteReport data.txt"}}));
     EXPECT_THAT(fake.reports.written, IsEmpty());
 

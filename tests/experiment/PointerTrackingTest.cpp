@@ -18,26 +18,31 @@ TEST_F(PointerTracking, MovesInAndOutOfTheGamutInOrder)
     struct Case {
         const char* name;
         int X, Y;
-        bool shownExactly;   // what the stimulus monitor says of the colour
+        bool shownExactly;  // what the stimulus monitor says of the colour
         std::vector<std::string> events;
         int inMonitor;
     };
     const Case cases[] = {
         {"inside the gamut is silent", 556, 267, true,
-         {"Label1 Cursor Position: X=300, Y=500", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 1",
-          "Label36 InCircle 0", "Label135 InMonitor 1"}, 1},
+            {"Label1 Cursor Position: X=300, Y=500", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 1",
+                "Label36 InCircle 0", "Label135 InMonitor 1"},
+            1},
         {"on the start-up white, inside the circle", 539, 224, true,
-         {"Label1 Cursor Position: X=283, Y=543", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 1",
-          "Label36 InCircle 1", "Label135 InMonitor 1"}, 1},
+            {"Label1 Cursor Position: X=283, Y=543", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 1",
+                "Label36 InCircle 1", "Label135 InMonitor 1"},
+            1},
         {"just below the gamut in column 300 beeps last", 556, 382, false,
-         {"Label1 Cursor Position: X=300, Y=385", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 0",
-          "Label36 InCircle 0", "Label135 InMonitor 0", "Beep 1500/10", "Beep 2121/10"}, 0},
+            {"Label1 Cursor Position: X=300, Y=385", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 0",
+                "Label36 InCircle 0", "Label135 InMonitor 0", "Beep 1500/10", "Beep 2121/10"},
+            0},
         {"in the gamut but clipped by the monitor is silent", 556, 267, false,
-         {"Label1 Cursor Position: X=300, Y=500", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 1",
-          "Label36 InCircle 0", "Label135 InMonitor 0"}, 0},
+            {"Label1 Cursor Position: X=300, Y=500", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 1",
+                "Label36 InCircle 0", "Label135 InMonitor 0"},
+            0},
         {"outside the gamut but shown exactly still beeps", 556, 382, true,
-         {"Label1 Cursor Position: X=300, Y=385", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 0",
-          "Label36 InCircle 0", "Label135 InMonitor 1", "Beep 1500/10", "Beep 2121/10"}, 1},
+            {"Label1 Cursor Position: X=300, Y=385", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 0",
+                "Label36 InCircle 0", "Label135 InMonitor 1", "Beep 1500/10", "Beep 2121/10"},
+            1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,7 +59,7 @@ TEST_F(PointerTracking, ClampsOnlyThePointerAndUsesTheUnclampedPosition)
     struct Case {
         const char* name;
         int X, Y;
-        const char* clamp;   // nullptr: no SetCursorPos
+        const char* clamp;  // nullptr: no SetCursorPos
         int planeX, planeY;
     };
     const Case cases[] = {
@@ -103,7 +108,7 @@ TEST_F(PointerTracking, SendsThePointerColourItselfWithTheFlooredChromaticity)
         {"left of the plane floors x", 255, 300, 0.0001, ChromaticityToXy(-1 / 1180.0, 467 / 1180.0).y},
         {"bottom-left corner floors both", 256, 767, 0.0001, 0.0001},
         {"start-up white", 539, 224, ChromaticityToXy(283 / 1180.0, 543 / 1180.0).x,
-         ChromaticityToXy(283 / 1180.0, 543 / 1180.0).y},
+            ChromaticityToXy(283 / 1180.0, 543 / 1180.0).y},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

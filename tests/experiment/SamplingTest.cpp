@@ -31,20 +31,18 @@ struct Snapshot {
 
     explicit Snapshot(const ExperimentState& s)
         : sampleCount(s.sampleCount), startPlaneX(s.startPlaneX), startPlaneY(s.startPlaneY), startU(s.startU),
-          startV(s.startV), meanU(s.meanU), meanV(s.meanV), sdU(s.sdU), sdV(s.sdV),
-          last(s.samples[SampleCapacity])
-    {
-    }
+          startV(s.startV), meanU(s.meanU), meanV(s.meanV), sdU(s.sdU), sdV(s.sdV), last(s.samples[SampleCapacity])
+    {}
     bool operator==(const Snapshot& o) const
     {
-        return sampleCount == o.sampleCount && startPlaneX == o.startPlaneX && startPlaneY == o.startPlaneY
-            && startU == o.startU && startV == o.startV && meanU == o.meanU && meanV == o.meanV && sdU == o.sdU
-            && sdV == o.sdV && last.startU == o.last.startU && last.startV == o.last.startV
-            && last.chosenU == o.last.chosenU && last.chosenV == o.last.chosenV && last.preset == o.last.preset;
+        return sampleCount == o.sampleCount && startPlaneX == o.startPlaneX && startPlaneY == o.startPlaneY &&
+            startU == o.startU && startV == o.startV && meanU == o.meanU && meanV == o.meanV && sdU == o.sdU &&
+            sdV == o.sdV && last.startU == o.last.startU && last.startV == o.last.startV &&
+            last.chosenU == o.last.chosenU && last.chosenV == o.last.chosenV && last.preset == o.last.preset;
     }
 };
 
-}
+}  // namespace
 
 class Sampling : public ExperimentTest {
 protected:
@@ -68,12 +66,11 @@ TEST_F(Sampling, FirstClickInFullOrder)
 
     const int sx = state.startPlaneX;
     const int sy = state.startPlaneY;
-    EXPECT_THAT(Log(), ElementsAre("Beep 2000/50", "Beep 3000/50", "Beep 4000/50", "Beep 6000/50",
-                                   "Label4 0.2542", "Label6 0.4610", "UtcClock",
-                                   LabelEntry(23, std::to_string(sx)), LabelEntry(24, std::to_string(sy)),
-                                   CursorEntry(sx + 256, 767 - sy), "Label16 0.3721", "Label17 0.2999",
-                                   "Label10 1", "Journal sample 1", "Label12 0.2542      0.4610",
-                                   "Label13 0.0000      0.0000"));
+    EXPECT_THAT(Log(),
+        ElementsAre("Beep 2000/50", "Beep 3000/50", "Beep 4000/50", "Beep 6000/50", "Label4 0.2542", "Label6 0.4610",
+            "UtcClock", LabelEntry(23, std::to_string(sx)), LabelEntry(24, std::to_string(sy)),
+            CursorEntry(sx + 256, 767 - sy), "Label16 0.3721", "Label17 0.2999", "Label10 1", "Journal sample 1",
+            "Label12 0.2542      0.4610", "Label13 0.0000      0.0000"));
     // The clicked colour is still the one shown, not the start point's.
     EXPECT_EQ(state.pointerColour.x, x);
     EXPECT_EQ(state.pointerColour.y, y);
@@ -159,9 +156,9 @@ TEST_F(Sampling, StatisticsArePopulationFormOverAllSamples)
         // Divided by n: the sample form would give 0.1414.
         {"two samples", {{0.2, 0.5}, {0.4, 0.5}}, "Label12 0.3000      0.5000", "Label13 0.1000      0.0000"},
         {"three samples", {{0.2, 0.3}, {0.3, 0.4}, {0.4, 0.5}}, "Label12 0.3000      0.4000",
-         "Label13 0.0816      0.0816"},
-        {"presets are pooled", {{0.25, 0.45}, {0.25, 0.47}, {0.25, 0.49}, {0.25, 0.51}},
-         "Label12 0.2500      0.4800", "Label13 0.0000      0.0224"},
+            "Label13 0.0816      0.0816"},
+        {"presets are pooled", {{0.25, 0.45}, {0.25, 0.47}, {0.25, 0.49}, {0.25, 0.51}}, "Label12 0.2500      0.4800",
+            "Label13 0.0000      0.0224"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +199,8 @@ TEST_F(Sampling, OverallStatisticsAreTheReportsSummaryOfTheSameSamples)
             state.pointerV = uv.v;
             RecordSample(state, world);
         }
-        const PresetStatistics summary = ComputePresetStatistics(state.samples.Recorded(state.sampleCount), state.currentPreset);
+        const PresetStatistics summary =
+            ComputePresetStatistics(state.samples.Recorded(state.sampleCount), state.currentPreset);
         ASSERT_EQ(summary.count, state.sampleCount);
         EXPECT_EQ(state.meanU, summary.meanU);
         EXPECT_EQ(state.meanV, summary.meanV);
@@ -272,8 +270,8 @@ TEST_F(Sampling, FullTableRefusesTheClickWithoutAnyEffect)
     const Snapshot before(state);
     fake.log.Clear();
     EXPECT_THAT([&] { RecordSample(state, world); },
-                ThrowsMessage<ExperimentError>(
-                    StrEq("The sample table is full (1001 samples). Press F4 to save them to data.txt")));
+        ThrowsMessage<ExperimentError>(
+            StrEq("The sample table is full (1001 samples). Press F4 to save them to data.txt")));
     EXPECT_THAT(Log(), IsEmpty());
     EXPECT_TRUE(Snapshot(state) == before);
 }
@@ -291,8 +289,7 @@ TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
     const Snapshot before(state);
     fake.log.Clear();
     EXPECT_THAT([&] { RecordSample(state, world); },
-                ThrowsMessage<ExperimentError>(
-                    StrEq("No start point: the tolerance circle covers the whole gamut. Lower R.")));
+        ThrowsMessage<ExperimentError>(StrEq("No start point: the tolerance circle covers the whole gamut. Lower R.")));
     EXPECT_THAT(Log(), IsEmpty());
     EXPECT_TRUE(Snapshot(state) == before);
 

@@ -13,17 +13,17 @@ using StartUp = ExperimentTest;
 
 TEST_F(StartUp, RunsItsStepsInOrderAndPlacesThePointerOnTheStartPoint)
 {
-    state.sampleCount = 7;   // left over, to show the record is initialised
+    state.sampleCount = 7;  // left over, to show the record is initialised
     state.white = {0.5, 0.5, 0.5};
 
     ASSERT_TRUE(FormCreate(state, world));
 
     const int sx = state.startPlaneX;
     const int sy = state.startPlaneY;
-    EXPECT_THAT(Log(), ElementsAre("Beep 2000/50", "OpenStimulusDevice", "Label19 13", "ConfigureStimulusDevice",
-                                   "Label29 0.24", "Label30 0.46", "Label31 0.01", "Label32 X", "Label45 X",
-                                   "UtcClock", LabelEntry(23, std::to_string(sx)), LabelEntry(24, std::to_string(sy)),
-                                   CursorEntry(sx + 256, 767 - sy)));
+    EXPECT_THAT(Log(),
+        ElementsAre("Beep 2000/50", "OpenStimulusDevice", "Label19 13", "ConfigureStimulusDevice", "Label29 0.24",
+            "Label30 0.46", "Label31 0.01", "Label32 X", "Label45 X", "UtcClock", LabelEntry(23, std::to_string(sx)),
+            LabelEntry(24, std::to_string(sy)), CursorEntry(sx + 256, 767 - sy)));
     EXPECT_EQ(state.sampleCount, 0);
     EXPECT_EQ(state.white.whiteU, 0.24);
     EXPECT_EQ(state.pointerColour.luminance, 13.0);

@@ -18,7 +18,7 @@ double Field(const ReferenceWhite& w, int parameter)
 {
     return parameter == 0 ? w.whiteU : parameter == 1 ? w.whiteV : w.radius;
 }
-}
+}  // namespace
 
 TEST_F(WhiteAndPresets, AdjustWhiteStepsTheSelectedValueIn80BitArithmetic)
 {
@@ -27,18 +27,18 @@ TEST_F(WhiteAndPresets, AdjustWhiteStepsTheSelectedValueIn80BitArithmetic)
         int parameter;
         int direction;
         int steps;
-        double low, high;   // the stepped value lies in [low, high]
-        int label;          // its label, and the text ShowWhite gives it
+        double low, high;  // the stepped value lies in [low, high]
+        int label;  // its label, and the text ShowWhite gives it
         const char* text;
     };
     const Case cases[] = {
         // 0.01 as a double minus 0.01L: the residue a pure double sum would lose.
-        {"radius down once keeps the extended residue", 2, -1, 1, 2.0837010502455788e-19,
-         2.0837010502455788e-19, 31, "0.00"},
+        {"radius down once keeps the extended residue", 2, -1, 1, 2.0837010502455788e-19, 2.0837010502455788e-19, 31,
+            "0.00"},
         {"radius down twice goes negative", 2, -1, 2, -0.0100000001, -0.0099999999, 31, "-0.01"},
         // Pure double sums would leave -8.6736173798840355e-17.
         {"whiteU down 24 times leaves a tiny negative without sign", 0, -1, 24, -7.9588909789908568e-17,
-         -7.9588909789908568e-17, 29, "0.00"},
+            -7.9588909789908568e-17, 29, "0.00"},
         {"whiteV up once", 1, +1, 1, 0.47 - 1e-15, 0.47 + 1e-15, 30, "0.47"},
         {"radius up 30 times has no bound", 2, +1, 30, 0.31 - 1e-14, 0.31 + 1e-14, 31, "0.31"},
     };
@@ -106,14 +106,15 @@ TEST_F(WhiteAndPresets, StoreThenLoadGivesBackTheWhiteBitForBit)
 {
     state.currentPreset = 3;
     state.selectedParameter = 2;
-    AdjustWhite(state, world, -1);   // radius 2.08e-19
+    AdjustWhite(state, world, -1);  // radius 2.08e-19
     state.white.whiteU = 0.1 + 0.2;  // not on the 0.01 grid
     const ReferenceWhite stored = state.white;
     fake.log.Clear();
 
     StorePreset(state, world);
-    EXPECT_THAT(Log(), ElementsAre("Label55 u'=0.30   v'=0.46   R=0.00", "Journal store 3", "Beep 1500/100",
-                                   "Beep 1684/100", "Beep 2248/200"));
+    EXPECT_THAT(Log(),
+        ElementsAre("Label55 u'=0.30   v'=0.46   R=0.00", "Journal store 3", "Beep 1500/100", "Beep 1684/100",
+            "Beep 2248/200"));
 
     for (int i = 0; i < 7; ++i)
         AdjustWhite(state, world, +1);
@@ -122,8 +123,8 @@ TEST_F(WhiteAndPresets, StoreThenLoadGivesBackTheWhiteBitForBit)
     fake.log.Clear();
 
     LoadPreset(state, world);
-    EXPECT_THAT(Log(), ElementsAre("Label29 0.30", "Label30 0.46", "Label31 0.00", "Beep 1684/100", "Beep 1500/100",
-                                   "Beep 1124/200"));
+    EXPECT_THAT(Log(),
+        ElementsAre("Label29 0.30", "Label30 0.46", "Label31 0.00", "Beep 1684/100", "Beep 1500/100", "Beep 1124/200"));
     EXPECT_EQ(state.white.whiteU, stored.whiteU);
     EXPECT_EQ(state.white.whiteV, stored.whiteV);
     EXPECT_EQ(state.white.radius, stored.radius);
@@ -155,8 +156,15 @@ TEST_F(WhiteAndPresets, SlotsMapToTheirMarkerAndContentLabels)
         int slot, marker, content;
     };
     const Case cases[] = {
-        {1, 45, 53}, {5, 49, 57}, {8, 52, 60}, {9, 69, 77}, {16, 76, 84},
-        {17, 93, 101}, {24, 100, 108}, {25, 117, 125}, {32, 124, 132},
+        {1, 45, 53},
+        {5, 49, 57},
+        {8, 52, 60},
+        {9, 69, 77},
+        {16, 76, 84},
+        {17, 93, 101},
+        {24, 100, 108},
+        {25, 117, 125},
+        {32, 124, 132},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
@@ -168,8 +176,8 @@ TEST_F(WhiteAndPresets, SlotsMapToTheirMarkerAndContentLabels)
         EXPECT_EQ(Log().size(), 32u);
         EXPECT_EQ(fake.labels.Text(c.marker), "X");
         EXPECT_EQ(std::count_if(fake.labels.texts.begin(), fake.labels.texts.end(),
-                                [](const auto& t) { return t.second == "X"; }),
-                  1);
+                      [](const auto& t) { return t.second == "X"; }),
+            1);
 
         fake.log.Clear();
         StorePreset(state, world);

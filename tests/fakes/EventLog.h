@@ -34,7 +34,10 @@ private:
     std::vector<std::string> entries_;
 };
 
-inline std::string LabelEntry(int label, const std::string& text) { return "Label" + std::to_string(label) + " " + text; }
+inline std::string LabelEntry(int label, const std::string& text)
+{
+    return "Label" + std::to_string(label) + " " + text;
+}
 inline std::string BeepEntry(int hz, int ms) { return "Beep " + std::to_string(hz) + "/" + std::to_string(ms); }
 inline std::string CursorEntry(int x, int y) { return "SetCursorPos " + std::to_string(x) + "," + std::to_string(y); }
 inline std::string ReportEntry(const std::string& fileName) { return "WriteReport " + fileName; }

@@ -71,7 +71,7 @@ public:
     }
 
     int openResult = 0;
-    bool showsExactly = true;   // what the monitor says of every colour
+    bool showsExactly = true;  // what the monitor says of every colour
     // The library reads the triple by address, so the address matters too.
     const ColourTriple* shownAddress = nullptr;
     std::vector<ColourTriple> shown;
@@ -150,7 +150,7 @@ public:
         failureCode = code;
     }
 
-    std::vector<std::string> written;   // only the reports that succeeded
+    std::vector<std::string> written;  // only the reports that succeeded
     int failuresLeft = 0;
     int failureCode = 5;
 

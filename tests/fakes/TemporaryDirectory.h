@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 namespace chromamatch {
 
@@ -73,7 +73,7 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
 // Sets the file's last write (a symbolic link's own) that long before now.
 inline void SetAge(const std::string& path, std::chrono::seconds age)
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const timespec then{now.tv_sec - static_cast<time_t>(age.count()), now.tv_nsec};
     const timespec times[2] = {then, then};

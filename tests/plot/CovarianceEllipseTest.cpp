@@ -34,7 +34,10 @@ double AxisAngleDifference(double a, double b)
 TEST(CovarianceEllipse, RotatedCrossGivesItsAxesAndAngle)
 {
     const double pi = std::numbers::pi;
-    struct Case { const char* name; double a, b, angle; };
+    struct Case {
+        const char* name;
+        double a, b, angle;
+    };
     const Case cases[] = {
         {"along u'", 0.006, 0.002, 0.0},
         {"turned 30 degrees", 0.006, 0.002, pi / 6},
@@ -64,12 +67,18 @@ TEST(CovarianceEllipse, RotatedCrossGivesItsAxesAndAngle)
 
 TEST(CovarianceEllipse, DegenerateSets)
 {
-    struct Case { const char* name; std::vector<UvChromaticity> points; double major, minor; };
+    struct Case {
+        const char* name;
+        std::vector<UvChromaticity> points;
+        double major, minor;
+    };
     const Case cases[] = {
         {"one point", {{0.2, 0.47}}, 0.0, 0.0},
         // On a line: population SD along it sqrt(2/3) * 0.01, none across.
-        {"three points on a diagonal", {{0.19, 0.46}, {0.2, 0.47}, {0.21, 0.48}}, std::sqrt(2.0 / 3) * 0.01 * std::sqrt(2.0), 0.0},
-        {"circular spread", {{0.21, 0.47}, {0.19, 0.47}, {0.2, 0.48}, {0.2, 0.46}}, 0.01 / std::sqrt(2.0), 0.01 / std::sqrt(2.0)},
+        {"three points on a diagonal", {{0.19, 0.46}, {0.2, 0.47}, {0.21, 0.48}},
+            std::sqrt(2.0 / 3) * 0.01 * std::sqrt(2.0), 0.0},
+        {"circular spread", {{0.21, 0.47}, {0.19, 0.47}, {0.2, 0.48}, {0.2, 0.46}}, 0.01 / std::sqrt(2.0),
+            0.01 / std::sqrt(2.0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,10 @@ namespace chromamatch {
 
 TEST(GamutCorners, LieWhereTheEdgesMeet)
 {
-    struct Case { const char* name; double planeX, planeY; };
+    struct Case {
+        const char* name;
+        double planeX, planeY;
+    };
     const Case cases[] = {
         {"edges 1 and 4", 142.0, 660.0},
         {"edges 1 and 2", 177.0, 428.0},

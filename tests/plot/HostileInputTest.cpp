@@ -26,8 +26,7 @@ namespace {
 // The report whose first sample has both chosen coordinates at `value`.
 std::string WithChosenPoint(const std::string& value)
 {
-    return WithLine(ReportText(SmallReport()), 3,
-                    "1. 0.3 0.4 " + value + " " + value + " 0.205 0.48 0.01 1");
+    return WithLine(ReportText(SmallReport()), 3, "1. 0.3 0.4 " + value + " " + value + " 0.205 0.48 0.01 1");
 }
 
 std::string RandomBytes(std::size_t count)
@@ -62,7 +61,12 @@ TEST(HostileInput, IsRefusedWithinBoundsAndWritesNothing)
 {
     // Each case prepares dir and returns the arguments.
     using Setup = std::function<QStringList(const QString& dir)>;
-    struct Case { const char* name; Setup setup; int exitCode; std::string message; };
+    struct Case {
+        const char* name;
+        Setup setup;
+        int exitCode;
+        std::string message;
+    };
     const auto report = [](const std::string& text) {
         return [text](const QString& dir) {
             WriteFile(dir + "/data.txt", text);
@@ -79,50 +83,50 @@ TEST(HostileInput, IsRefusedWithinBoundsAndWritesNothing)
         {"empty file", report(""), PlotExitRefused, "data.txt: the file is empty"},
         {"random bytes", report(RandomBytes(4096)), PlotExitRefused, "is not a complete report of chromamatch"},
         {"device as OUTPUT", goodReportInto(CharacterDevice), PlotExitWriteFailed,
-         "is a character device, not a regular file"},
-        {"FIFO as OUTPUT",
-         goodReportInto([](const QString& dir) {
+            "is a character device, not a regular file"},
+        {"FIFO as OUTPUT", goodReportInto([](const QString& dir) {
              ::mkfifo(QFile::encodeName(dir + "/out.png").constData(), 0644);
              return QStringLiteral("out.png");
          }),
-         PlotExitWriteFailed, "out.png is a named pipe, not a regular file"},
-        {"link to a device as OUTPUT",
-         goodReportInto([](const QString& dir) {
+            PlotExitWriteFailed, "out.png is a named pipe, not a regular file"},
+        {"link to a device as OUTPUT", goodReportInto([](const QString& dir) {
              QFile::link(CharacterDevice(dir), dir + "/out.png");
              return QStringLiteral("out.png");
          }),
-         PlotExitWriteFailed, "out.png is a character device"},
-        {"directory as OUTPUT",
-         goodReportInto([](const QString& dir) {
+            PlotExitWriteFailed, "out.png is a character device"},
+        {"directory as OUTPUT", goodReportInto([](const QString& dir) {
              QDir(dir).mkdir("out.png");
              return QStringLiteral("out.png");
          }),
-         PlotExitWriteFailed, "out.png is a directory"},
+            PlotExitWriteFailed, "out.png is a directory"},
         {"huge coordinate", report(WithChosenPoint("3E13")), PlotExitRefused,
-         "line 3: field u'1 of sample row 1: \"3E13\" lies far outside the chromaticity diagram"},
-        {"all points equal at 1e14",
-         report([] {
+            "line 3: field u'1 of sample row 1: \"3E13\" lies far outside the chromaticity diagram"},
+        {"all points equal at 1e14", report([] {
              std::string text = ReportText(SmallReport());
              for (int line = 3; line <= 9; ++line)
                  text = WithLine(text, line, std::to_string(line - 2) + ". 1E14 1E14 1E14 1E14 1E14 1E14 0 1");
              return text;
          }()),
-         PlotExitRefused, "line 3: field u'0 of sample row 1: \"1E14\" lies far outside"},
+            PlotExitRefused, "line 3: field u'0 of sample row 1: \"1E14\" lies far outside"},
         {"escape sequence in a field", report(WithChosenPoint("\x1b[2J\x1b]2;x\x07")), PlotExitRefused,
-         "found \"\\x1b[2J\\x1b]2;x\\x07\""},
+            "found \"\\x1b[2J\\x1b]2;x\\x07\""},
         {"file over the limit",
-         [](const QString& dir) {
-             // Sparse: the size is what counts, not the disk.
-             WriteFile(dir + "/data.txt", "");
-             EXPECT_EQ(::truncate(QFile::encodeName(dir + "/data.txt").constData(),
-                                  static_cast<off_t>(MaxReportBytes) + 1), 0);
-             return QStringList{"data.txt", "out.png"};
-         },
-         PlotExitRefused, "cannot read data.txt: it holds more than 64 MiB"},
-        {"endless device as REPORT", [](const QString&) { return QStringList{"/dev/zero", "out.png"}; },
-         PlotExitRefused, "cannot read /dev/zero: it holds more than 64 MiB"},
+            [](const QString& dir) {
+                // Sparse: the size is what counts, not the disk.
+                WriteFile(dir + "/data.txt", "");
+                EXPECT_EQ(::truncate(
+                              QFile::encodeName(dir + "/data.txt").constData(), static_cast<off_t>(MaxReportBytes) + 1),
+                    0);
+                return QStringList{"data.txt", "out.png"};
+            },
+            PlotExitRefused, "cannot read data.txt: it holds more than 64 MiB"},
+        {"endless device as REPORT",
+            [](const QString&) {
+                return QStringList{"/dev/zero", "out.png"};
+            },
+            PlotExitRefused, "cannot read /dev/zero: it holds more than 64 MiB"},
         {"64 MiB of line ends", report(std::string(MaxReportBytes, '\n')), PlotExitRefused,
-         "line 1: expected the time stamp, found an empty line"},
+            "line 1: expected the time stamp, found an empty line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

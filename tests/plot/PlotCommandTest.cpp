@@ -25,7 +25,10 @@ TEST(ChromamatchPlot, ChoosesTheFormatByTheOutputsName)
 {
     QTemporaryDir dir;
     WriteFile(dir.filePath("asvdata.txt"), ReportText(SmallReport()));
-    struct Case { QString output; QByteArray signature; };
+    struct Case {
+        QString output;
+        QByteArray signature;
+    };
     for (const Case& c : {Case{"plot.svg", "<?xml"}, Case{"plot.pdf", "%PDF-"}, Case{"plot.png", "\x89PNG"}}) {
         SCOPED_TRACE(c.output.toStdString());
         const PlotRun run = RunPlot(dir.path(), {"asvdata.txt", c.output, "--starts", "--full"});
@@ -39,13 +42,17 @@ TEST(ChromamatchPlot, ChoosesTheFormatByTheOutputsName)
 TEST(ChromamatchPlot, RefusesBrokenReportsWithStatus2AndNoPicture)
 {
     const std::string good = ReportText(SmallReport());
-    struct Case { const char* name; std::string text; const char* message; };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
     const Case cases[] = {
         {"wrong header", WithLine(good, 2, "sorsz. u0 v0 u1 v1 uw vw R Pres."), "line 2: expected the header"},
         {"row with a field too few", WithLine(good, 4, "2. 0.15 0.5 0.206 0.47 0.205 0.48 1"),
-         "line 4: expected sample row 2 with 9 fields"},
+            "line 4: expected sample row 2 with 9 fields"},
         {"number that does not parse", WithLine(good, 5, "3. 0.28 0.42 0.2O0 0.464 0.205 0.48 0.01 1"),
-         "line 5: field u'1 of sample row 3: expected a number, found \"0.2O0\""},
+            "line 5: field u'1 of sample row 3: expected a number, found \"0.2O0\""},
         {"31 summary rows", WithLine(good, 43, ""), "line 43: the report ends after line 42"},
         {"missing rule line", WithLine(good, 10, ""), "line 10: expected the rule of 91"},
         {"not a report at all", "hello\r\n", "line 2: the report ends after line 1"},
@@ -65,7 +72,11 @@ TEST(ChromamatchPlot, RefusesBrokenReportsWithStatus2AndNoPicture)
 
 TEST(ChromamatchPlot, RefusesBadArgumentsAndUnreadableReports)
 {
-    struct Case { const char* name; QStringList arguments; const char* message; };
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* message;
+    };
     const Case cases[] = {
         {"no report named", {}, "expected REPORT"},
         {"unknown option", {"data.txt", "--zoom"}, "unknown option --zoom"},
@@ -105,7 +116,7 @@ TEST(ChromamatchPlot, HelpDescribesTheUse)
     const PlotRun run = RunPlot(QDir::tempPath(), {"--help"});
     EXPECT_EQ(run.exitCode, PlotExitOk);
     for (const char* word :
-         {"Usage: chromamatch-plot REPORT [OUTPUT]", "--starts", "--full", ".svg", ".pdf", "up to 64 MiB"})
+        {"Usage: chromamatch-plot REPORT [OUTPUT]", "--starts", "--full", ".svg", ".pdf", "up to 64 MiB"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(word))) << word;
 }
 

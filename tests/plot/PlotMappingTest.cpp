@@ -41,9 +41,7 @@ TEST(FitView, CoversPointsWhitesCirclesAndEllipsesButStartsOnlyWhenAsked)
     for (const bool starts : {false, true}) {
         SCOPED_TRACE(starts ? "with start points" : "without start points");
         const ViewWindow v = FitView(groups, starts);
-        auto inside = [&](double u, double vv) {
-            return u > v.uMin && u < v.uMax && vv > v.vMin && vv < v.vMax;
-        };
+        auto inside = [&](double u, double vv) { return u > v.uMin && u < v.uMax && vv > v.vMin && vv < v.vMax; };
         for (const Sample& s : report.samples) {
             EXPECT_TRUE(inside(s.chosenU, s.chosenV));
             EXPECT_TRUE(inside(s.whiteU - s.radius, s.whiteV - s.radius));
@@ -56,7 +54,7 @@ TEST(FitView, CoversPointsWhitesCirclesAndEllipsesButStartsOnlyWhenAsked)
                 const double t = degrees * std::numbers::pi / 180;
                 const double p = e.semiMajor * std::cos(t), q = e.semiMinor * std::sin(t);
                 EXPECT_TRUE(inside(e.centreU + p * std::cos(e.angle) - q * std::sin(e.angle),
-                                   e.centreV + p * std::sin(e.angle) + q * std::cos(e.angle)))
+                    e.centreV + p * std::sin(e.angle) + q * std::cos(e.angle)))
                     << "preset " << g.preset << ", 2-SD ellipse at " << degrees << " degrees";
             }
         }
@@ -98,7 +96,12 @@ TEST(PlotLayout, PartsLieApartInsideTheImage)
 
 TEST(TicksFor, RoundStepsAndDecimals)
 {
-    struct Case { const char* name; double lo, hi; std::vector<double> values; int decimals; };
+    struct Case {
+        const char* name;
+        double lo, hi;
+        std::vector<double> values;
+        int decimals;
+    };
     const Case cases[] = {
         {"full plane", 0.0, 0.65, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, 1},
         {"a few whites", 0.171, 0.305, {0.18, 0.2, 0.22, 0.24, 0.26, 0.28, 0.3}, 2},
@@ -119,7 +122,11 @@ TEST(TicksFor, FarOutOrWithoutAFiniteRangeStaysBounded)
 {
     // Above 2^53 a step of 0.001 no longer changes k * step: a loop that
     // tests the value against hi never ends.
-    struct Case { const char* name; double lo, hi; bool someTicks; };
+    struct Case {
+        const char* name;
+        double lo, hi;
+        bool someTicks;
+    };
     const Case cases[] = {
         {"3e13 with a span of 0.01", 3e13, 3e13 + 0.01, true},
         {"1e14 with the smallest span", 1e14, std::nextafter(1e14, INFINITY), true},
@@ -140,7 +147,11 @@ TEST(TicksFor, FarOutOrWithoutAFiniteRangeStaysBounded)
 TEST(PlotMapping, WidensAViewWithoutSpanAndReplacesOneThatIsNotFinite)
 {
     const QRectF frame(100, 50, 600, 400);
-    struct Case { const char* name; ViewWindow view; double u, v; };
+    struct Case {
+        const char* name;
+        ViewWindow view;
+        double u, v;
+    };
     const Case cases[] = {
         // All points equal at 1e14: the margin of 0.01 vanishes in rounding.
         {"points equal far out", {1e14, 1e14, 1e14, 1e14}, 1e14, 1e14},

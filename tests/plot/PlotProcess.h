@@ -14,7 +14,7 @@
 namespace chromamatch {
 
 struct PlotRun {
-    int exitCode;   // -1: it crashed, was killed by a limit, or did not end
+    int exitCode;  // -1: it crashed, was killed by a limit, or did not end
     QString out;
     QString err;
     QByteArray errBytes;
@@ -45,8 +45,8 @@ inline constexpr bool AddressSanitizerBuild = false;
 // bounds above (a shell's ulimit), so that a run that grows without limit
 // is killed and shows as exit code -1 rather than taking the machine. A
 // shell line, if given, runs instead with the plotter as $0.
-inline PlotRun RunPlot(const QString& dir, const QStringList& arguments, bool bounded = false,
-                       const QString& shellLine = {})
+inline PlotRun RunPlot(
+    const QString& dir, const QStringList& arguments, bool bounded = false, const QString& shellLine = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -57,16 +57,16 @@ inline PlotRun RunPlot(const QString& dir, const QStringList& arguments, bool bo
     if (bounded) {
         limits = QStringLiteral("ulimit -t %1; ").arg(BoundedCpuSeconds);
         if (AddressSanitizerBuild)
-            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") +
-                                           QStringLiteral(":hard_rss_limit_mb=%1").arg(BoundedMemoryMiB));
+            env.insert("ASAN_OPTIONS",
+                env.value("ASAN_OPTIONS") + QStringLiteral(":hard_rss_limit_mb=%1").arg(BoundedMemoryMiB));
         else
             limits += QStringLiteral("ulimit -v %1; ").arg(BoundedMemoryMiB * 1024);
     }
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir);
     const QString line = limits + (shellLine.isEmpty() ? QStringLiteral("exec \"$0\" \"$@\"") : shellLine);
-    process.start(QStringLiteral("/bin/sh"),
-                  QStringList{"-c", line, QStringLiteral(CHROMAMATCH_PLOT_EXECUTABLE)} + arguments);
+    process.start(
+        QStringLiteral("/bin/sh"), QStringList{"-c", line, QStringLiteral(CHROMAMATCH_PLOT_EXECUTABLE)} + arguments);
     // A guard against a run that blocks without using the processor (a
     // pipe opened for writing waits for a reader): not a measure of speed.
     const bool ended = process.waitForFinished(600'000);

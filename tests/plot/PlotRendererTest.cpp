@@ -24,7 +24,7 @@ const QSize TestSize(800, 600);
 QImage Render(const PlotRenderer& renderer)
 {
     QImage image(renderer.Size(), QImage::Format_RGB32);
-    image.fill(Qt::black);   // Render() must paint its own background
+    image.fill(Qt::black);  // Render() must paint its own background
     QPainter painter(&image);
     renderer.Render(painter);
     painter.end();
@@ -53,7 +53,11 @@ QStringList DrawnTexts(const PlotRenderer& renderer)
 
 TEST(PlotRenderer, PutsEachMarkerWhereTheMappingSays)
 {
-    struct Case { const char* name; ParsedReport report; PlotOptions options; };
+    struct Case {
+        const char* name;
+        ParsedReport report;
+        PlotOptions options;
+    };
     const Case cases[] = {
         {"fitted view", SmallReport(), {false, false}},
         {"fitted view with start points", SmallReport(), {true, false}},
@@ -73,7 +77,7 @@ TEST(PlotRenderer, PutsEachMarkerWhereTheMappingSays)
                                                   << pixel.x() << ", " << pixel.y() << ")");
                 ASSERT_TRUE(renderer.Layout().frame.contains(at));
                 EXPECT_EQ(image.pixelColor(pixel).name().toStdString(),
-                          PresetColour(static_cast<int>(g)).name().toStdString());
+                    PresetColour(static_cast<int>(g)).name().toStdString());
             }
     }
 }
@@ -83,7 +87,11 @@ TEST(PlotRenderer, LeavesEverythingOutsideTheFrameAndTheLabelAreasBackground)
     // In a fitted view the spectral locus, the gamut and the start lines run
     // far beyond the frame; only clipping keeps them inside it.
     const ParsedReport report = SmallReport();
-    struct Case { const char* name; PlotOptions options; QSize size; };
+    struct Case {
+        const char* name;
+        PlotOptions options;
+        QSize size;
+    };
     const Case cases[] = {
         {"fitted view", {false, false}, TestSize},
         {"fitted view with start points", {true, false}, TestSize},
@@ -115,12 +123,15 @@ TEST(PlotRenderer, DrawsAReportWithoutSamples)
 
 TEST(PlotRenderer, KeysEveryMarkItDrawsInTheLegend)
 {
-    const QStringList allKeys = {"chosen point", "start point and its match", "mean", "1 SD ellipse",
-                                 "2 SD ellipse", "reference white", "tolerance circle", "gamut of the plane",
-                                 "spectral locus"};
+    const QStringList allKeys = {"chosen point", "start point and its match", "mean", "1 SD ellipse", "2 SD ellipse",
+        "reference white", "tolerance circle", "gamut of the plane", "spectral locus"};
     QStringList withoutStarts = allKeys;
     withoutStarts.removeOne("start point and its match");
-    struct Case { const char* name; PlotOptions options; QStringList keys; };
+    struct Case {
+        const char* name;
+        PlotOptions options;
+        QStringList keys;
+    };
     const Case cases[] = {
         {"without start points", {false, false}, withoutStarts},
         {"with start points", {true, false}, allKeys},
@@ -137,7 +148,11 @@ TEST(PlotRenderer, KeysEveryMarkItDrawsInTheLegend)
 
 TEST(PlotRenderer, CountsSamplesInTheTitleAndTheLegendInGoodEnglish)
 {
-    struct Case { int samples; const char* title; const char* legend; };
+    struct Case {
+        int samples;
+        const char* title;
+        const char* legend;
+    };
     const Case cases[] = {
         {1, "Report of 2026-03-14 9:05:07 \u2014 1 sample", "preset 1, 1 sample"},
         {2, "Report of 2026-03-14 9:05:07 \u2014 2 samples", "preset 1, 2 samples"},

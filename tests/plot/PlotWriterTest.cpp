@@ -19,11 +19,19 @@ namespace chromamatch {
 
 TEST(FormatForPath, BySuffixInAnyCase)
 {
-    struct Case { const char* path; PlotFormat format; };
+    struct Case {
+        const char* path;
+        PlotFormat format;
+    };
     const Case cases[] = {
-        {"data.png", PlotFormat::Png}, {"data.svg", PlotFormat::Svg}, {"data.SVG", PlotFormat::Svg},
-        {"out/data.pdf", PlotFormat::Pdf}, {"data.Pdf", PlotFormat::Pdf}, {"data", PlotFormat::Png},
-        {"svg", PlotFormat::Png}, {"data.svg.png", PlotFormat::Png},
+        {"data.png", PlotFormat::Png},
+        {"data.svg", PlotFormat::Svg},
+        {"data.SVG", PlotFormat::Svg},
+        {"out/data.pdf", PlotFormat::Pdf},
+        {"data.Pdf", PlotFormat::Pdf},
+        {"data", PlotFormat::Png},
+        {"svg", PlotFormat::Png},
+        {"data.svg.png", PlotFormat::Png},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -34,7 +42,11 @@ TEST(FormatForPath, BySuffixInAnyCase)
 TEST(WritePlot, WritesEachFormatCompleteAndLeavesNoTemporaryFile)
 {
     const PlotRenderer renderer(SmallReport(), "small.txt", {}, QSize(800, 600));
-    struct Case { const char* name; PlotFormat format; QByteArray signature; };
+    struct Case {
+        const char* name;
+        PlotFormat format;
+        QByteArray signature;
+    };
     const Case cases[] = {
         {"plot.png", PlotFormat::Png, QByteArray("\x89PNG\r\n\x1a\n")},
         {"plot.svg", PlotFormat::Svg, QByteArray("<?xml")},
@@ -110,7 +122,10 @@ TEST(WritePlot, LegendCountsTheToleranceCirclesLeftOut)
 {
     // Whites on a grid, each a circle of its own pixels: beyond the 1001 a
     // report can hold, circles are left out and the legend says how many.
-    struct Case { int side; const char* key; };
+    struct Case {
+        int side;
+        const char* key;
+    };
     const Case cases[] = {{31, "tolerance circle<"}, {45, "tolerance circle (1024 more not drawn)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);

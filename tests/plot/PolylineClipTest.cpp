@@ -9,13 +9,17 @@ namespace chromamatch {
 TEST(ClipPolyline, KeepsThePartsInsideInOrder)
 {
     const QRectF rect(0, 0, 10, 10);
-    struct Case { const char* name; QPolygonF line; std::vector<QPolygonF> parts; };
+    struct Case {
+        const char* name;
+        QPolygonF line;
+        std::vector<QPolygonF> parts;
+    };
     const Case cases[] = {
         {"inside", QPolygonF({{1, 1}, {5, 5}, {9, 1}}), {QPolygonF({{1, 1}, {5, 5}, {9, 1}})}},
         {"outside", QPolygonF({{-5, -5}, {-1, 20}, {20, 20}}), {}},
         {"crossing through", QPolygonF({{-5, 5}, {15, 5}}), {QPolygonF({{0, 5}, {10, 5}})}},
         {"leaving and coming back", QPolygonF({{5, 5}, {15, 5}, {15, 8}, {5, 8}}),
-         {QPolygonF({{5, 5}, {10, 5}}), QPolygonF({{10, 8}, {5, 8}})}},
+            {QPolygonF({{5, 5}, {10, 5}}), QPolygonF({{10, 8}, {5, 8}})}},
         {"cutting a corner", QPolygonF({{-2, 4}, {4, -2}}), {QPolygonF({{0, 2}, {2, 0}})}},
         {"entering", QPolygonF({{5, -10}, {5, 5}, {8, 5}}), {QPolygonF({{5, 0}, {5, 5}, {8, 5}})}},
     };

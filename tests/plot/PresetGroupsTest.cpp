@@ -9,7 +9,7 @@ namespace chromamatch {
 TEST(GroupByPreset, OneGroupPerPresetInIncreasingNumberWithItsDistinctWhites)
 {
     std::vector<Sample> samples = SmallReport().samples;
-    std::swap(samples[0], samples[6]);   // preset 7 recorded first
+    std::swap(samples[0], samples[6]);  // preset 7 recorded first
     // Preset 1 changed its white after two samples, then went back to it.
     samples.push_back({0.3, 0.4, 0.201, 0.471, 0.215, 0.480, 0.01, 1});
     samples.push_back({0.3, 0.4, 0.199, 0.469, 0.205, 0.480, 0.01, 1});

@@ -25,10 +25,19 @@ TEST(SpectralLocus, RunsFrom380To700NmIn5NmSteps)
 
 TEST(SpectralLocus, HoldsPublishedChromaticities)
 {
-    struct Case { int wavelength; double x, y; };
+    struct Case {
+        int wavelength;
+        double x, y;
+    };
     const Case cases[] = {
-        {380, 0.1741, 0.0050}, {460, 0.1440, 0.0297}, {500, 0.0082, 0.5384}, {505, 0.0039, 0.6548},
-        {520, 0.0743, 0.8338}, {560, 0.3731, 0.6245}, {580, 0.5125, 0.4866}, {620, 0.6915, 0.3083},
+        {380, 0.1741, 0.0050},
+        {460, 0.1440, 0.0297},
+        {500, 0.0082, 0.5384},
+        {505, 0.0039, 0.6548},
+        {520, 0.0743, 0.8338},
+        {560, 0.3731, 0.6245},
+        {580, 0.5125, 0.4866},
+        {620, 0.6915, 0.3083},
         {700, 0.7347, 0.2653},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,11 @@ namespace chromamatch {
 
 TEST(FormatGeneral, WritesFifteenSignificantDigitsInFixedOrExponentForm)
 {
-    struct Case { const char* name; double value; const char* text; };
+    struct Case {
+        const char* name;
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
         {"zero", 0.0, "0"},
         {"negative zero", -0.0, "0"},
@@ -47,7 +51,11 @@ TEST(FormatGeneral, ExactHalvesAtTheSixteenthDigitRoundAwayFromZero)
 {
     // These doubles hold exactly 16 significant digits ending in 5: the
     // sixteenth digit of 5 rounds up, also where rounding to even would not.
-    struct Case { const char* name; double value; const char* text; };
+    struct Case {
+        const char* name;
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
         {"integer half, even neighbour below", 1000000000000005.0, "1.00000000000001E15"},
         {"integer half, odd neighbour below", 1000000000000015.0, "1.00000000000002E15"},

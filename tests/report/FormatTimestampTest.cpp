@@ -20,13 +20,18 @@ RegionalSettings TwelveHour(const char* am, const char* pm, bool before)
 
 TEST(FormatTimestamp, DateThenTimeExceptAtMidnight)
 {
-    const RegionalSettings iso;   // yyyy-MM-dd, 24 hours, ":", no leading zero
+    const RegionalSettings iso;  // yyyy-MM-dd, 24 hours, ":", no leading zero
     RegionalSettings leadingZero;
     leadingZero.leadingZeroOnHours = true;
     RegionalSettings dotted;
     dotted.timeSeparator = ".";
 
-    struct Case { const char* name; LocalDateTime t; const RegionalSettings& regional; const char* text; };
+    struct Case {
+        const char* name;
+        LocalDateTime t;
+        const RegionalSettings& regional;
+        const char* text;
+    };
     const Case cases[] = {
         {"example", {2005, 3, 14, 9, 5, 7, 0}, iso, "2005-03-14 9:05:07"},
         {"midnight: date alone", {2005, 3, 14, 0, 0, 0, 0}, iso, "2005-03-14"},
@@ -51,7 +56,12 @@ TEST(FormatTimestamp, TwelveHourClockWithDesignators)
     RegionalSettings zeroed = TwelveHour("AM", "PM", false);
     zeroed.leadingZeroOnHours = true;
 
-    struct Case { const char* name; int hour; const RegionalSettings& regional; const char* time; };
+    struct Case {
+        const char* name;
+        int hour;
+        const RegionalSettings& regional;
+        const char* time;
+    };
     const Case cases[] = {
         {"hour 0 is 12 am", 0, after, "12:05:07 AM"},
         {"morning", 9, after, "9:05:07 AM"},
@@ -73,7 +83,11 @@ TEST(FormatTimestamp, TwelveHourClockWithDesignators)
 
 TEST(FormatTimestamp, ShortDatePatterns)
 {
-    struct Case { const char* pattern; LocalDateTime t; const char* date; };
+    struct Case {
+        const char* pattern;
+        LocalDateTime t;
+        const char* date;
+    };
     const Case cases[] = {
         {"yyyy-MM-dd", {2005, 3, 4, 0, 0, 0, 0}, "2005-03-04"},
         {"d.M.yyyy", {2005, 3, 4, 0, 0, 0, 0}, "4.3.2005"},

@@ -8,11 +8,20 @@ namespace chromamatch {
 
 TEST(IoError, MessagesByCode)
 {
-    struct Case { int code; const char* message; };
+    struct Case {
+        int code;
+        const char* message;
+    };
     const Case cases[] = {
-        {2, "File not found"}, {3, "Invalid filename"}, {4, "Too many open files"},
-        {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {27, "I/O error 27"}, {0, "I/O error 0"},
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {27, "I/O error 27"},
+        {0, "I/O error 0"},
     };
     for (const Case& c : cases) {
         const IoError error(c.code);
@@ -24,7 +33,12 @@ TEST(IoError, MessagesByCode)
 
 TEST(IoError, FromOperatingSystemErrors)
 {
-    struct Case { const char* name; int errnoValue; int code; const char* message; };
+    struct Case {
+        const char* name;
+        int errnoValue;
+        int code;
+        const char* message;
+    };
     const Case cases[] = {
         {"EACCES", EACCES, 5, "File access denied"},
         {"EPERM", EPERM, 5, "File access denied"},

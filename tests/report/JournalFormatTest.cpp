@@ -24,15 +24,9 @@ JournalRow SampleRow(int number, const Sample& sample)
 
 const Sample Third{300 / 1180.0, 544 / 1180.0, 236 / 1180.0, 555 / 1180.0, 0.24, 0.46, 0.01, 1};
 
-std::string Header()
-{
-    return std::string(JournalHeader()) + "\r\n";
-}
+std::string Header() { return std::string(JournalHeader()) + "\r\n"; }
 
-std::uint64_t Bits(double value)
-{
-    return std::bit_cast<std::uint64_t>(value);
-}
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 }  // namespace
 
@@ -41,16 +35,16 @@ TEST(JournalFormat, WritesTheHeaderAndRowsAsFixedText)
     // The column names and the row text are what labs' scripts read: held
     // to the documented form, byte for byte with the CR LF ends.
     EXPECT_EQ(Header(),
-              "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
-              "in_gamut,in_circle,in_monitor\r\n");
+        "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
+        "in_gamut,in_circle,in_monitor\r\n");
     EXPECT_EQ(FormatJournalRow(SampleRow(3, Third)),
-              "2026-03-14T09:05:07.250Z,3,2026-03-14T09:06:01.005Z,0.25423728813559321,0.46101694915254238,"
-              "0.20000000000000001,0.47033898305084748,0.37213000000000002,0.29992999999999997,"
-              "0.23999999999999999,0.46000000000000002,0.01,1,1,0,1\r\n");
+        "2026-03-14T09:05:07.250Z,3,2026-03-14T09:06:01.005Z,0.25423728813559321,0.46101694915254238,"
+        "0.20000000000000001,0.47033898305084748,0.37213000000000002,0.29992999999999997,"
+        "0.23999999999999999,0.46000000000000002,0.01,1,1,0,1\r\n");
     const JournalPresetStore store{32, {0.1 + 0.2, -8e-17, 2.0837010502455788e-19}};
     EXPECT_EQ(FormatJournalRow({RunStart, ClickTime, store}),
-              "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,,,,,0.30000000000000004,"
-              "-8.0000000000000006e-17,2.0837010502455788e-19,32,,,\r\n");
+        "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,,,,,0.30000000000000004,"
+        "-8.0000000000000006e-17,2.0837010502455788e-19,32,,,\r\n");
     EXPECT_EQ(JournalFileName(RunStart, 4711), "2026-03-14T090507Z-4711.csv");
 }
 
@@ -79,9 +73,9 @@ TEST(JournalFormat, EveryDoubleReadsBackBitForBit)
 
 TEST(JournalFormat, ReadsStoresBetweenSamplesAndLineFeedEnds)
 {
-    std::string text = Header() + FormatJournalRow(SampleRow(1, Third))
-                     + FormatJournalRow({RunStart, ClickTime, JournalPresetStore{5, {0.2, 0.45, 0.03}}})
-                     + FormatJournalRow(SampleRow(2, Third));
+    std::string text = Header() + FormatJournalRow(SampleRow(1, Third)) +
+        FormatJournalRow({RunStart, ClickTime, JournalPresetStore{5, {0.2, 0.45, 0.03}}}) +
+        FormatJournalRow(SampleRow(2, Third));
     // A journal passed through a tool that writes LF only reads the same.
     std::string lf;
     for (char c : text)
@@ -151,10 +145,10 @@ TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
         {"time of no form", with("09:06:01.005Z", "09:06:01Z"), 3, "time_utc"},
         {"impossible date", with("2026-03-14T09:06", "2026-02-30T09:06"), 3, "not a valid date"},
         {"store with a chosen point",
-         head + "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,,,\r\n", 3,
-         "chosen_u: \"0.2\" stands in a preset store"},
+            head + "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,,,\r\n", 3,
+            "chosen_u: \"0.2\" stands in a preset store"},
         {"rows of another run", with("2026-03-14T09:05:07.250Z,2", "2026-03-14T10:05:07.250Z,2"), 3,
-         "rows of two runs"},
+            "rows of two runs"},
         {"blank line", head + "\r\n", 3, "16 fields expected, found 1"},
     };
     for (const Case& c : cases) {

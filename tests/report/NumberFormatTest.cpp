@@ -22,10 +22,18 @@ RegionalSettings WithSeparator(const std::string& symbol)
 
 TEST(FormatInteger, PlainSignedDecimal)
 {
-    struct Case { int value; const char* text; };
+    struct Case {
+        int value;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, "0"}, {13, "13"}, {-5, "-5"}, {1001, "1001"}, {1000000, "1000000"},
-        {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"},
+        {0, "0"},
+        {13, "13"},
+        {-5, "-5"},
+        {1001, "1001"},
+        {1000000, "1000000"},
+        {INT_MAX, "2147483647"},
+        {INT_MIN, "-2147483648"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatInteger(c.value), c.text) << c.value;
@@ -33,7 +41,12 @@ TEST(FormatInteger, PlainSignedDecimal)
 
 TEST(FormatFixed, RoundsTheExactValueHalfAwayFromZeroWithZeroRules)
 {
-    struct Case { const char* name; double value; int decimals; const char* text; };
+    struct Case {
+        const char* name;
+        double value;
+        int decimals;
+        const char* text;
+    };
     const Case cases[] = {
         {"exact half rounds up, not to even", 0.125, 2, "0.13"},
         {"exact half, negative", -0.125, 2, "-0.13"},
@@ -76,11 +89,19 @@ TEST(FormatFixed, LargestDoubleHasAllItsDigits)
 
 TEST(FormatFixed, UsesTheRegionalSeparatorWithoutGrouping)
 {
-    struct Case { const char* name; const char* symbol; double value; int decimals; const char* text; };
+    struct Case {
+        const char* name;
+        const char* symbol;
+        double value;
+        int decimals;
+        const char* text;
+    };
     const Case cases[] = {
         {"comma", ",", 300.0 / 1180, 4, "0,2542"},
         {"only the first character", ",.", 1234567.5, 2, "1234567,50"},
-        {"multi-byte UTF-8 character", "\xC2\xB7", 0.24, 2, "0\xC2\xB7" "24"},
+        {"multi-byte UTF-8 character", "\xC2\xB7", 0.24, 2,
+            "0\xC2\xB7"
+            "24"},
         {"empty falls back to a point", "", 0.46, 2, "0.46"},
         {"negative zero with comma", ",", -0.003, 2, "-0,00"},
     };
@@ -98,17 +119,27 @@ TEST(FormatFixed, RejectsDecimalsOutOfRange)
 
 TEST(DecimalSeparator, FirstUtf8CharacterOrPoint)
 {
-    struct Case { const char* name; const char* symbol; const char* separator; };
+    struct Case {
+        const char* name;
+        const char* symbol;
+        const char* separator;
+    };
     const Case cases[] = {
         {"point", ".", "."},
         {"comma", ",", ","},
         {"first of several", ",;", ","},
-        {"two-byte character whole", "\xD9\xAB" "x", "\xD9\xAB"},
+        {"two-byte character whole",
+            "\xD9\xAB"
+            "x",
+            "\xD9\xAB"},
         {"three-byte character whole", "\xE2\x80\xA4", "\xE2\x80\xA4"},
         {"empty", "", "."},
         {"truncated sequence", "\xC3", "."},
         {"stray continuation byte", "\x80", "."},
-        {"lead byte without continuation", "\xC3" ",", "."},
+        {"lead byte without continuation",
+            "\xC3"
+            ",",
+            "."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,6 +52,6 @@ TEST(PopulationStatistics, TwoChromaticitiesOfTheGamutRowsGiveHalfTheirDistanceE
     EXPECT_EQ(wrong, 0);
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

@@ -24,8 +24,7 @@ const std::string Rule(91, '-');
 // A parse that refuses the text at a line, with a message naming the fault.
 auto RefusedAt(int line, const std::string& fault)
 {
-    return testing::Throws<ReportParseError>(testing::AllOf(
-        testing::Property(&ReportParseError::LineNumber, line),
+    return testing::Throws<ReportParseError>(testing::AllOf(testing::Property(&ReportParseError::LineNumber, line),
         testing::ResultOf([](const ReportParseError& e) { return std::string(e.what()); }, testing::HasSubstr(fault))));
 }
 
@@ -71,7 +70,11 @@ std::string WithComma(std::string text)
 
 TEST(ParseReport, ReadsEveryNumberFormWithBothSeparatorsAndLineEnds)
 {
-    struct Case { const char* name; bool comma; const char* lineEnd; };
+    struct Case {
+        const char* name;
+        bool comma;
+        const char* lineEnd;
+    };
     const Case cases[] = {
         {"point, CR LF", false, "\r\n"},
         {"point, LF", false, "\n"},
@@ -119,7 +122,7 @@ TEST(ParseReport, AcceptsAReportWithoutSamplesAndAStrippedSummaryHeader)
     std::vector<std::string> lines = ExampleLines();
     lines.erase(lines.begin() + 2, lines.begin() + 4);
     lines[3] = "Pres. uw' vw' avg-u' avg-v' sd-u' sd-v'";
-    lines.push_back("");   // a blank line appended after the report
+    lines.push_back("");  // a blank line appended after the report
     const ParsedReport report = ParseReport(Join(lines, "\r\n"));
     EXPECT_TRUE(report.samples.empty());
     EXPECT_EQ(report.summaries[31].sdV, 1e15);
@@ -128,35 +131,41 @@ TEST(ParseReport, AcceptsAReportWithoutSamplesAndAStrippedSummaryHeader)
 TEST(ParseReport, RefusesWhatIsNotACompleteReportNamingTheLine)
 {
     using Edit = std::function<void(std::vector<std::string>&)>;
-    struct Case { const char* name; Edit edit; int line; const char* message; };
+    struct Case {
+        const char* name;
+        Edit edit;
+        int line;
+        const char* message;
+    };
     const Case cases[] = {
         {"missing time stamp", [](auto& l) { l[0] = ""; }, 1, "expected the time stamp"},
         {"wrong header", [](auto& l) { l[1] = "sorsz. u0 v0 u1 v1 uw vw R Pres."; }, 2, "expected the header"},
         {"header missing altogether", [](auto& l) { l.erase(l.begin() + 1); }, 2, "expected the header"},
         {"sample row with a field too few", [](auto& l) { l[3] = "2. 0.3 0.5 9E-5 -0.01 0 0 32"; }, 4,
-         "expected sample row 2 with 9 fields"},
+            "expected sample row 2 with 9 fields"},
         {"sample row with a field too many", [](auto& l) { l[2] += " 1"; }, 3, "found 10"},
         {"number that does not parse", [](auto& l) { l[2] = "1. 0.25 0.46 0.2x 0.47 0.24 0.46 0.01 1"; }, 3,
-         "field u'1 of sample row 1: expected a number, found \"0.2x\""},
+            "field u'1 of sample row 1: expected a number, found \"0.2x\""},
         {"two decimal separators", [](auto& l) { l[2] = "1. 0.25 0.46 0.2 0.47 0,24.5 0.46 0.01 1"; }, 3,
-         "field uw' of sample row 1"},
+            "field uw' of sample row 1"},
         {"not a finite number", [](auto& l) { l[3] = "2. 0.3 0.5 nan 0.5 0.24 0.46 0.01 1"; }, 4,
-         "field u'1 of sample row 2"},
+            "field u'1 of sample row 2"},
         {"samples out of order", [](auto& l) { l[3][0] = '3'; }, 4, "expected sample number \"2.\", found \"3.\""},
         {"preset beyond the 32 slots", [](auto& l) { l[3] = "2. 0.3 0.5 0.2 0.4 0.24 0.46 0.01 33"; }, 4,
-         "expected a preset number from 1 to 32, found \"33\""},
+            "expected a preset number from 1 to 32, found \"33\""},
         {"fractional preset", [](auto& l) { l[3] = "2. 0.3 0.5 0.2 0.4 0.24 0.46 0.01 1.5"; }, 4,
-         "expected a preset number"},
+            "expected a preset number"},
         {"missing rule line", [](auto& l) { l.erase(l.begin() + 4); }, 5, "before the summary header"},
         {"rule one short", [](auto& l) { l[4].pop_back(); }, 5, "expected the rule of 91 \"-\" characters, found 90"},
         {"wrong summary header", [](auto& l) { l[5] = "Pres. uw' vw'"; }, 6, "expected the summary header"},
         {"summary row for the wrong preset", [](auto& l) { l[7][0] = '3'; }, 8, "expected preset number 2"},
         {"summary row with a field too few", [](auto& l) { l[8] = "3 0.01 0.01 0 0 0"; }, 9,
-         "summary row of preset 3 with 7 fields"},
-        {"31 summary rows", [](auto& l) { l.pop_back(); }, 38, "ends after line 37: expected the summary row of preset 32"},
+            "summary row of preset 3 with 7 fields"},
+        {"31 summary rows", [](auto& l) { l.pop_back(); }, 38,
+            "ends after line 37: expected the summary row of preset 32"},
         {"file cut after the samples", [](auto& l) { l.resize(4); }, 5, "ends after line 4: expected sample row 3"},
         {"text after the last summary row", [](auto& l) { l.push_back("33 0.01 0.01 0 0 0 0"); }, 39,
-         "unexpected text after the summary row of preset 32"},
+            "unexpected text after the summary row of preset 32"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,19 +179,24 @@ TEST(ParseReport, WithABoundRefusesChromaticitiesFarOutsideTheDiagram)
 {
     // Only u' and v' fields are bounded; R and the SDs are no chromaticity.
     using Edit = std::function<void(std::vector<std::string>&)>;
-    struct Case { const char* name; Edit edit; int line; const char* message; };
+    struct Case {
+        const char* name;
+        Edit edit;
+        int line;
+        const char* message;
+    };
     const Case refused[] = {
         {"start u' of a sample", [](auto& l) { l[2] = "1. 3E13 0.46 0.2 0.47 0.24 0.46 0.01 1"; }, 3,
-         "field u'0 of sample row 1: \"3E13\" lies far outside the chromaticity diagram: expected a u' or v' "
-         "from -10 to 10"},
+            "field u'0 of sample row 1: \"3E13\" lies far outside the chromaticity diagram: expected a u' or v' "
+            "from -10 to 10"},
         {"chosen v' just beyond", [](auto& l) { l[3] = "2. 0.3 0.5 0.2 -10.0001 0.24 0.46 0.01 32"; }, 4,
-         "field v'1 of sample row 2: \"-10.0001\""},
+            "field v'1 of sample row 2: \"-10.0001\""},
         {"white of a sample", [](auto& l) { l[2] = "1. 0.25 0.46 0.2 0.47 0.24 1E14 0.01 1"; }, 3,
-         "field vw' of sample row 1"},
+            "field vw' of sample row 1"},
         {"mean in a summary row", [](auto& l) { l[6] = "1 0.24 0.46 -2E15 0.47 0 0"; }, 7,
-         "field avg-u' of the summary row of preset 1"},
+            "field avg-u' of the summary row of preset 1"},
         {"white in a summary row", [](auto& l) { l[7] = "2 0.01 11 0 0 0 0"; }, 8,
-         "field vw' of the summary row of preset 2"},
+            "field vw' of the summary row of preset 2"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -201,7 +215,7 @@ TEST(ParseReport, WithABoundRefusesChromaticitiesFarOutsideTheDiagram)
     }
 
     std::vector<std::string> lines = ExampleLines();
-    lines[2] = "1. -10 10 0.2 0.47 0.24 0.46 1E15 1";   // at the bound, and a huge R
+    lines[2] = "1. -10 10 0.2 0.47 0.24 0.46 1E15 1";  // at the bound, and a huge R
     lines[3] = "2. 0.3 0.5 0.2 0.4 0.24 0.46 0 32";
     const ParsedReport report = ParseReport(Join(lines, "\r\n"), 10);
     EXPECT_EQ(report.samples[0].startU, -10.0);
@@ -212,12 +226,16 @@ TEST(ParseReport, WithABoundRefusesChromaticitiesFarOutsideTheDiagram)
 TEST(ParseReport, MessagesShowTheFileEscapedAndCutShort)
 {
     // A hostile file must not reach the terminal with its control bytes.
-    struct Case { const char* name; std::string line; std::string shown; };
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string shown;
+    };
     const Case cases[] = {
         {"escape sequence in a number", "1. 0.25 \x1b[2J\x1b]0;owned\x07 0.2 0.47 0.24 0.46 0.01 1",
-         "found \"\\x1b[2J\\x1b]0;owned\\x07\""},
+            "found \"\\x1b[2J\\x1b]0;owned\\x07\""},
         {"bytes from 0x80 and a backslash", "1. 0.25 0.46 \x9b\xff\\ 0.47 0.24 0.46 0.01 1",
-         "found \"\\x9b\\xff\\\\\""},
+            "found \"\\x9b\\xff\\\\\""},
         {"long line", "1. " + std::string(500, '7'), "\"1. " + std::string(57, '7') + "...\""},
     };
     for (const Case& c : cases) {
@@ -249,10 +267,7 @@ TEST(ParseReport, RefusesAFileCutInsideItsLastLine)
     }
 }
 
-TEST(ParseReport, RefusesAnEmptyFile)
-{
-    EXPECT_THROW(ParseReport(""), ReportParseError);
-}
+TEST(ParseReport, RefusesAnEmptyFile) { EXPECT_THROW(ParseReport(""), ReportParseError); }
 
 namespace {
 
@@ -291,14 +306,17 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
             s.whiteU += k > 0 ? 0.01 : -0.01;
         s.preset = slot(random);
     }
-    samples[2].radius = 2.0837010502455788e-19;   // a radius stepped down to a residue
+    samples[2].radius = 2.0837010502455788e-19;  // a radius stepped down to a residue
     samples[3].radius = -0.01;
     samples[4].whiteV = 0.00009;
     samples[5].chosenU = -1.0 / 1180;
     samples[6].whiteU = 1234567890123456.0;
     presets[4] = {0.33, 0.41, 0.02};
 
-    struct Case { const char* name; std::string decimalSymbol; };
+    struct Case {
+        const char* name;
+        std::string decimalSymbol;
+    };
     const Case cases[] = {{"decimal point", "."}, {"decimal comma", ","}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,15 +26,9 @@ struct Session {
     PresetSlots presets;
 };
 
-std::unique_ptr<Session> StartUpState()
-{
-    return std::make_unique<Session>();
-}
+std::unique_ptr<Session> StartUpState() { return std::make_unique<Session>(); }
 
-void Record(Session& session, Sample sample)
-{
-    session.table[++session.count] = sample;
-}
+void Record(Session& session, Sample sample) { session.table[++session.count] = sample; }
 
 // The third sample of a session: start point (300, 544), chosen (236, 555)
 // in plane pixels, the start-up white, preset 1.
@@ -66,7 +60,8 @@ TEST(BuildReport, SampleRowsInRecordingOrder)
     Record(*state, {0.5, 0.6, -0.01, 0.00009, 0.25, 0.47, 2.0837010502455788e-19, 2});
     Record(*state, ThirdSample);
 
-    const std::vector<std::string> lines = BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{});
+    const std::vector<std::string> lines =
+        BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{});
     ASSERT_EQ(lines.size(), 39u);
     EXPECT_EQ(lines[2], "1. 0.1 0.2 0.3 0.4 0.24 0.46 0.01 1");
     EXPECT_EQ(lines[3], "2. 0.5 0.6 -0.01 9E-5 0.25 0.47 2.08370105024558E-19 2");
@@ -87,10 +82,15 @@ TEST(BuildReport, PresetSummaries)
     state->Preset(3) = {0.31, 0.52, 0.05};
     state->Preset(4) = {0.2, 0.4, 0.03};
 
-    const std::vector<std::string> lines = BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{});
+    const std::vector<std::string> lines =
+        BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{});
     ASSERT_EQ(lines.size(), 40u);
     EXPECT_EQ(lines[5], "4. 0.1 0.1 0.3 0.5 0.3 0.5 0.02 3") << "a sample keeps the white recorded with it";
-    struct Case { const char* name; int preset; const char* row; };
+    struct Case {
+        const char* name;
+        int preset;
+        const char* row;
+    };
     const Case cases[] = {
         {"one sample: its values, deviation 0", 1, "1 0.01 0.01 0.2 0.470338983050847 0 0"},
         {"two samples: divided by k, not k - 1", 2, "2 0.01 0.01 0.3 0.5 0.1 0.05"},
@@ -109,7 +109,7 @@ TEST(ComputePresetStatistics, CountsOnlyRecordedSamplesOfThePreset)
     auto state = StartUpState();
     Record(*state, {0, 0, 0.2, 0.4, 0, 0, 0, 5});
     Record(*state, {0, 0, 0.4, 0.8, 0, 0, 0, 5});
-    state->table[3] = {0, 0, 9.0, 9.0, 0, 0, 0, 5};   // beyond sampleCount: not recorded
+    state->table[3] = {0, 0, 9.0, 9.0, 0, 0, 0, 5};  // beyond sampleCount: not recorded
 
     const PresetStatistics five = ComputePresetStatistics(state->samples(), 5);
     EXPECT_EQ(five.count, 2);
@@ -139,7 +139,11 @@ TEST(BuildReport, CommaSeparatorForEveryRealNumberOnly)
 TEST(BuildReport, TimeStampLine)
 {
     const auto state = StartUpState();
-    struct Case { const char* name; LocalDateTime t; const char* line; };
+    struct Case {
+        const char* name;
+        LocalDateTime t;
+        const char* line;
+    };
     const Case cases[] = {
         {"midnight: date alone", {2005, 3, 14, 0, 0, 0, 400}, "2005-03-14"},
         {"one second later", {2005, 3, 14, 0, 0, 1, 0}, "2005-03-14 0:00:01"},
@@ -156,7 +160,8 @@ TEST(BuildReport, FullTableHas1037Lines)
     auto state = StartUpState();
     for (int i = 1; i <= SampleCapacity; ++i)
         Record(*state, {i / 1180.0, 0.4, 0.2, 0.47, 0.24, 0.46, 0.01, 1 + i % 32});
-    const std::vector<std::string> lines = BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{});
+    const std::vector<std::string> lines =
+        BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{});
     ASSERT_EQ(lines.size(), 1037u);
     EXPECT_EQ(lines[1002], "1001. 0.848305084745763 0.4 0.2 0.47 0.24 0.46 0.01 10");
     EXPECT_EQ(lines[1005].substr(0, 2), "1 ");

@@ -23,10 +23,7 @@ namespace {
 const std::string PreviousReport = "2005-03-14 9:05:07\r\nsorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.\r\n";
 
 // Lines of a full report's size, about 150 kB.
-std::vector<std::string> LargeReport()
-{
-    return std::vector<std::string>(1037, std::string(140, '7'));
-}
+std::vector<std::string> LargeReport() { return std::vector<std::string>(1037, std::string(140, '7')); }
 
 // The IoError that SaveLines throws, or none.
 std::optional<IoError> SaveError(const std::string& path, const std::vector<std::string>& lines, Staging staging)
@@ -67,11 +64,15 @@ void PrintTo(Staging staging, std::ostream* out)
 }
 
 INSTANTIATE_TEST_SUITE_P(Staging, SaveLinesTest, ::testing::Values(Staging::Automatic, Staging::NamedFile),
-                         [](const auto& info) { return info.param == Staging::Automatic ? "Automatic" : "NamedFile"; });
+    [](const auto& info) { return info.param == Staging::Automatic ? "Automatic" : "NamedFile"; });
 
 TEST_P(SaveLinesTest, EndsEveryLineWithCrLfAndReplacesTheWholeFile)
 {
-    struct Case { const char* name; std::vector<std::string> lines; const char* bytes; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* bytes;
+    };
     const Case cases[] = {
         {"lines", {"a", "", "b c"}, "a\r\n\r\nb c\r\n"},
         {"trailing blank kept", {"Pres. uw' ", "x"}, "Pres. uw' \r\nx\r\n"},
@@ -109,7 +110,12 @@ TEST_P(SaveLinesTest, KeepsPermissionBitsAndOwnerOfAReplacedFile)
 
 TEST_P(SaveLinesTest, RefusedTargetsStayUnchanged)
 {
-    struct Case { const char* name; std::string path; int code; const char* message; };
+    struct Case {
+        const char* name;
+        std::string path;
+        int code;
+        const char* message;
+    };
     const std::string readOnly = dir / "readonly.txt";
     WriteBytes(readOnly, PreviousReport);
     ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
@@ -280,7 +286,8 @@ TEST_P(SaveLinesTest, KilledPartWayKeepsThePreviousReport)
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(ReadBytes(target), PreviousReport);
     if (GetParam() == Staging::Automatic) {
-        EXPECT_EQ(dir.Entries(), std::set<std::string>{"data.txt"}) << "the unnamed file should vanish with the process";
+        EXPECT_EQ(dir.Entries(), std::set<std::string>{"data.txt"})
+            << "the unnamed file should vanish with the process";
     } else {
         // A named temporary file cannot be removed by a killed process.
         EXPECT_EQ(dir.Entries().size(), 2u);

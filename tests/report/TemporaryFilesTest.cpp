@@ -12,7 +12,11 @@ TEST(TemporaryFiles, NamesOfATargetsTemporaryFiles)
 {
     EXPECT_EQ(TemporaryFileName("data.txt", "0123456789abcdef"), ".data.txt.0123456789abcdef.tmp");
 
-    struct Case { const char* entry; const char* target; bool matches; };
+    struct Case {
+        const char* entry;
+        const char* target;
+        bool matches;
+    };
     const Case cases[] = {
         {".data.txt.0123456789abcdef.tmp", "data.txt", true},
         {".asvdata.txt.0123456789abcdef.tmp", "asvdata.txt", true},
@@ -35,14 +39,18 @@ TEST(TemporaryFiles, NamesOfATargetsTemporaryFiles)
 TEST(TemporaryFiles, OnlyTheTargetsOwnFilesOlderThanAMinuteAreRemoved)
 {
     TemporaryDirectory dir;
-    struct Entry { const char* name; std::chrono::seconds age; bool kept; };
+    struct Entry {
+        const char* name;
+        std::chrono::seconds age;
+        bool kept;
+    };
     const Entry files[] = {
         {".data.txt.0123456789abcdef.tmp", std::chrono::minutes(2), false},
         {".data.txt.1111111111111111.tmp", std::chrono::hours(24 * 400), false},
         {".data.txt.2222222222222222.tmp", std::chrono::seconds(50), true},
-        {".data.txt.3333333333333333.tmp", std::chrono::seconds(-3600), true},   // a clock set back
-        {".asvdata.txt.0123456789abcdef.tmp", std::chrono::minutes(2), true},     // another target's
-        {".data.txt.report.tmp", std::chrono::minutes(2), true},                  // not our naming
+        {".data.txt.3333333333333333.tmp", std::chrono::seconds(-3600), true},  // a clock set back
+        {".asvdata.txt.0123456789abcdef.tmp", std::chrono::minutes(2), true},  // another target's
+        {".data.txt.report.tmp", std::chrono::minutes(2), true},  // not our naming
         {"data.txt", std::chrono::minutes(2), true},
     };
     for (const Entry& f : files) {
@@ -64,6 +72,6 @@ TEST(TemporaryFiles, OnlyTheTargetsOwnFilesOlderThanAMinuteAreRemoved)
     EXPECT_EQ(dir.Entries(), expected);
 }
 
-}
+}  // namespace
 
 }  // namespace chromamatch

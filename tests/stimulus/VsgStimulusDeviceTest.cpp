@@ -16,8 +16,7 @@ namespace {
 std::string ColourAt(const ColourTriple& c)
 {
     char text[200];
-    std::snprintf(text, sizeof text, "%p {%.17g, %.17g, %.17g}", static_cast<const void*>(&c), c.x, c.y,
-                  c.luminance);
+    std::snprintf(text, sizeof text, "%p {%.17g, %.17g, %.17g}", static_cast<const void*>(&c), c.x, c.y, c.luminance);
     return text;
 }
 
@@ -42,14 +41,19 @@ TEST_F(VsgStimulusDeviceTest, MakesTheOriginalCallsInOrderWithTheAddressOfThePoi
     // The library logs the colours it read at the address, so this also
     // shows x, y and the luminance at offsets 0, 8 and 16.
     const std::string colour = ColourAt(state->pointerColour);
-    EXPECT_EQ(CallLog(), "vsgInit(\"\")\n"
-                         "vsgSetColourSpace(0)\n"
-                         "vsgSetDrawPage(256, 0, 0)\n"
-                         "vsgPaletteSet(1, 255, " + colour + ")\n"
-                         "vsgPaletteWrite(" + colour + ", 1, 1)\n"
-                         "vsgSetPen1(1)\n"
-                         "vsgDrawOval(0, 0, 935, 935)\n"
-                         "vsgSetDisplayPage(0)\n");
+    EXPECT_EQ(CallLog(),
+        "vsgInit(\"\")\n"
+        "vsgSetColourSpace(0)\n"
+        "vsgSetDrawPage(256, 0, 0)\n"
+        "vsgPaletteSet(1, 255, " +
+            colour +
+            ")\n"
+            "vsgPaletteWrite(" +
+            colour +
+            ", 1, 1)\n"
+            "vsgSetPen1(1)\n"
+            "vsgDrawOval(0, 0, 935, 935)\n"
+            "vsgSetDisplayPage(0)\n");
 }
 
 TEST_F(VsgStimulusDeviceTest, LeavesTheDiscOnTheDisplayedPageInTheLatestColour)
@@ -62,11 +66,10 @@ TEST_F(VsgStimulusDeviceTest, LeavesTheDiscOnTheDisplayedPageInTheLatestColour)
 
     struct Case {
         ColourTriple colour;
-        bool shownExactly;   // by the built-in sRGB monitor
+        bool shownExactly;  // by the built-in sRGB monitor
     };
-    const Case cases[] = {{{0.3127, 0.329, StimulusLuminance}, true},
-                          {{0.25, 0.45, StimulusLuminance}, false},
-                          {{0.45, 0.35, StimulusLuminance}, true}};
+    const Case cases[] = {{{0.3127, 0.329, StimulusLuminance}, true}, {{0.25, 0.45, StimulusLuminance}, false},
+        {{0.45, 0.35, StimulusLuminance}, true}};
     for (const auto& [c, shownExactly] : cases) {
         SCOPED_TRACE(c.x);
         state->pointerColour = c;

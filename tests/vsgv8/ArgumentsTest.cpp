@@ -33,7 +33,7 @@ struct Snapshot {
             for (int row = 0; row < s.status.height; row += 3)
                 for (int column = 0; column < s.status.width; column += 3)
                     pixels.push_back(vsgxDisplayedPixel(column, row, nullptr) * 256 +
-                                     static_cast<int32_t>(DisplayedColour(column, row) & 0xff));
+                        static_cast<int32_t>(DisplayedColour(column, row) & 0xff));
         }
         vsgSetDisplayPage(s.status.displayPage);
         return s;

@@ -19,14 +19,14 @@ namespace {
 
 constexpr char DebianSrgb[] = "/usr/share/color/icc/ghostscript/srgb.icc";
 constexpr char DebianAdobeRgb[] = "/usr/share/color/icc/ghostscript/a98.icc";
-constexpr double WhiteLuminance = 80;   // the library's default, cd/m2
+constexpr double WhiteLuminance = 80;  // the library's default, cd/m2
 
 struct Chromaticity {
     double x, y;
 };
 
 using Vector = std::array<double, 3>;
-using Matrix = std::array<Vector, 3>;   // rows
+using Matrix = std::array<Vector, 3>;  // rows
 
 Vector Times(const Matrix& m, const Vector& v)
 {
@@ -39,8 +39,7 @@ Vector Times(const Matrix& m, const Vector& v)
 Matrix Inverse(const Matrix& m)
 {
     const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+        m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
     Matrix r;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -101,9 +100,9 @@ const MonitorModel Generated(SrgbRed, SrgbGreen, SrgbBlue, White9300K);
 
 struct Profile {
     const char* name;
-    std::string path;   // empty: the built-in sRGB profile
+    std::string path;  // empty: the built-in sRGB profile
     const MonitorModel* model;
-    bool tables;        // its curves are tables, not formulas
+    bool tables;  // its curves are tables, not formulas
 };
 
 class Clipping : public HeadlessLibrary {
@@ -122,14 +121,14 @@ protected:
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
         const cmsCIExyY white = {White9300K.x, White9300K.y, 1};
         generated_ = {WriteRgbProfile(test + "-gamma", white, 2.2, false, WhiteRecord::ChromaticAdaptation),
-                      WriteRgbProfile(test + "-table", white, 2.2, true, WhiteRecord::ChromaticAdaptation)};
+            WriteRgbProfile(test + "-table", white, 2.2, true, WhiteRecord::ChromaticAdaptation)};
         std::vector<Profile> profiles = {
             {"built-in sRGB", "", &Srgb, false},
             {"generated, gamma curves", generated_[0], &Generated, false},
             {"generated, 4096-entry tables", generated_[1], &Generated, true},
         };
         if (std::filesystem::exists(DebianSrgb))
-            profiles.push_back({"Debian srgb.icc", DebianSrgb, &Srgb, true});   // 1024-entry curves
+            profiles.push_back({"Debian srgb.icc", DebianSrgb, &Srgb, true});  // 1024-entry curves
         if (std::filesystem::exists(DebianAdobeRgb))
             profiles.push_back({"Debian a98.icc", DebianAdobeRgb, &AdobeRgb, false});
         return profiles;
@@ -222,7 +221,7 @@ TEST_F(Clipping, EveryInGamutPlaneColourIsCountedExactlyWhenTheMonitorCannotShow
                 for (double channel : rgb) {
                     isOutside = isOutside || channel < -margin || channel > 1 + margin;
                     nearBound = nearBound || (channel >= -margin && channel <= margin) ||
-                                (channel >= 1 - margin && channel <= 1 + margin);
+                        (channel >= 1 - margin && channel <= 1 + margin);
                 }
                 if (nearBound && !isOutside)
                     continue;
@@ -246,7 +245,7 @@ TEST_F(Clipping, TheLastColourExactFlagFollowsTheLastColourGiven)
     const Vector inside = {0.3127, 0.3290, 13};
     const Vector outside = {0.2, 0.75, 13};
     const Vector twoColours[2] = {outside, inside};
-    const Vector invalid = {0.3, 0, 13};   // y = 0 with a luminance
+    const Vector invalid = {0.3, 0, 13};  // y = 0 with a luminance
     struct Step {
         const char* name;
         int (*call)(const Vector* colours);
@@ -254,19 +253,18 @@ TEST_F(Clipping, TheLastColourExactFlagFollowsTheLastColourGiven)
         int exact;
     };
     const Step steps[] = {
-        {"set in CIE 1931, inside",
-         [](const Vector* c) { return vsgPaletteSet(1, 255, c->data()); }, &inside, 1},
+        {"set in CIE 1931, inside", [](const Vector* c) { return vsgPaletteSet(1, 255, c->data()); }, &inside, 1},
         {"set, outside", [](const Vector* c) { return vsgPaletteSet(1, 255, c->data()); }, &outside, 0},
         {"the same colour written again, not converted again",
-         [](const Vector* c) { return vsgPaletteWrite(c->data(), 1, 1); }, &outside, 0},
-        {"an entry already holding an inside colour",
-         [](const Vector* c) { return vsgPaletteWrite(c->data(), 2, 1); }, &inside, 1},
-        {"entry 1 again, holding its outside colour",
-         [](const Vector* c) { return vsgPaletteSet(1, 255, c->data()); }, &outside, 0},
-        {"a write of two: the last one counts",
-         [](const Vector* c) { return vsgPaletteWrite(c, 3, 2); }, twoColours, 1},
+            [](const Vector* c) { return vsgPaletteWrite(c->data(), 1, 1); }, &outside, 0},
+        {"an entry already holding an inside colour", [](const Vector* c) { return vsgPaletteWrite(c->data(), 2, 1); },
+            &inside, 1},
+        {"entry 1 again, holding its outside colour", [](const Vector* c) { return vsgPaletteSet(1, 255, c->data()); },
+            &outside, 0},
+        {"a write of two: the last one counts", [](const Vector* c) { return vsgPaletteWrite(c, 3, 2); }, twoColours,
+            1},
         {"a refused colour leaves the flag",
-         [](const Vector* c) { return vsgPaletteSet(1, 255, c->data()) == VSG_ERR_COLOUR ? 0 : -1; }, &invalid, 1},
+            [](const Vector* c) { return vsgPaletteSet(1, 255, c->data()) == VSG_ERR_COLOUR ? 0 : -1; }, &invalid, 1},
     };
     ASSERT_EQ(vsgSetColourSpace(VSG_CS_CIE1931), 0);
     for (const Step& s : steps) {

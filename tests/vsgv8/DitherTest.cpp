@@ -56,8 +56,7 @@ protected:
     // block of the tile's size inside the disc: the dither's tile repeats
     // every 64 pixels, so the disc holds each place of the tile a known
     // number of times. (The table test checks the full mean.)
-    template <typename Light>
-    std::array<double, 3> DiscMean(Light light) const
+    template <typename Light> std::array<double, 3> DiscMean(Light light) const
     {
         std::array<double, 3> mean{};
         for (int row = 384; row < 384 + TileSide; ++row)
@@ -85,7 +84,7 @@ protected:
     bool InDisc(int column, int row) const { return inDisc_[Index(column, row)] != 0; }
 
     std::vector<char> inDisc_;
-    std::vector<double> phaseWeight_;   // disc pixels at each place of the tile
+    std::vector<double> phaseWeight_;  // disc pixels at each place of the tile
     double discPixels_ = 0;
 };
 
@@ -121,7 +120,7 @@ TEST_F(Dither, EveryDiscPixelIsANearestLevelAndTheDiscAndEveryBlockAverageToTheC
 
         // Sums of each channel's levels over the page, as summed-area
         // tables, for the means of the disc and of every 32 by 32 block.
-        std::array<std::vector<double>, 4> sums;   // three channels, then the disc's pixel count
+        std::array<std::vector<double>, 4> sums;  // three channels, then the disc's pixel count
         for (auto& s : sums)
             s.assign(static_cast<std::size_t>(Width + 1) * (Height + 1), 0);
         const auto at = [](int column, int row) { return static_cast<std::size_t>(row) * (Width + 1) + column; };
@@ -142,11 +141,11 @@ TEST_F(Dither, EveryDiscPixelIsANearestLevelAndTheDiscAndEveryBlockAverageToTheC
                 }
                 for (int k = 0; k < 4; ++k)
                     sums[k][at(column + 1, row + 1)] = here[k] + sums[k][at(column, row + 1)] +
-                                                        sums[k][at(column + 1, row)] - sums[k][at(column, row)];
+                        sums[k][at(column + 1, row)] - sums[k][at(column, row)];
             }
         const auto blockSum = [&](int k, int left, int top, int side) {
             return sums[k][at(left + side, top + side)] - sums[k][at(left, top + side)] -
-                   sums[k][at(left + side, top)] + sums[k][at(left, top)];
+                sums[k][at(left + side, top)] + sums[k][at(left, top)];
         };
         ASSERT_GT(sums[3][at(Width, Height)], 620000) << "the disc, cut at the top and bottom";
 
@@ -181,7 +180,7 @@ TEST_F(Dither, TheThreeChannelsGoUpALevelAtDifferentPixels)
         SCOPED_TRACE(fraction);
         const double level = (100 + fraction) / 255;
         Show(VSG_CS_MONITOR_RGB, {level, level, level});
-        std::array<int, 3> differing{};   // red and green, green and blue, blue and red
+        std::array<int, 3> differing{};  // red and green, green and blue, blue and red
         int pixels = 0;
         for (int row = 200; row < 568; ++row)
             for (int column = 300; column < 724; ++column) {
@@ -278,7 +277,7 @@ TEST_F(Dither, TheDiscShowsTheRequestedChromaticityToATenthOfAPlanePixel)
     // 0.00085 of u'v'; the nearest 8-bit level misses by up to twice that.
     struct Case {
         const char* dither;
-        double maxDuv;     // the largest miss allowed, or the least expected
+        double maxDuv;  // the largest miss allowed, or the least expected
         bool isLimit;
     };
     const Case cases[] = {{"spatial", 0.0001, true}, {"off", 0.0010, false}};

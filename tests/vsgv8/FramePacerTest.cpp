@@ -16,9 +16,9 @@ namespace {
 struct Step {
     enum Kind { Change, Present, Frame } kind;
     std::chrono::microseconds at;
-    bool scheduled = false;                  // Change: a new repaint is scheduled
-    std::chrono::microseconds delay = 0us;   // Change: after this delay
-    bool paintNow = false;                   // Present
+    bool scheduled = false;  // Change: a new repaint is scheduled
+    std::chrono::microseconds delay = 0us;  // Change: after this delay
+    bool paintNow = false;  // Present
 };
 
 Step ChangeScheduled(std::chrono::microseconds at, std::chrono::microseconds delay)
@@ -41,18 +41,18 @@ TEST(FramePacer, PaintsAFinishedPictureAtOnceWhenDueAndOtherwiseOnceAtTheInterva
     const Case cases[] = {
         {"the first picture paints at once", {ChangeScheduled(0us, 0us), PresentNow(0us)}},
         {"a picture a whole interval after the last frame paints at once",
-         {Frame(0us), ChangeScheduled(16000us, 0us), PresentNow(16000us)}},
+            {Frame(0us), ChangeScheduled(16000us, 0us), PresentNow(16000us)}},
         {"a burst of moves within an interval costs one repaint at its end",
-         {Frame(100us), ChangeScheduled(1100us, 15000us), PresentLater(1100us), ChangeCoalesced(2000us),
-          PresentLater(2000us), ChangeCoalesced(3000us), PresentLater(3000us), Frame(16100us),
-          ChangeScheduled(17000us, 15100us), PresentLater(17000us)}},
+            {Frame(100us), ChangeScheduled(1100us, 15000us), PresentLater(1100us), ChangeCoalesced(2000us),
+                PresentLater(2000us), ChangeCoalesced(3000us), PresentLater(3000us), Frame(16100us),
+                ChangeScheduled(17000us, 15100us), PresentLater(17000us)}},
         {"a caller blocked past the scheduled repaint paints at once",
-         {Frame(0us), ChangeScheduled(1000us, 15000us), PresentLater(1000us), ChangeCoalesced(21000us),
-          PresentNow(21000us)}},
+            {Frame(0us), ChangeScheduled(1000us, 15000us), PresentLater(1000us), ChangeCoalesced(21000us),
+                PresentNow(21000us)}},
         {"nothing changed, nothing to paint", {Frame(0us), PresentLater(40000us)}},
         {"a frame painted for the window system takes the waiting change",
-         {Frame(0us), ChangeScheduled(1000us, 15000us), Frame(2000us), PresentLater(30000us),
-          ChangeScheduled(3000us, 15000us)}},
+            {Frame(0us), ChangeScheduled(1000us, 15000us), Frame(2000us), PresentLater(30000us),
+                ChangeScheduled(3000us, 15000us)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 #include "ProfileFiles.h"
+#include "StimulusTestSupport.h"
 #include "fakes/StderrCapture.h"
 #include "fakes/TemporaryDirectory.h"
-#include "StimulusTestSupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,16 +35,16 @@ TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
     const Case cases[] = {
         {"output none", "none", nullptr, nullptr, VSG_ERR_OUTPUT, "CHROMAMATCH_STIMULUS_OUTPUT is \"none\""},
         {"unknown output", "hdmi", nullptr, nullptr, VSG_ERR_SETTINGS,
-         "CHROMAMATCH_STIMULUS_OUTPUT is \"hdmi\"; it must be window, headless or none"},
+            "CHROMAMATCH_STIMULUS_OUTPUT is \"hdmi\"; it must be window, headless or none"},
         {"window output without an application", "window", nullptr, nullptr, VSG_ERR_OUTPUT,
-         "needs the program's QGuiApplication"},
+            "needs the program's QGuiApplication"},
         {"missing profile", "headless", "/nonexistent/monitor.icc", nullptr, VSG_ERR_PROFILE,
-         "CHROMAMATCH_STIMULUS_PROFILE: cannot read the ICC profile \"/nonexistent/monitor.icc\""},
+            "CHROMAMATCH_STIMULUS_PROFILE: cannot read the ICC profile \"/nonexistent/monitor.icc\""},
         {"profile that is not ICC", "headless", text.c_str(), nullptr, VSG_ERR_PROFILE,
-         "cannot read the ICC profile \"" + text.string() + "\""},
+            "cannot read the ICC profile \"" + text.string() + "\""},
         {"grey profile", "headless", grey.c_str(), nullptr, VSG_ERR_PROFILE, "is not an RGB profile"},
         {"white luminance a word", "headless", nullptr, "bright", VSG_ERR_SETTINGS,
-         "CHROMAMATCH_STIMULUS_WHITE is \"bright\""},
+            "CHROMAMATCH_STIMULUS_WHITE is \"bright\""},
         {"white luminance zero", "headless", nullptr, "0", VSG_ERR_SETTINGS, "CHROMAMATCH_STIMULUS_WHITE is \"0\""},
         {"white luminance negative", "headless", nullptr, "-80", VSG_ERR_SETTINGS, "is \"-80\""},
         {"white luminance with a unit", "headless", nullptr, "80cd", VSG_ERR_SETTINGS, "is \"80cd\""},
@@ -52,9 +52,9 @@ TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
         {"white luminance infinite", "headless", nullptr, "inf", VSG_ERR_SETTINGS, "is \"inf\""},
         {"white luminance not a number", "headless", nullptr, "nan", VSG_ERR_SETTINGS, "is \"nan\""},
         {"unknown dither", "headless", nullptr, nullptr, VSG_ERR_SETTINGS,
-         "CHROMAMATCH_STIMULUS_DITHER is \"ordered\"; it must be spatial or off", "ordered"},
-        {"dither in capitals", "headless", nullptr, nullptr, VSG_ERR_SETTINGS,
-         "CHROMAMATCH_STIMULUS_DITHER is \"OFF\"", "OFF"},
+            "CHROMAMATCH_STIMULUS_DITHER is \"ordered\"; it must be spatial or off", "ordered"},
+        {"dither in capitals", "headless", nullptr, nullptr, VSG_ERR_SETTINGS, "CHROMAMATCH_STIMULUS_DITHER is \"OFF\"",
+            "OFF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +140,7 @@ TEST_F(Init, StartsFromACleanDeviceEveryTime)
     Open();
     expectFresh();
 
-    everyCall();   // now on the open device
+    everyCall();  // now on the open device
     EXPECT_EQ(Status().displayPage, 1);
     vsgxClose();
     everyCall();

@@ -19,14 +19,14 @@ inline std::filesystem::path ProfilePath(const std::string& name)
 
 // How a profile records its white.
 enum class WhiteRecord {
-    ChromaticAdaptation,   // ICC v4: media white D50, native white in the adaptation tag
-    MediaWhiteOnly,        // ICC v2 style: the media white point is the native white
+    ChromaticAdaptation,  // ICC v4: media white D50, native white in the adaptation tag
+    MediaWhiteOnly,  // ICC v2 style: the media white point is the native white
 };
 
 // An RGB display profile with sRGB's primaries, the given white and a gamma
 // curve, as a parametric curve or as a 4096-entry table.
-inline std::string WriteRgbProfile(const std::string& name, cmsCIExyY white, double gamma, bool tabulated,
-                                   WhiteRecord record)
+inline std::string WriteRgbProfile(
+    const std::string& name, cmsCIExyY white, double gamma, bool tabulated, WhiteRecord record)
 {
     const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
     cmsToneCurve* curve = nullptr;

@@ -17,8 +17,7 @@ namespace stimulus_test {
 inline void ClearSettings()
 {
     for (const char* name : {"CHROMAMATCH_STIMULUS_OUTPUT", "CHROMAMATCH_STIMULUS_SCREEN",
-                             "CHROMAMATCH_STIMULUS_PROFILE", "CHROMAMATCH_STIMULUS_WHITE",
-                             "CHROMAMATCH_STIMULUS_DITHER"})
+             "CHROMAMATCH_STIMULUS_PROFILE", "CHROMAMATCH_STIMULUS_WHITE", "CHROMAMATCH_STIMULUS_DITHER"})
         unsetenv(name);
 }
 
@@ -104,10 +103,7 @@ protected:
         ClearSettings();
     }
 
-    void Open()
-    {
-        ASSERT_EQ(vsgInit(""), 0);
-    }
+    void Open() { ASSERT_EQ(vsgInit(""), 0); }
 };
 
 }  // namespace stimulus_test

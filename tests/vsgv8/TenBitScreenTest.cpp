@@ -42,8 +42,8 @@ struct ServerPixels {
     int Level(int column, int row, int channel) const
     {
         const std::uint32_t mask = masks[channel];
-        return static_cast<int>((pixels[static_cast<std::size_t>(row) * width + column] & mask) >>
-                                std::countr_zero(mask));
+        return static_cast<int>(
+            (pixels[static_cast<std::size_t>(row) * width + column] & mask) >> std::countr_zero(mask));
     }
 };
 
@@ -65,10 +65,8 @@ ServerPixels ReadFromServer(QWindow* window)
                     read.masks = {visuals.data->red_mask, visuals.data->green_mask, visuals.data->blue_mask};
 
     std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
-        xcb_get_image_reply(c,
-                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, geometry->width, geometry->height,
-                                          ~0u),
-                            nullptr),
+        xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, geometry->width, geometry->height, ~0u), nullptr),
         &free);
     // Depths 24 and 30 are both 32 bits a pixel in the Z format.
     if (!image || xcb_get_image_data_length(image.get()) != 4 * geometry->width * geometry->height)

@@ -220,9 +220,9 @@ TEST_F(OneScreen, ShowsTheNewColourBeforeTheCallReturns)
 
     // The page of 1024 by 768 fills the window's width: rows 32 to 223.
     const QPoint centre(128, 128);
-    const QPoint top(128, 33);      // the disc clipped at the page's top
-    const QPoint corner(1, 33);     // the page's background
-    const QPoint bar(128, 5);       // above the page
+    const QPoint top(128, 33);  // the disc clipped at the page's top
+    const QPoint corner(1, 33);  // the page's background
+    const QPoint bar(128, 5);  // above the page
     const double colours[][2] = {{0.45, 0.35}, {0.25, 0.45}, {0.0001, 0.0001}};
     for (const auto& xy : colours) {
         SCOPED_TRACE(xy[0]);
@@ -281,7 +281,8 @@ TEST_F(OneScreen, LetsTheProgramEndWhenItsOwnLastWindowCloses)
     QTimer::singleShot(0, &control, [&control, &watch] {
         control.close();
         QMetaObject::invokeMethod(
-            qApp, [&watch] {
+            qApp,
+            [&watch] {
                 if (!watch.quitPosted)
                     QCoreApplication::exit(stillRunning);
             },
@@ -297,8 +298,8 @@ TEST_F(OneScreen, RefusesAScreenThatDoesNotExist)
         const char* screen;
         int32_t result;
     };
-    const Case cases[] = {{"0", 0}, {"control", 0}, {"1", VSG_ERR_OUTPUT}, {"-1", VSG_ERR_OUTPUT},
-                          {"stimulus", VSG_ERR_OUTPUT}};
+    const Case cases[] = {
+        {"0", 0}, {"control", 0}, {"1", VSG_ERR_OUTPUT}, {"-1", VSG_ERR_OUTPUT}, {"stimulus", VSG_ERR_OUTPUT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         setenv("CHROMAMATCH_STIMULUS_SCREEN", c.screen, 1);
@@ -307,8 +308,8 @@ TEST_F(OneScreen, RefusesAScreenThatDoesNotExist)
         const std::string message = capture.Text();
         if (c.result < 0) {
             EXPECT_NE(message.find("CHROMAMATCH_STIMULUS_SCREEN is \"" + std::string(c.screen) +
-                                   "\", and there is no such screen; the screens are 0 \"control\""),
-                      std::string::npos)
+                          "\", and there is no such screen; the screens are 0 \"control\""),
+                std::string::npos)
                 << message;
             EXPECT_EQ(Status().open, 0);
         } else {
@@ -372,11 +373,11 @@ TEST_F(TwoScreens, ShowsExactlyTheDisplayedPageAfterEveryKindOfChange)
         {"disc on page 0", [] {}, 0},
         {"displayed page cleared to another entry", [] { vsgSetDrawPage(256, 0, 2); }, 0},
         {"page 1 drawn, then shown",
-         [] {
-             vsgSetDrawPage(256, 1, 3);
-             vsgDrawOval(-300, 200, 100, 60);
-         },
-         1},
+            [] {
+                vsgSetDrawPage(256, 1, 3);
+                vsgDrawOval(-300, 200, 100, 60);
+            },
+            1},
         {"background entry of page 1 changed", [&] { vsgPaletteWrite(yellow, 3, 1); }, 1},
         {"pen entry of page 1 changed", [&] { vsgPaletteWrite(grey, 1, 1); }, 1},
         {"page 0 shown again", [] {}, 0},
@@ -400,8 +401,7 @@ TEST_F(TwoScreens, ShowsExactlyTheDisplayedPageAfterEveryKindOfChange)
         int wrongRows = 0;
         int firstRow = -1;
         for (int y = 0; y < page.height(); ++y)
-            if (std::memcmp(shown.constScanLine(y), page.constScanLine(y), 4 * page.width()) != 0 &&
-                wrongRows++ == 0)
+            if (std::memcmp(shown.constScanLine(y), page.constScanLine(y), 4 * page.width()) != 0 && wrongRows++ == 0)
                 firstRow = y;
         EXPECT_EQ(wrongRows, 0) << "from row " << firstRow;
     }
@@ -432,10 +432,8 @@ TEST_F(ScaledPreview, RepaintsTheWholeDiscInEveryQuarterOfTheWindowsPixels)
         double x, y;
         bool due;
     };
-    const Case cases[] = {{"due", 0.45, 0.35, true},
-                          {"scheduled", 0.25, 0.45, false},
-                          {"due again", 0.30, 0.30, true},
-                          {"scheduled, out of gamut", 0.0001, 0.0001, false}};
+    const Case cases[] = {{"due", 0.45, 0.35, true}, {"scheduled", 0.25, 0.45, false}, {"due again", 0.30, 0.30, true},
+        {"scheduled, out of gamut", 0.0001, 0.0001, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.due)

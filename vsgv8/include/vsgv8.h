@@ -102,12 +102,12 @@ enum {
 };
 
 enum {
-    VSG_ERR_SETTINGS = -1,       /* an environment setting is invalid */
-    VSG_ERR_OUTPUT = -2,         /* the output cannot be opened (or is "none") */
-    VSG_ERR_PROFILE = -3,        /* the ICC profile cannot be read or used */
-    VSG_ERR_ARGUMENT = -4,       /* an argument is out of range */
-    VSG_ERR_COLOUR = -5,         /* a colour is not a colour of the space in force */
-    VSG_ERR_FILE = -6,           /* a file cannot be written */
+    VSG_ERR_SETTINGS = -1, /* an environment setting is invalid */
+    VSG_ERR_OUTPUT = -2, /* the output cannot be opened (or is "none") */
+    VSG_ERR_PROFILE = -3, /* the ICC profile cannot be read or used */
+    VSG_ERR_ARGUMENT = -4, /* an argument is out of range */
+    VSG_ERR_COLOUR = -5, /* a colour is not a colour of the space in force */
+    VSG_ERR_FILE = -6, /* a file cannot be written */
 };
 
 /*
@@ -171,17 +171,17 @@ VSGV8_API int32_t vsgSetDisplayPage(int32_t page);
 /* ---- Ours, beyond the stimulus generator's calls: tests and settings ---- */
 
 typedef struct VsgxStatus {
-    int32_t open;            /* 1 after a successful vsgInit, else 0 */
+    int32_t open; /* 1 after a successful vsgInit, else 0 */
     int32_t colourSpace;
     int32_t drawPage;
     int32_t displayPage;
     int32_t pen1;
-    int32_t width;           /* page size, pixels */
+    int32_t width; /* page size, pixels */
     int32_t height;
-    int32_t windowed;        /* 1 with the window output */
-    int64_t clipCount;       /* colour conversions that clipped */
-    int64_t framesShown;     /* frames painted and flushed by the window output */
-    double whiteLuminance;   /* cd/m2 */
+    int32_t windowed; /* 1 with the window output */
+    int64_t clipCount; /* colour conversions that clipped */
+    int64_t framesShown; /* frames painted and flushed by the window output */
+    double whiteLuminance; /* cd/m2 */
 } VsgxStatus;
 
 /* Fills `status`; a closed device reads all zero. */

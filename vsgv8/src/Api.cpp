@@ -44,8 +44,7 @@ std::string Colours(const void* address, std::int64_t count, bool readable)
 }
 
 // The line is made only with logging on.
-template <typename Line>
-void Log(Line line)
+template <typename Line> void Log(Line line)
 {
     if (logging)
         callLog += line() + "\n";
@@ -76,8 +75,7 @@ void DropWindowAtApplicationEnd()
 // Every exported call runs its body through this, so that no exception
 // crosses the C interface: one that escapes is reported on standard error
 // (without allocating, as it may be a failed allocation) and the call refused.
-template <typename Body>
-std::int32_t Guarded(const char* call, Body&& body) noexcept
+template <typename Body> std::int32_t Guarded(const char* call, Body&& body) noexcept
 {
     try {
         return body();
@@ -98,9 +96,7 @@ extern "C" {
 VSGV8_API int32_t vsgInit(const char* options)
 {
     return Guarded("vsgInit", [&]() -> std::int32_t {
-        Log([&] {
-            return options ? Format("vsgInit(\"%s\")", options) : std::string("vsgInit((null))");
-        });
+        Log([&] { return options ? Format("vsgInit(\"%s\")", options) : std::string("vsgInit((null))"); });
         device.reset();
         if (options && *options) {
             Report(Format("vsgInit: no option is defined, and \"%s\" was given", options));
@@ -222,23 +218,19 @@ VSGV8_API int32_t vsgxClose(void)
 
 VSGV8_API int32_t vsgxPaletteColour(int32_t index, double colour[3])
 {
-    return Guarded("vsgxPaletteColour", [&]() -> std::int32_t {
-        return device ? device->PaletteColour(index, colour) : 0;
-    });
+    return Guarded(
+        "vsgxPaletteColour", [&]() -> std::int32_t { return device ? device->PaletteColour(index, colour) : 0; });
 }
 
 VSGV8_API int32_t vsgxPaletteRgb(int32_t index, double rgb[3])
 {
-    return Guarded("vsgxPaletteRgb", [&]() -> std::int32_t {
-        return device ? device->PaletteRgb(index, rgb) : 0;
-    });
+    return Guarded("vsgxPaletteRgb", [&]() -> std::int32_t { return device ? device->PaletteRgb(index, rgb) : 0; });
 }
 
 VSGV8_API int32_t vsgxDisplayedPixel(int32_t column, int32_t row, uint8_t rgb[3])
 {
-    return Guarded("vsgxDisplayedPixel", [&]() -> std::int32_t {
-        return device ? device->DisplayedPixel(column, row, rgb) : 0;
-    });
+    return Guarded(
+        "vsgxDisplayedPixel", [&]() -> std::int32_t { return device ? device->DisplayedPixel(column, row, rgb) : 0; });
 }
 
 VSGV8_API int32_t vsgxWriteDisplayedPage(const char* pngPath)

@@ -36,20 +36,18 @@ Matrix Multiply(const Matrix& a, const Matrix& b)
 XyzColour Apply(const Matrix& m, XyzColour v)
 {
     return {m[0] * v.X + m[1] * v.Y + m[2] * v.Z, m[3] * v.X + m[4] * v.Y + m[5] * v.Z,
-            m[6] * v.X + m[7] * v.Y + m[8] * v.Z};
+        m[6] * v.X + m[7] * v.Y + m[8] * v.Z};
 }
 
 bool Invert(const Matrix& m, Matrix& inverse)
 {
-    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
-                       m[2] * (m[3] * m[7] - m[4] * m[6]);
+    const double det =
+        m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
     if (!std::isfinite(det) || std::fabs(det) < 1e-12)
         return false;
-    inverse = {(m[4] * m[8] - m[5] * m[7]) / det, (m[2] * m[7] - m[1] * m[8]) / det,
-               (m[1] * m[5] - m[2] * m[4]) / det, (m[5] * m[6] - m[3] * m[8]) / det,
-               (m[0] * m[8] - m[2] * m[6]) / det, (m[2] * m[3] - m[0] * m[5]) / det,
-               (m[3] * m[7] - m[4] * m[6]) / det, (m[1] * m[6] - m[0] * m[7]) / det,
-               (m[0] * m[4] - m[1] * m[3]) / det};
+    inverse = {(m[4] * m[8] - m[5] * m[7]) / det, (m[2] * m[7] - m[1] * m[8]) / det, (m[1] * m[5] - m[2] * m[4]) / det,
+        (m[5] * m[6] - m[3] * m[8]) / det, (m[0] * m[8] - m[2] * m[6]) / det, (m[2] * m[3] - m[0] * m[5]) / det,
+        (m[3] * m[7] - m[4] * m[6]) / det, (m[1] * m[6] - m[0] * m[7]) / det, (m[0] * m[4] - m[1] * m[3]) / det};
     return true;
 }
 
@@ -120,8 +118,8 @@ using Profile = std::unique_ptr<void, ProfileCloser>;
 
 }  // namespace
 
-std::unique_ptr<ColourConverter> ColourConverter::Create(const std::string& profilePath, double whiteLuminance,
-                                                         std::string& error)
+std::unique_ptr<ColourConverter> ColourConverter::Create(
+    const std::string& profilePath, double whiteLuminance, std::string& error)
 {
     auto handles = std::make_unique<Handles>();
     handles->context = cmsCreateContext(nullptr, &handles->lastError);
@@ -138,8 +136,8 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(const std::string& prof
 
     Profile monitor(profilePath.empty() ? cmsCreate_sRGBProfileTHR(handles->context)
                                         : cmsOpenProfileFromFileTHR(handles->context, profilePath.c_str(), "r"));
-    const std::string name = profilePath.empty() ? std::string("the built-in sRGB profile")
-                                                 : "the ICC profile \"" + profilePath + "\"";
+    const std::string name =
+        profilePath.empty() ? std::string("the built-in sRGB profile") : "the ICC profile \"" + profilePath + "\"";
     if (!monitor) {
         error = withCause("cannot read " + name);
         return nullptr;
@@ -181,10 +179,10 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(const std::string& prof
         error = withCause("Little CMS cannot create an XYZ profile");
         return nullptr;
     }
-    handles->toMonitor = cmsCreateTransformTHR(handles->context, xyz.get(), TYPE_XYZ_DBL, monitor.get(),
-                                               TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-    handles->fromMonitor = cmsCreateTransformTHR(handles->context, monitor.get(), TYPE_RGB_DBL, xyz.get(),
-                                                 TYPE_XYZ_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    handles->toMonitor = cmsCreateTransformTHR(
+        handles->context, xyz.get(), TYPE_XYZ_DBL, monitor.get(), TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    handles->fromMonitor = cmsCreateTransformTHR(
+        handles->context, monitor.get(), TYPE_RGB_DBL, xyz.get(), TYPE_XYZ_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
     if (!handles->toMonitor || !handles->fromMonitor) {
         error = withCause("cannot convert colours to the monitor through " + name);
         return nullptr;
@@ -196,13 +194,10 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(const std::string& prof
 }
 
 ColourConverter::ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-                                 double whiteLuminance, double roundTripFloor)
-    : handles_(std::move(handles))
-    , adaptation_(adaptation)
-    , whiteLuminance_(whiteLuminance)
-    , roundTripFloor_(roundTripFloor)
-{
-}
+    double whiteLuminance, double roundTripFloor)
+    : handles_(std::move(handles)), adaptation_(adaptation), whiteLuminance_(whiteLuminance),
+      roundTripFloor_(roundTripFloor)
+{}
 
 ColourConverter::~ColourConverter() = default;
 

@@ -7,12 +7,12 @@
 namespace vsgv8 {
 
 struct Rgb {
-    double r, g, b;   // monitor RGB, each 0..1
+    double r, g, b;  // monitor RGB, each 0..1
 };
 
 struct Conversion {
     Rgb rgb;
-    bool clipped;     // the monitor cannot show the colour: rgb shows another
+    bool clipped;  // the monitor cannot show the colour: rgb shows another
 };
 
 struct XyzColour {
@@ -25,8 +25,8 @@ class ColourConverter {
 public:
     // An empty path takes the built-in sRGB profile. On failure, returns
     // null and names the cause in `error`.
-    static std::unique_ptr<ColourConverter> Create(const std::string& profilePath, double whiteLuminance,
-                                                   std::string& error);
+    static std::unique_ptr<ColourConverter> Create(
+        const std::string& profilePath, double whiteLuminance, std::string& error);
     ~ColourConverter();
     ColourConverter(const ColourConverter&) = delete;
     ColourConverter& operator=(const ColourConverter&) = delete;
@@ -40,13 +40,13 @@ public:
 
 private:
     struct Handles;
-    ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-                    double whiteLuminance, double roundTripFloor);
+    ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation, double whiteLuminance,
+        double roundTripFloor);
 
     std::unique_ptr<Handles> handles_;
-    std::array<double, 9> adaptation_;   // monitor-white-relative XYZ to D50 PCS XYZ, row-major
+    std::array<double, 9> adaptation_;  // monitor-white-relative XYZ to D50 PCS XYZ, row-major
     double whiteLuminance_;
-    double roundTripFloor_;   // absolute part of the round-trip tolerance, PCS XYZ
+    double roundTripFloor_;  // absolute part of the round-trip tolerance, PCS XYZ
 };
 
 // Clips each channel of a monitor RGB to 0..1 and says whether any lay

@@ -103,8 +103,8 @@ void Device::SetEntry(int index, const std::array<double, 3>& colour)
     // clipping twice; the program writes every colour with both calls.
     if (entry.colour != colour || entry.space != colourSpace_) {
         const Conversion conversion = colourSpace_ == Cie1931Space
-                                          ? converter_->FromXyY(colour[0], colour[1], colour[2])
-                                          : ClipToMonitor({colour[0], colour[1], colour[2]});
+            ? converter_->FromXyY(colour[0], colour[1], colour[2])
+            : ClipToMonitor({colour[0], colour[1], colour[2]});
         entry.colour = colour;
         entry.space = colourSpace_;
         entry.rgb = conversion.rgb;

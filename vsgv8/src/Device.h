@@ -72,7 +72,7 @@ private:
     int displayPage_ = 0;
     int pen1_ = 0;
     std::int64_t clipCount_ = 0;
-    bool lastColourExact_ = true;   // black, before any colour is given
+    bool lastColourExact_ = true;  // black, before any colour is given
 
     // The last oval drawn and the page's generation right after it: the same
     // oval on the same, untouched page changes no pixel and is skipped.

@@ -163,7 +163,7 @@ ScreenTile::ScreenTile(Rgb rgb, DitherMode mode, PixelFormat format)
         // range whatever comes.
         const double v = std::clamp(values[channel], 0.0, 1.0) * max;
         int low = 0;
-        int above = 0;   // pixels of the tile that take the level above
+        int above = 0;  // pixels of the tile that take the level above
         if (mode == DitherMode::Off) {
             low = static_cast<int>(std::lround(v));
         } else {

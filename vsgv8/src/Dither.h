@@ -9,8 +9,8 @@ namespace vsgv8 {
 
 // How a palette colour's full-precision monitor RGB becomes output levels.
 enum class DitherMode {
-    Spatial,   // each pixel one of the two nearest levels, by a threshold tile
-    Off,       // every pixel the nearest level
+    Spatial,  // each pixel one of the two nearest levels, by a threshold tile
+    Off,  // every pixel the nearest level
 };
 
 // The pixel formats the renderer writes: 8 bits a channel, 0xffRRGGBB; or

@@ -19,7 +19,7 @@ public:
 
     struct Decision {
         Action action;
-        Clock::duration delay;   // for Schedule: from now until the repaint is due
+        Clock::duration delay;  // for Schedule: from now until the repaint is due
     };
 
     explicit FramePacer(Clock::duration refreshInterval) : interval_(refreshInterval) {}
@@ -36,10 +36,7 @@ public:
 
     // Whether a picture just finished may be painted now: a change waits and
     // no frame has been shown within the last interval.
-    bool PaintDue(Clock::time_point now) const
-    {
-        return pending_ && (!shownAny_ || now - lastFrame_ >= interval_);
-    }
+    bool PaintDue(Clock::time_point now) const { return pending_ && (!shownAny_ || now - lastFrame_ >= interval_); }
 
     // A frame with every change so far was painted and flushed.
     void FrameShown(Clock::time_point now)

@@ -13,11 +13,10 @@ PixelRect PixelRect::United(const PixelRect& other) const
     if (other.Empty())
         return *this;
     return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-            std::max(bottom, other.bottom)};
+        std::max(bottom, other.bottom)};
 }
 
-Page::Page(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, 0)
+Page::Page(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, 0)
 {
     extents_[0] = Whole();
 }
@@ -44,7 +43,7 @@ Span CentresWithin(double lo, double hi, double offset, int limit)
     const double first = std::ceil(lo + offset - 0.5);
     const double last = std::floor(hi + offset - 0.5);
     return {static_cast<int>(std::clamp(first, -1.0, static_cast<double>(limit))),
-            static_cast<int>(std::clamp(last, -1.0, static_cast<double>(limit)))};
+        static_cast<int>(std::clamp(last, -1.0, static_cast<double>(limit)))};
 }
 
 }  // namespace
@@ -71,7 +70,7 @@ PixelRect Page::FillEllipse(double x, double y, double width, double height, std
         if (first > last)
             continue;
         std::memset(pixels_.data() + static_cast<std::size_t>(row) * width_ + first, index,
-                    static_cast<std::size_t>(last - first + 1));
+            static_cast<std::size_t>(last - first + 1));
         filled = filled.United({first, row, last + 1, row + 1});
     }
     if (!filled.Empty()) {

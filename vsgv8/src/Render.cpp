@@ -19,8 +19,8 @@ struct Placement {
 
 Placement Place(const Page& page, QSize size)
 {
-    const double scale = std::min(static_cast<double>(size.width()) / page.Width(),
-                                  static_cast<double>(size.height()) / page.Height());
+    const double scale =
+        std::min(static_cast<double>(size.width()) / page.Width(), static_cast<double>(size.height()) / page.Height());
     const int width = std::clamp(static_cast<int>(page.Width() * scale + 0.5), 1, size.width());
     const int height = std::clamp(static_cast<int>(page.Height() * scale + 0.5), 1, size.height());
     return {(size.width() - width) / 2, (size.height() - height) / 2, width, height};

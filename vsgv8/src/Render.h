@@ -20,8 +20,8 @@ namespace vsgv8 {
 void RenderPage(const Page& page, const LookupTable& lookup, QImage& target, const QRect& area);
 
 // The whole page into a new image of the given size and format.
-QImage RenderPage(const Page& page, const LookupTable& lookup, QSize size,
-                  QImage::Format format = QImage::Format_RGB32);
+QImage RenderPage(
+    const Page& page, const LookupTable& lookup, QSize size, QImage::Format format = QImage::Format_RGB32);
 
 bool IsRenderTarget(const QImage& image);
 

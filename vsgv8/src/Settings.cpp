@@ -45,7 +45,7 @@ std::optional<Settings> ReadSettings(std::string& error)
         const auto [stop, status] = std::from_chars(white.data(), end, value);
         if (status != std::errc() || stop != end || !std::isfinite(value) || !(value > 0)) {
             error = std::string(WhiteVariable) + " is " + Quoted(white) +
-                    "; it must be the monitor's white luminance in cd/m2, a number above 0";
+                "; it must be the monitor's white luminance in cd/m2, a number above 0";
             return std::nullopt;
         }
         settings.whiteLuminance = value;

@@ -13,9 +13,9 @@ enum class OutputKind { Window, Headless, None };
 // driver reads its own: the program passes none.
 struct Settings {
     OutputKind output = OutputKind::Window;
-    std::string screen;           // empty: the first screen that is not the control screen
-    std::string profilePath;      // empty: built-in sRGB
-    double whiteLuminance = 80.0; // cd/m2 of the monitor's white
+    std::string screen;  // empty: the first screen that is not the control screen
+    std::string profilePath;  // empty: built-in sRGB
+    double whiteLuminance = 80.0;  // cd/m2 of the monitor's white
     DitherMode dither = DitherMode::Spatial;
 };
 

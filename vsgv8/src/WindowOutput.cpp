@@ -22,8 +22,8 @@ namespace {
 // backing store's size.
 QSize DevicePixels(QSize size, qreal ratio)
 {
-    return QSize(static_cast<int>(std::lround(size.width() * ratio)),
-                 static_cast<int>(std::lround(size.height() * ratio)));
+    return QSize(
+        static_cast<int>(std::lround(size.width() * ratio)), static_cast<int>(std::lround(size.height() * ratio)));
 }
 
 // What a frame repaints of a window: `logical`, in the window's coordinates,
@@ -47,17 +47,15 @@ Repaint RepaintOf(const QRect& changed, QSize size, qreal ratio)
     if (changed.isEmpty())
         return {};
     const int margin = static_cast<int>(std::ceil(std::max(1.0, 1.0 / ratio)));
-    const QRect logical =
-        QRect(QPoint(static_cast<int>(std::floor(changed.left() / ratio)) - margin,
-                     static_cast<int>(std::floor(changed.top() / ratio)) - margin),
-              QPoint(static_cast<int>(std::ceil((changed.right() + 1) / ratio)) + margin - 1,
-                     static_cast<int>(std::ceil((changed.bottom() + 1) / ratio)) + margin - 1)) &
+    const QRect logical = QRect(QPoint(static_cast<int>(std::floor(changed.left() / ratio)) - margin,
+                                    static_cast<int>(std::floor(changed.top() / ratio)) - margin),
+                              QPoint(static_cast<int>(std::ceil((changed.right() + 1) / ratio)) + margin - 1,
+                                  static_cast<int>(std::ceil((changed.bottom() + 1) / ratio)) + margin - 1)) &
         QRect(QPoint(0, 0), size);
-    const QRect device =
-        QRect(QPoint(static_cast<int>(std::floor(logical.left() * ratio)) - 1,
-                     static_cast<int>(std::floor(logical.top() * ratio)) - 1),
-              QPoint(static_cast<int>(std::ceil((logical.right() + 1) * ratio)),
-                     static_cast<int>(std::ceil((logical.bottom() + 1) * ratio)))) &
+    const QRect device = QRect(QPoint(static_cast<int>(std::floor(logical.left() * ratio)) - 1,
+                                   static_cast<int>(std::floor(logical.top() * ratio)) - 1),
+                             QPoint(static_cast<int>(std::ceil((logical.right() + 1) * ratio)),
+                                 static_cast<int>(std::ceil((logical.bottom() + 1) * ratio)))) &
         QRect(QPoint(0, 0), DevicePixels(size, ratio));
     return {logical, device};
 }
@@ -75,8 +73,7 @@ FramePacer::Clock::duration RefreshInterval(const QScreen* screen)
 class StimulusWindow final : public QWindow {
 public:
     StimulusWindow(QScreen* screen, bool preview, QWindow* anchor)
-        : store_(this),
-          pacer_(RefreshInterval(screen)),
+        : store_(this), pacer_(RefreshInterval(screen)),
           raiseEachFrame_(preview && QGuiApplication::platformName() == QLatin1String("xcb"))
     {
         // A secondary window: closing the program's last window of its own
@@ -94,8 +91,8 @@ public:
             format.setBlueBufferSize(10);
             setFormat(format);
         }
-        Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
-                                Qt::WindowDoesNotAcceptFocus;
+        Qt::WindowFlags flags =
+            Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
         if (preview)
             flags |= Qt::WindowStaysOnTopHint;
         setFlags(flags);
@@ -201,8 +198,7 @@ private:
         if (target && IsRenderTarget(*target) && target->size() == pixels) {
             RenderPage(*page_, *lookup_, *target, repaint.device);
         } else {
-            const QImage::Format format =
-                target && IsRenderTarget(*target) ? target->format() : QImage::Format_RGB32;
+            const QImage::Format format = target && IsRenderTarget(*target) ? target->format() : QImage::Format_RGB32;
             QImage image = RenderPage(*page_, *lookup_, pixels, format);
             image.setDevicePixelRatio(ratio);
             QPainter painter(store_.paintDevice());
@@ -224,9 +220,9 @@ private:
     FramePacer pacer_;
     const Page* page_ = nullptr;
     const LookupTable* lookup_ = nullptr;
-    PixelRect dirty_;       // page pixels changed since the last frame
-    bool whole_ = true;     // the whole window must be painted
-    qreal paintedRatio_ = 0;   // device pixels per logical pixel at the last frame
+    PixelRect dirty_;  // page pixels changed since the last frame
+    bool whole_ = true;  // the whole window must be painted
+    qreal paintedRatio_ = 0;  // device pixels per logical pixel at the last frame
     bool raiseEachFrame_;
     std::int64_t frames_ = 0;
 };
@@ -296,7 +292,7 @@ std::unique_ptr<Output> OpenWindowOutput(const std::string& screenSetting, QSize
         }
         if (!stimulus) {
             error = "CHROMAMATCH_STIMULUS_SCREEN is \"" + screenSetting +
-                    "\", and there is no such screen; the screens are " + ScreenList(screens).toStdString();
+                "\", and there is no such screen; the screens are " + ScreenList(screens).toStdString();
             return nullptr;
         }
     }
@@ -304,8 +300,7 @@ std::unique_ptr<Output> OpenWindowOutput(const std::string& screenSetting, QSize
     const bool preview = stimulus == control;
     auto output = std::make_unique<WindowOutput>(stimulus, preview);
     if (!output->HasPlatformWindow()) {
-        error = "the display cannot open a window (platform \"" +
-                QGuiApplication::platformName().toStdString() + "\")";
+        error = "the display cannot open a window (platform \"" + QGuiApplication::platformName().toStdString() + "\")";
         return nullptr;
     }
     // The screen's own pixels, as a stimulus generator draws in them: on a
