@@ -337,7 +337,7 @@ void ConsoleWindow::keyPressEvent(QKeyEvent* event)
 void ConsoleWindow::HandleKeyDown(const KeyDownInput& input)
 {
     const auto handling = [&] { return "the key-down of key code " + std::to_string(input.key.keyCode); };
-    const auto keyDown = [&] { events_->KeyDown(input.key.keyCode, input.key.shift); };
+    const auto keyDown = [&] { events_->KeyDown(input.key.keyCode); };
     if (!input.closeCommand) {
         Dispatch(handling, keyDown);
         return;

@@ -64,6 +64,8 @@ std::string Real(double value)
     return std::string(text, result.ptr);
 }
 
+std::string Flag(bool value) { return value ? "1" : "0"; }
+
 std::string TwoDigits(unsigned value)
 {
     char text[3] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10), 0};
@@ -129,6 +131,8 @@ struct Row {
             RefuseField(c, "is not from " + std::to_string(lowest) + " to " + std::to_string(highest));
         return value;
     }
+
+    bool FlagAt(Column c) const { return IntegerAt(c, 0, 1) == 1; }
 
     UtcTime TimeAt(Column c) const
     {
@@ -197,9 +201,9 @@ JournalRow ReadRow(const Row& row, int expectedNumber)
             white.whiteV, white.radius, preset},
         row.RealAt(X),
         row.RealAt(Y),
-        row.IntegerAt(InGamut, 0, 1),
-        row.IntegerAt(InCircle, 0, 1),
-        row.IntegerAt(InMonitor, 0, 1),
+        row.FlagAt(InGamut),
+        row.FlagAt(InCircle),
+        row.FlagAt(InMonitor),
     };
     return result;
 }
@@ -242,9 +246,9 @@ std::string FormatJournalRow(const JournalRow& row)
         fields[WhiteV] = Real(s.whiteV);
         fields[Radius] = Real(s.radius);
         fields[Preset] = std::to_string(s.preset);
-        fields[InGamut] = std::to_string(sample->inGamut);
-        fields[InCircle] = std::to_string(sample->inCircle);
-        fields[InMonitor] = std::to_string(sample->inMonitor);
+        fields[InGamut] = Flag(sample->inGamut);
+        fields[InCircle] = Flag(sample->inCircle);
+        fields[InMonitor] = Flag(sample->inMonitor);
     } else {
         const auto& store = std::get<JournalPresetStore>(row.event);
         fields[WhiteU] = Real(store.white.whiteU);
