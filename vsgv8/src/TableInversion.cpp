@@ -16,6 +16,10 @@ constexpr double Tolerance = 1e-7;
 // linear table is solved exactly by one step inside a tetrahedron; a
 // reachable colour takes a few.
 constexpr int MaxSteps = 60;
+// Steps in a row that each leave more than SlowProgress of the distance
+// before the search gives up.
+constexpr int MaxSlowSteps = 8;
+constexpr double SlowProgress = 0.5;
 // Halvings of a step that does not bring the image closer.
 constexpr int MaxHalvings = 16;
 // Finite-difference steps of the Jacobian, in drive units (1/65535 of the
@@ -168,6 +172,7 @@ bool TableInversion::Solve(XyzColour target, Rgb start, std::array<double, 3>& r
     const Vector goal = Of(target);
     Vector at = Of(start);
     XyzColour image = Extended(at);
+    int slowSteps = 0;
     for (int step = 0; step < MaxSteps; ++step) {
         if (Close(image, target)) {
             rgb = at;
@@ -193,6 +198,11 @@ bool TableInversion::Solve(XyzColour target, Rgb start, std::array<double, 3>& r
             }
         }
         if (!closer)
+            break;
+        // Newton's method on a table that is linear piecewise converges
+        // at once; one that only creeps is in a fold and gives up soon.
+        slowSteps = Distance(Of(image), goal) > SlowProgress * before ? slowSteps + 1 : 0;
+        if (slowSteps >= MaxSlowSteps)
             break;
     }
     if (Close(image, target)) {

@@ -93,9 +93,15 @@ void TableModel::Stage::Interpolate(const double* in, double* out) const
         fraction[static_cast<std::size_t>(i)] = position - below;
         base += static_cast<std::size_t>(below) * stride[static_cast<std::size_t>(i)];
     }
+    // The axes by falling fraction; ties keep their order, which gives
+    // the same value either way.
     std::array<int, 3> order = {0, 1, 2};
-    std::stable_sort(order.begin(), order.begin() + inputs,
-        [&](int a, int b) { return fraction[static_cast<std::size_t>(a)] > fraction[static_cast<std::size_t>(b)]; });
+    for (int i = 1; i < inputs; ++i)
+        for (int k = i; k > 0 &&
+             fraction[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] >
+                 fraction[static_cast<std::size_t>(order[static_cast<std::size_t>(k - 1)])];
+             --k)
+            std::swap(order[static_cast<std::size_t>(k)], order[static_cast<std::size_t>(k - 1)]);
     for (int o = 0; o < outputs; ++o)
         out[o] = grid[base + static_cast<std::size_t>(o)];
     std::size_t corner = base;
