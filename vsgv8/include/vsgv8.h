@@ -43,15 +43,23 @@
  *       RGB (1, 1, 1).
  *   VSG_CS_MONITOR_RGB (1): a colour is the monitor's RGB, three doubles 0..1.
  *       This is the space in force after vsgInit.
- * A colour outside the monitor's gamut is clipped per channel to 0..1. A
- * conversion counts as clipped (vsgxGetStatus, vsgxLastColourExact) when the
- * monitor shows another colour than the one given: in CIE 1931, when the
- * clipped RGB converted back through the profile misses the colour's X, Y or
- * Z by more than 1e-4 of its X + Y + Z, plus two 16-bit steps of the white's
- * with a profile whose curves or lookup tables are tables (Little CMS
- * evaluates those in 16 bits); in monitor RGB, when a channel lay outside
- * 0..1 by more than 1e-4. Colours shown correctly are
- * never counted, the monitor white at the white luminance included.
+ *       With a profile of lookup tables the RGB is the one whose image
+ *       through the forward table (AToB, evaluated in doubles) is the
+ *       colour within 1e-7 in x, y and Y, found numerically.
+ * A colour outside the monitor's gamut is clipped: with matrix and curves,
+ * per channel to 0..1; with lookup tables, along its hue line toward the
+ * white at its own luminance, to the gamut's edge. A conversion counts as
+ * clipped (vsgxGetStatus, vsgxLastColourExact) when the monitor shows
+ * another colour than the one given: in CIE 1931 with lookup tables, when no
+ * RGB within 0..1 shows it; with matrix and curves, when the clipped RGB
+ * converted back through the profile misses the colour's X, Y or Z by more
+ * than 1e-4 of its X + Y + Z, plus two 16-bit steps of the white's with
+ * curves that are tables (Little CMS evaluates those in 16 bits); in monitor
+ * RGB, when a channel lay outside 0..1 by more than 1e-4. Colours shown
+ * correctly are never counted, the monitor white at the white luminance
+ * included. A profile that is not a display's (or an output device's), has
+ * no forward transform or a forward table that cannot be inverted is
+ * refused by vsgInit (VSG_ERR_PROFILE).
  *
  * Coordinates: drawing positions and sizes are in pixels of the page, with
  * the origin at the centre of the page and y up. Shapes are clipped to the
