@@ -54,6 +54,28 @@ inline std::string WriteRgbProfile(
     return path;
 }
 
+// A copy of the profile at `source` with calibration curves (a 'vcgt' tag):
+// Little CMS writes three curves of its type 5 as the tag's formula
+// (gamma, min, max), any others as a table of 256 16-bit entries.
+inline std::string WriteWithCalibration(
+    const std::string& source, const std::string& name, cmsToneCurve* const curves[3])
+{
+    cmsHPROFILE profile = cmsOpenProfileFromFile(source.c_str(), "r");
+    cmsWriteTag(profile, cmsSigVcgtTag, curves);
+    const std::string path = ProfilePath(name).string();
+    cmsSaveProfileToFile(profile, path.c_str());
+    cmsCloseProfile(profile);
+    return path;
+}
+
+// The calibration tag's formula, Y = min + (max - min) · X^gamma, as Little
+// CMS's curve of type 5.
+inline cmsToneCurve* CalibrationFormula(double gamma, double min, double max)
+{
+    const double params[7] = {gamma, std::pow(max - min, 1 / gamma), 0, 0, 0, min, 0};
+    return cmsBuildParametricToneCurve(nullptr, 5, params);
+}
+
 inline std::string WriteGreyProfile(const std::string& name)
 {
     cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
