@@ -11,7 +11,9 @@
 
 #include <xcb/randr.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -158,6 +160,69 @@ TEST(VideoLookupTable, IsReadAtStartUpJudgedAndLeftAsItIs)
         vsgxClose();
         EXPECT_EQ(stderrText.Text(), c.toStandardError ? "vsgv8: " + c.note + "\n" : std::string());
         EXPECT_EQ(ReadRamp(crtc), loaded) << "the library changed the table";
+    }
+}
+
+// The calibration software's own loader: ArgyllCMS's dispwin loads a
+// profile's calibration curves into the X server's table as a lab's session
+// set-up does (dispwin -c clears it).
+TEST(VideoLookupTable, CurvesThatTheCalibrationSoftwareLoadedAreNotAppliedTwice)
+{
+    const xcb_randr_crtc_t crtc = Connection() ? TheCrtc() : XCB_NONE;
+    if (crtc == XCB_NONE)
+        GTEST_SKIP() << "no X server with a RandR CRTC";
+    if (std::system("command -v dispwin >/dev/null") != 0)
+        GTEST_SKIP() << "ArgyllCMS is not installed (scripts/install-deps installs it)";
+
+    const auto calibration = [](int channel, double x) {
+        return channel == 0 ? std::pow(x, 0.6) : channel == 1 ? 0.05 + 0.9 * x : std::pow(x, 1.3);
+    };
+    // Version 2: ArgyllCMS 2.3 reads no ICC v4 profile.
+    const std::string base =
+        WriteRgbProfile("argyll-base", {0.3127, 0.3290, 1}, 2.2, false, WhiteRecord::MediaWhiteOnly);
+    cmsToneCurve* curves[3];
+    for (int channel = 0; channel < 3; ++channel) {
+        float samples[1024];
+        for (int i = 0; i < 1024; ++i)
+            samples[i] = static_cast<float>(calibration(channel, i / 1023.0));
+        curves[channel] = cmsBuildTabulatedToneCurveFloat(nullptr, 1024, samples);
+    }
+    const std::string profile = WriteWithCalibration(base, "argyll-calibrated", curves);
+    for (cmsToneCurve* curve : curves)
+        cmsFreeToneCurve(curve);
+
+    struct Case {
+        const char* name;
+        std::string load;
+        int state;
+        bool curvesApplied;
+    };
+    const Case cases[] = {
+        {"dispwin loads the profile's curves", "dispwin -d 1 '" + profile + "'", VSG_VLT_PROFILE_CURVES, false},
+        {"dispwin -c clears the table", "dispwin -d 1 -c", VSG_VLT_IDENTITY, true},
+    };
+    ClearSettings();
+    setenv("CHROMAMATCH_STIMULUS_PROFILE", profile.c_str(), 1);
+    setenv("CHROMAMATCH_STIMULUS_DITHER", "off", 1);
+    const double colour[3] = {0.3, 0.5, 0.8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(std::system((c.load + " >/dev/null 2>&1").c_str()), 0);
+        ASSERT_EQ(vsgInit(""), 0);
+        ASSERT_EQ(vsgPaletteWrite(colour, 1, 1), 0);
+        ASSERT_EQ(vsgSetPen1(1), 0);
+        ASSERT_EQ(vsgDrawOval(0, 0, 100, 100), 0);
+        const VsgxStatus status = Status();
+        EXPECT_EQ(status.videoLookupTable, c.state) << Note();
+        EXPECT_EQ(status.calibrationCurves, 1);
+        EXPECT_EQ(status.curvesInSoftware, c.curvesApplied ? 1 : 0);
+        std::uint8_t shown[3] = {0, 0, 0};
+        ASSERT_EQ(vsgxDisplayedPixel(status.width / 2, status.height / 2, shown), 1);
+        for (int channel = 0; channel < 3; ++channel) {
+            const double received = c.curvesApplied ? calibration(channel, colour[channel]) : colour[channel];
+            EXPECT_TRUE(IsNearestLevel(shown[channel], received, 255)) << "channel " << channel;
+        }
+        vsgxClose();
     }
 }
 
