@@ -13,6 +13,12 @@ namespace vsgv8 {
 
 namespace {
 
+static_assert(static_cast<int>(VideoTableState::None) == VSG_VLT_NONE &&
+    static_cast<int>(VideoTableState::Identity) == VSG_VLT_IDENTITY &&
+    static_cast<int>(VideoTableState::ProfileCurves) == VSG_VLT_PROFILE_CURVES &&
+    static_cast<int>(VideoTableState::Other) == VSG_VLT_OTHER &&
+    static_cast<int>(VideoTableState::Unavailable) == VSG_VLT_UNAVAILABLE);
+
 bool IsPaletteIndex(std::int32_t index) { return index >= 0 && index < PaletteSize; }
 bool IsPage(std::int32_t page) { return page >= 0 && page < PageCount; }
 
