@@ -66,6 +66,20 @@ inline std::string WriteSrgbAsClass(const std::string& name, cmsProfileClassSign
     return path;
 }
 
+// A copy of the profile at `source` with calibration curves (a 'vcgt' tag):
+// Little CMS writes three curves of its type 5 as the tag's formula
+// (gamma, min, max), any others as a table of 256 16-bit entries.
+inline std::string WriteWithCalibration(
+    const std::string& source, const std::string& name, cmsToneCurve* const curves[3])
+{
+    cmsHPROFILE profile = cmsOpenProfileFromFile(source.c_str(), "r");
+    cmsWriteTag(profile, cmsSigVcgtTag, curves);
+    const std::string path = ProfilePath(name).string();
+    cmsSaveProfileToFile(profile, path.c_str());
+    cmsCloseProfile(profile);
+    return path;
+}
+
 // A display RGB profile with XYZ connection space holding only the table
 // `tag`: a 2-point-a-channel lookup table whose XYZ at each corner of the
 // RGB cube is `corner`(r, g, b) (each 0 or 1), in the encoding's 0..1.
@@ -91,6 +105,14 @@ template <typename Corner> std::string WriteTableProfile(const std::string& name
     cmsPipelineFree(pipeline);
     cmsCloseProfile(profile);
     return path;
+}
+
+// The calibration tag's formula, Y = min + (max - min) · X^gamma, as Little
+// CMS's curve of type 5.
+inline cmsToneCurve* CalibrationFormula(double gamma, double min, double max)
+{
+    const double params[7] = {gamma, std::pow(max - min, 1 / gamma), 0, 0, 0, min, 0};
+    return cmsBuildParametricToneCurve(nullptr, 5, params);
 }
 
 inline std::string WriteGreyProfile(const std::string& name)
