@@ -14,13 +14,38 @@ namespace {
 
 constexpr const char* Subfolder = "/chromamatch/journal";
 
-// mkdir -p, new folders private to the user (XDG base directory rules).
+// The folder's entries, new names among them, survive a power cut also on
+// a file system without a journal (ext2). Some file systems cannot sync a
+// folder; their entries stand there as made.
+int SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int synced = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return synced;
+}
+
+// mkdir -p, new folders private to the user (XDG base directory rules). A
+// folder made here is synced into its parent, so that the journal's name
+// is not lost with a folder above it.
 int MakeFolders(const std::string& folder)
 {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
-        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return errno;
+        if (!prefix.empty()) {
+            if (::mkdir(prefix.c_str(), 0700) == 0) {
+                const std::size_t parentEnd = prefix.rfind('/');
+                const std::string parent = parentEnd == std::string::npos ? "."
+                    : parentEnd == 0                                      ? "/"
+                                                                          : prefix.substr(0, parentEnd);
+                if (const int error = SyncFolder(parent); error != 0)
+                    return error;
+            } else if (errno != EEXIST) {
+                return errno;
+            }
+        }
         if (slash == std::string::npos)
             break;
     }
@@ -110,7 +135,9 @@ int FileJournal::Create()
     // second and process id, on a shared folder) gets a number.
     const std::string first = path_;
     for (int attempt = 2;; ++attempt) {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Readable by the user only, whatever the umask and the folder's
+        // permissions: observers' data may be personal.
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0)
             break;
         if (errno != EEXIST || attempt > 100)
@@ -118,12 +145,7 @@ int FileJournal::Create()
         path_ = first.substr(0, first.size() - 4) + "-" + std::to_string(attempt) + ".csv";
     }
     // The new name must survive a power cut too, not only the rows.
-    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return errno;
-    const int synced = ::fsync(folder) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(folder);
-    return synced;
+    return SyncFolder(folder_);
 }
 
 int FileJournal::WritePending()
