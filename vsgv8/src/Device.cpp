@@ -52,8 +52,6 @@ std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
         output = MakeHeadlessOutput();
     }
 
-    if (settings->dither == DitherMode::Spatial)
-        PrepareDither();
     std::unique_ptr<Device> device(
         new Device(std::move(converter), settings->dither, pageSize.width(), pageSize.height()));
     device->output_ = std::move(output);
