@@ -4,6 +4,7 @@
 #include "plot/PlotRenderer.h"
 #include "plot/PlotWriter.h"
 #include "plot/ReportFile.h"
+#include "report/ChromaticityBound.h"
 #include "report/QuotedText.h"
 #include "report/ReportParser.h"
 
@@ -39,10 +40,6 @@ const char* const Usage =
     "Exit status: 0 done; 1 the picture could not be written, or OUTPUT is not a\n"
     "regular file; 2 bad arguments, or REPORT is not a readable, complete report\n"
     "(the message names the line).\n";
-
-// Values a report of chromamatch cannot hold: the plane spans u' and v'
-// from 0 to 0.65, and whites are stepped from there by 0.01 a key press.
-constexpr double ChromaticityBound = 10;
 
 struct Arguments {
     std::string report;
