@@ -154,6 +154,14 @@ Milliseconds TimeToFullScreenMapped(
     return mapped - start;
 }
 
+// The program timed: the one built beside this benchmark, or another build
+// of it named by CHROMAMATCH_STARTUP_PROGRAM, to compare two builds.
+const char* Program()
+{
+    const char* chosen = std::getenv("CHROMAMATCH_STARTUP_PROGRAM");
+    return chosen != nullptr && *chosen != '\0' ? chosen : CHROMAMATCH_PROGRAM;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -179,7 +187,7 @@ void StartUp(benchmark::State& state, const char* dither)
     try {
         for (auto _ : state) {
             const double bare = TimeToFullScreenMapped(BARE_TWO_WINDOWS, folder, {}).count();
-            const double full = TimeToFullScreenMapped(CHROMAMATCH_PROGRAM, folder, environment).count();
+            const double full = TimeToFullScreenMapped(Program(), folder, environment).count();
             state.SetIterationTime(full / 1000);
             baseline.push_back(bare);
             program.push_back(full);
