@@ -1,4 +1,4 @@
-#include "console/ReportCommand.h"
+#include "system/ReportCommand.h"
 
 #include "experiment/ClosingReport.h"
 #include "experiment/ExperimentState.h"
@@ -6,7 +6,7 @@
 #include "report/JournalFormat.h"
 #include "report/QuotedText.h"
 #include "report/Report.h"
-#include "report/SaveLines.h"
+#include "system/SaveLines.h"
 
 #include <cerrno>
 #include <cstring>

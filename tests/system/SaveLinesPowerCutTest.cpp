@@ -5,7 +5,7 @@
 // the image only what the file system has written out, so metadata still
 // dirty in memory is missing from the copy, as it would be from a disk that
 // lost power. e2fsck then repairs the copy as a boot after the cut would.
-#include "report/SaveLines.h"
+#include "system/SaveLines.h"
 
 #include "fakes/TemporaryDirectory.h"
 

@@ -1,6 +1,7 @@
-#include "console/FileJournal.h"
+#include "system/FileJournal.h"
 
 #include "report/JournalFormat.h"
+#include "system/FolderSync.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,19 +14,6 @@ namespace chromamatch {
 namespace {
 
 constexpr const char* Subfolder = "/chromamatch/journal";
-
-// The folder's entries, new names among them, survive a power cut also on
-// a file system without a journal (ext2). Some file systems cannot sync a
-// folder; their entries stand there as made.
-int SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int synced = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return synced;
-}
 
 // mkdir -p, new folders private to the user (XDG base directory rules). A
 // folder made here is synced into its parent, so that the journal's name
