@@ -4,10 +4,10 @@
 // ticks, finite pixels for the points in view). Anything else, a crash, a
 // sanitizer report, a leak, a run-away allocation or loop, is a finding.
 #include "plot/CovarianceEllipse.h"
-#include "plot/PlotCommand.h"
 #include "plot/PlotMapping.h"
 #include "plot/PolylineClip.h"
 #include "plot/PresetGroups.h"
+#include "report/ChromaticityBound.h"
 #include "report/ReportParser.h"
 
 #include <cmath>
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     ParsedReport report;
     try {
-        report = ParseReport(std::string_view(reinterpret_cast<const char*>(data), size), PlotChromaticityBound);
+        report = ParseReport(std::string_view(reinterpret_cast<const char*>(data), size), ChromaticityBound);
     } catch (const ReportParseError& e) {
         Check(e.what()[0] != '\0');
         return 0;

@@ -2,26 +2,46 @@
 
 #include "chromaticity/Plane.h"
 
+#include <array>
+
 namespace chromamatch {
 
 const std::vector<StartPoint>& GamutPixels()
 {
+    // Counted first and then filled, so that the list is allocated once at
+    // its size (1.5 MB): growing it page by page and joining two lists cost
+    // start-up more than a second pass over the gamut.
     static const std::vector<StartPoint> pixels = [] {
-        std::vector<StartPoint> outline;
-        std::vector<StartPoint> inner;
-        for (int x = 0; x < PlaneSize; ++x) {
-            std::vector<int> rows;
+        std::array<int, PlaneSize> first;
+        std::array<int, PlaneSize> last;
+        first.fill(-1);
+        last.fill(-1);
+        std::size_t count = 0;
+        for (int x = 0; x < PlaneSize; ++x)
             for (int y = 0; y < PlaneSize; ++y)
-                if (InGamut(x, y) == 1)
-                    rows.push_back(y);
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                const UvChromaticity uv = PlaneToChromaticity(x, rows[i]);
-                const bool extreme = i == 0 || i + 1 == rows.size();
-                (extreme ? outline : inner).push_back({x, rows[i], uv.u, uv.v});
-            }
+                if (InGamut(x, y) == 1) {
+                    if (first[x] < 0)
+                        first[x] = y;
+                    last[x] = y;
+                    ++count;
+                }
+        std::vector<StartPoint> list;
+        list.reserve(count);
+        const auto add = [&list](int x, int y) {
+            const UvChromaticity uv = PlaneToChromaticity(x, y);
+            list.push_back({x, y, uv.u, uv.v});
+        };
+        for (int x = 0; x < PlaneSize; ++x) {
+            if (first[x] >= 0)
+                add(x, first[x]);
+            if (last[x] > first[x])
+                add(x, last[x]);
         }
-        outline.insert(outline.end(), inner.begin(), inner.end());
-        return outline;
+        for (int x = 0; x < PlaneSize; ++x)
+            for (int y = first[x] + 1; y < last[x]; ++y)
+                if (InGamut(x, y) == 1)
+                    add(x, y);
+        return list;
     }();
     return pixels;
 }

@@ -4,6 +4,7 @@
 #include "plot/PlotRenderer.h"
 #include "plot/PlotWriter.h"
 #include "plot/ReportFile.h"
+#include "report/ChromaticityBound.h"
 #include "report/QuotedText.h"
 #include "report/ReportParser.h"
 
@@ -107,7 +108,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
     ParsedReport report;
     try {
-        report = ParseReport(file.text, PlotChromaticityBound);
+        report = ParseReport(file.text, ChromaticityBound);
     } catch (const ReportParseError& e) {
         err << "chromamatch-plot: " << reportName;
         if (e.LineNumber() > 0)

@@ -1,12 +1,16 @@
 #include "report/JournalFormat.h"
 
 #include "record/PresetSlots.h"
+#include "report/ChromaticityBound.h"
+#include "report/QuotedText.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace chromamatch {
 
@@ -108,8 +112,6 @@ std::string Year(int year)
     throw JournalParseError(line, "line " + std::to_string(line) + ": " + message);
 }
 
-std::string Quoted(std::string_view field) { return "\"" + std::string(field) + "\""; }
-
 struct Row {
     std::array<std::string_view, ColumnCount> fields;
     int line;
@@ -129,6 +131,20 @@ struct Row {
         if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
             !std::isfinite(value))
             RefuseField(c, "is not a number");
+        return value;
+    }
+
+    // A u' or v'.
+    double ChromaticityAt(Column c) const
+    {
+        const double value = RealAt(c);
+        if (std::abs(value) > ChromaticityBound) {
+            char bound[32];
+            std::snprintf(bound, sizeof bound, "%g", ChromaticityBound);
+            RefuseField(c,
+                "lies far outside the chromaticity diagram: expected a u' or v' from -" + std::string(bound) + " to " +
+                    bound);
+        }
         return value;
     }
 
@@ -194,7 +210,7 @@ Row SplitRow(std::string_view line, int number)
 JournalRow ReadRow(const Row& row, int expectedNumber)
 {
     JournalRow result{row.TimeAt(RunStart), row.TimeAt(Time), JournalSample{}};
-    const ReferenceWhite white{row.RealAt(WhiteU), row.RealAt(WhiteV), row.RealAt(Radius)};
+    const ReferenceWhite white{row.ChromaticityAt(WhiteU), row.ChromaticityAt(WhiteV), row.RealAt(Radius)};
     const int preset = row.IntegerAt(Preset, 1, PresetCount);
     if (row[Number].empty()) {
         for (Column c : {StartU, StartV, ChosenU, ChosenV, X, Y, InGamut, InCircle, InMonitor})
@@ -209,8 +225,8 @@ JournalRow ReadRow(const Row& row, int expectedNumber)
             row.line, "sample number " + std::to_string(expectedNumber) + " expected, found " + std::to_string(number));
     result.event = JournalSample{
         number,
-        Sample{row.RealAt(StartU), row.RealAt(StartV), row.RealAt(ChosenU), row.RealAt(ChosenV), white.whiteU,
-            white.whiteV, white.radius, preset},
+        Sample{row.ChromaticityAt(StartU), row.ChromaticityAt(StartV), row.ChromaticityAt(ChosenU),
+            row.ChromaticityAt(ChosenV), white.whiteU, white.whiteV, white.radius, preset},
         row.RealAt(X),
         row.RealAt(Y),
         row.FlagAt(InGamut),
@@ -278,44 +294,101 @@ std::string FormatJournalRow(const JournalRow& row)
     return text;
 }
 
-ParsedJournal ParseJournal(std::string_view text)
-{
-    ParsedJournal journal;
-    std::size_t start = 0;
-    int line = 0;
-    int samples = 0;
-    while (start < text.size()) {
-        ++line;
-        const std::size_t newline = text.find('\n', start);
-        const bool ended = newline != std::string_view::npos;
-        std::string_view content = text.substr(start, ended ? newline - start : std::string_view::npos);
-        start = ended ? newline + 1 : text.size();
+namespace {
+
+// The journal read one line at a time, from the header on.
+class JournalLines {
+public:
+    // Takes the next line, without its LF; `ended` tells whether it had one.
+    // Returns false once no further line can belong to the journal.
+    bool Take(std::string_view content, bool ended)
+    {
+        ++line_;
+        if (content.size() > MaxJournalLineBytes)
+            Refuse(line_,
+                "a line longer than " + std::to_string(MaxJournalLineBytes) +
+                    " bytes, which no journal line is: " + Quoted(content));
         if (!content.empty() && content.back() == '\r')
             content.remove_suffix(1);
 
-        if (line == 1) {
+        if (line_ == 1) {
             if (content != Header())
-                Refuse(1, "the header " + Quoted(Header()) + " expected, found " + Quoted(content));
+                Refuse(1, "the header " + Quoted(Header(), Header().size()) + " expected, found " + Quoted(content));
             if (!ended)
                 Refuse(1, "the header has no line end");
-            continue;
+            return true;
         }
         // The writer ends every row in the same write as its text, so a row
         // without a line end is one the run did not finish writing.
         if (!ended) {
-            journal.droppedTornLine = line;
-            break;
+            journal_.droppedTornLine = line_;
+            return false;
         }
-        const JournalRow row = ReadRow(SplitRow(content, line), samples + 1);
-        if (!journal.rows.empty() && row.runStart != journal.rows.front().runStart)
-            Refuse(line, "run_start differs from the first row's: the rows of two runs");
+        const JournalRow row = ReadRow(SplitRow(content, line_), samples_ + 1);
+        if (!journal_.rows.empty() && row.runStart != journal_.rows.front().runStart)
+            Refuse(line_, "run_start differs from the first row's: the rows of two runs");
         if (std::holds_alternative<JournalSample>(row.event))
-            ++samples;
-        journal.rows.push_back(row);
+            ++samples_;
+        journal_.rows.push_back(row);
+        return true;
     }
-    if (line == 0)
-        Refuse(1, "the file is empty, the header " + Quoted(Header()) + " expected");
-    return journal;
+
+    ParsedJournal Finish()
+    {
+        if (line_ == 0)
+            Refuse(1, "the file is empty, the header " + Quoted(Header(), Header().size()) + " expected");
+        return std::move(journal_);
+    }
+
+private:
+    ParsedJournal journal_;
+    int line_ = 0;
+    int samples_ = 0;
+};
+
+}  // namespace
+
+ParsedJournal ParseJournal(std::string_view text)
+{
+    JournalLines lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t newline = text.find('\n', start);
+        const bool ended = newline != std::string_view::npos;
+        const std::string_view content = text.substr(start, ended ? newline - start : std::string_view::npos);
+        start = ended ? newline + 1 : text.size();
+        if (!lines.Take(content, ended))
+            break;
+    }
+    return lines.Finish();
+}
+
+ParsedJournal ParseJournal(std::istream& in)
+{
+    JournalLines lines;
+    std::string content;
+    content.reserve(MaxJournalLineBytes + 1);
+    while (true) {
+        content.clear();
+        bool ended = false;
+        // One byte more than a line may hold is enough to refuse it.
+        while (content.size() <= MaxJournalLineBytes) {
+            // get() rather than the buffer's sbumpc(): a read error sets
+            // badbit instead of passing for the end.
+            const int c = in.get();
+            if (c == std::char_traits<char>::eof())
+                break;
+            if (c == '\n') {
+                ended = true;
+                break;
+            }
+            content += static_cast<char>(c);
+        }
+        if (content.empty() && !ended)
+            break;
+        if (!lines.Take(content, ended))
+            break;
+    }
+    return lines.Finish();
 }
 
 }  // namespace chromamatch

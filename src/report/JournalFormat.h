@@ -3,6 +3,8 @@
 #include "report/JournalRow.h"
 #include "report/TextParseError.h"
 
+#include <cstddef>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,10 +45,23 @@ struct ParsedJournal {
     int droppedTornLine = 0;
 };
 
+// The longest line a journal can hold, line end excluded, with room to
+// spare: a row of 11 numbers of 17 digits, two times and four small
+// integers is under 400 bytes.
+inline constexpr std::size_t MaxJournalLineBytes = 1024;
+
 // Reads a journal's text. Lines may end in CR LF or LF. Refuses (throws
-// JournalParseError) a wrong header, a row with a wrong field count, a
-// number or time that does not parse, a value out of its range, sample
-// numbers that do not count 1, 2, 3 ..., and rows of another run.
+// JournalParseError) a wrong header, a line longer than
+// MaxJournalLineBytes, a row with a wrong field count, a number or time that
+// does not parse, a value out of its range (a u' or v' beyond
+// ChromaticityBound among them), sample numbers that do not count 1, 2, 3
+// ..., and rows of another run. Pieces of the text in its messages are
+// quoted through Quoted, so they are short and printable.
 ParsedJournal ParseJournal(std::string_view text);
+
+// The same, read line by line from a stream: no more than
+// MaxJournalLineBytes + 1 bytes of a line are held, however long it is.
+// The caller tells a read error (in.bad()) from the end of the journal.
+ParsedJournal ParseJournal(std::istream& in);
 
 }  // namespace chromamatch

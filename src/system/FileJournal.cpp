@@ -15,13 +15,25 @@ namespace {
 
 constexpr const char* Subfolder = "/chromamatch/journal";
 
-// mkdir -p, new folders private to the user (XDG base directory rules).
+// mkdir -p, new folders private to the user (XDG base directory rules). A
+// folder made here is synced into its parent, so that the journal's name
+// is not lost with a folder above it.
 int MakeFolders(const std::string& folder)
 {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
-        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return errno;
+        if (!prefix.empty()) {
+            if (::mkdir(prefix.c_str(), 0700) == 0) {
+                const std::size_t parentEnd = prefix.rfind('/');
+                const std::string parent = parentEnd == std::string::npos ? "."
+                    : parentEnd == 0                                      ? "/"
+                                                                          : prefix.substr(0, parentEnd);
+                if (const int error = SyncFolder(parent); error != 0)
+                    return error;
+            } else if (errno != EEXIST) {
+                return errno;
+            }
+        }
         if (slash == std::string::npos)
             break;
     }
@@ -111,7 +123,9 @@ int FileJournal::Create()
     // second and process id, on a shared folder) gets a number.
     const std::string first = path_;
     for (int attempt = 2;; ++attempt) {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Readable by the user only, whatever the umask and the folder's
+        // permissions: observers' data may be personal.
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0)
             break;
         if (errno != EEXIST || attempt > 100)

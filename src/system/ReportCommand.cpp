@@ -5,6 +5,7 @@
 #include "experiment/RecordReport.h"
 #include "report/IoError.h"
 #include "report/JournalFormat.h"
+#include "report/QuotedText.h"
 #include "report/SameFile.h"
 #include "system/SaveLines.h"
 #include "system/SystemLocalClock.h"
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <sys/stat.h>
 
 namespace chromamatch {
@@ -49,42 +49,37 @@ const char* const Name = "chromamatch-report: ";
 // A journal of 1001 samples is under 400 kB; stores add 150 bytes each.
 constexpr std::uintmax_t MaxJournalBytes = std::uintmax_t{64} << 20;
 
-// The journal's text; a journal is a regular file, so a pipe or a device
-// (/dev/zero) is refused rather than read without end.
-std::optional<std::string> ReadJournal(const std::string& path, std::string& problem)
+// The journal opened for reading; a journal is a regular file, so a pipe
+// or a device (/dev/zero) is refused rather than read without end. It is
+// read line by line (ParseJournal), so a line without end is refused after
+// its first kilobyte instead of being held whole.
+std::unique_ptr<std::ifstream> OpenJournal(const std::string& path, std::string& problem)
 {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (error) {
         problem = error.message();
-        return std::nullopt;
+        return nullptr;
     }
     if (std::filesystem::is_directory(status)) {
         problem = std::strerror(EISDIR);
-        return std::nullopt;
+        return nullptr;
     }
     if (!std::filesystem::is_regular_file(status)) {
         problem = "not a regular file";
-        return std::nullopt;
+        return nullptr;
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (size > MaxJournalBytes) {
         problem = "larger than 64 MiB, far more than any journal";
-        return std::nullopt;
+        return nullptr;
     }
-    // The size as it is now: rows that a running program appends meanwhile
-    // are not read, and one caught half written counts as cut short.
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*in) {
         problem = std::strerror(errno);
-        return std::nullopt;
+        return nullptr;
     }
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        problem = "read error";
-        return std::nullopt;
-    }
-    return text;
+    return in;
 }
 
 // A journal of no rows has only its header, written at the run's start.
@@ -108,7 +103,7 @@ int RunReportCommand(
             return 0;
         }
         if (arg.starts_with('-') && arg != "-") {
-            err << Name << "unknown option " << arg << "\n\n" << Usage;
+            err << Name << "unknown option " << Printable(arg) << "\n\n" << Usage;
             return 2;
         }
         positional.push_back(arg);
@@ -120,21 +115,28 @@ int RunReportCommand(
     const std::string& journalPath = positional[0];
     const std::string output = positional.size() == 2 ? positional[1] : ClosingReportFile;
 
+    // Names from the command line are shown through Printable, as the
+    // journal's own bytes are quoted by the parser: none drives the terminal.
+    const std::string journalName = Printable(journalPath);
     std::string problem;
-    const std::optional<std::string> text = ReadJournal(journalPath, problem);
-    if (!text) {
-        err << Name << "cannot read " << journalPath << ": " << problem << '\n';
+    const std::unique_ptr<std::ifstream> in = OpenJournal(journalPath, problem);
+    if (!in) {
+        err << Name << "cannot read " << journalName << ": " << problem << '\n';
         return 2;
     }
     ParsedJournal journal;
     try {
-        journal = ParseJournal(*text);
+        journal = ParseJournal(*in);
     } catch (const JournalParseError& error) {
-        err << Name << journalPath << " is not a complete journal, " << error.what() << "; nothing written\n";
+        err << Name << journalName << " is not a complete journal, " << error.what() << "; nothing written\n";
+        return 2;
+    }
+    if (in->bad()) {
+        err << Name << "cannot read " << journalName << ": read error\n";
         return 2;
     }
     if (journal.droppedTornLine != 0)
-        err << Name << "warning: " << journalPath << " line " << journal.droppedTornLine
+        err << Name << "warning: " << journalName << " line " << journal.droppedTornLine
             << ": the last row is cut short (the run ended while writing it) and is left out\n";
 
     struct stat existing {};
@@ -145,7 +147,7 @@ int RunReportCommand(
         return 2;
     }
     if (SameFile(journalPath, output)) {
-        err << Name << "OUTPUT " << output << " is the journal itself; nothing written\n";
+        err << Name << "OUTPUT " << Printable(output) << " is the journal itself; nothing written\n";
         return 2;
     }
 
@@ -154,7 +156,7 @@ int RunReportCommand(
     try {
         SaveLines(output, RecordReport(*state, LocalTimeOf(stamp), regional));
     } catch (const IoError& error) {
-        err << Name << "cannot write " << output << ": " << error.what() << '\n';
+        err << Name << "cannot write " << Printable(output) << ": " << error.what() << '\n';
         return 1;
     }
     return 0;

@@ -166,7 +166,7 @@ void Replace(const std::string& fileName, const std::string& text, Staging stagi
     TemporaryName temporary;
 
     // An unnamed file vanishes with the process if it is killed before the
-    // text is complete; it is given a name only once written and synced.
+    // text is complete; it is given a name only once written.
     const bool canLinkUnnamed = staging == Staging::Automatic && ::access("/proc/self/fd", X_OK) == 0;
     int raw = canLinkUnnamed ? ::open(target.directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     const bool unnamed = raw >= 0;
@@ -190,19 +190,26 @@ void Replace(const std::string& fileName, const std::string& text, Staging stagi
             Fail(errno);
     }
     WriteAll(fd.get(), text);
-    if (::fsync(fd.get()) != 0)
-        Fail(errno);
     if (unnamed) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
         ClaimName(target, temporary, [&](const std::string& path) {
             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
         });
     }
+    // Each sync follows the step whose result the next step relies on, as
+    // a file system without a journal (ext2) writes its metadata back in no
+    // particular order. The file's text and its inode, with the link count
+    // that linkat raised, go to the disk before any folder entry can point
+    // at it: an entry that reaches the disk with the inode's link count
+    // still 0 is one that fsck clears, losing the new report and the old.
+    if (::fsync(fd.get()) != 0)
+        Fail(errno);
     if (const int error = fd.Close(); error != 0)
         Fail(error);
     if (::rename(temporary.path().c_str(), target.path.c_str()) != 0)
         Fail(errno);
     temporary.Release();
+    // Then the entry that now names the new file.
     if (const int error = SyncFolder(target.directory); error != 0)
         Fail(error);
 }

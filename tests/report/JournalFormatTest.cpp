@@ -2,8 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
+#include <sstream>
+#include <streambuf>
 #include <string>
 
 using namespace std::chrono;
@@ -50,7 +54,9 @@ TEST(JournalFormat, WritesTheHeaderAndRowsAsFixedText)
 
 TEST(JournalFormat, EveryDoubleReadsBackBitForBit)
 {
-    const double values[] = {0.24, 0.1 + 0.2, 2.0837010502455788e-19, -8e-17, 1e300, -1.5, 5e-324, 1 / 3.0};
+    // Within the u' v' bound, as every field here holds a u' or v'.
+    const double values[] = {
+        0.24, 0.1 + 0.2, 2.0837010502455788e-19, -8e-17, -9.9999999999999982, -1.5, 5e-324, 1 / 3.0};
     std::string text = Header();
     int number = 0;
     for (double value : values)
@@ -161,6 +167,121 @@ TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
             EXPECT_THAT(error.what(), HasSubstr(c.message));
         }
     }
+}
+
+namespace {
+
+// An endless journal: the header, then one line that never ends. Counts
+// the bytes taken from it.
+class EndlessLine : public std::streambuf {
+public:
+    EndlessLine() : header_(std::string(JournalHeader()) + "\r\n"), chunk_(4096, 'x')
+    {
+        setg(nullptr, nullptr, nullptr);
+    }
+    std::size_t Given() const { return given_; }
+
+protected:
+    int_type underflow() override
+    {
+        std::string& next = given_ == 0 ? header_ : chunk_;
+        setg(next.data(), next.data(), next.data() + next.size());
+        given_ += next.size();
+        return traits_type::to_int_type(next[0]);
+    }
+
+private:
+    std::string header_;
+    std::string chunk_;
+    std::size_t given_ = 0;
+};
+
+bool AllPrintable(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+}  // namespace
+
+TEST(JournalFormat, QuotesHostileBytesShortAndPrintable)
+{
+    const std::string head = Header() + FormatJournalRow(SampleRow(1, Third));
+    const auto with = [&](std::string from, std::string to) {
+        std::string row = FormatJournalRow(SampleRow(2, Third));
+        row.replace(row.find(from), from.size(), to);
+        return head + row;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"terminal escapes in a field", with("0.20000000000000001", "\x1b]0;owned\x07\x1b[2J"), 3,
+            "chosen_u: \"\\x1b]0;owned\\x07\\x1b[2J\" is not a number"},
+        {"a NUL inside a field", with("0.20000000000000001", std::string("0.2\0tail", 8)), 3,
+            "chosen_u: \"0.2\\x00tail\" is not a number"},
+        {"escapes in the header", "\x1b[31mrun_start\r\n", 1, "found \"\\x1b[31mrun_start\""},
+        {"a header line of 8 MB without a line end", std::string(8 << 20, 'x'), 1,
+            "a line longer than 1024 bytes, which no journal line is: \"xxxx"},
+        {"a row of 2 MB", head + std::string(2 << 20, ',') + "\r\n", 3, "a line longer than 1024 bytes"},
+        {"a row just over the bound", head + std::string(MaxJournalLineBytes + 1, '7') + "\r\n", 3,
+            "a line longer than 1024 bytes"},
+        {"u' of 1e308", with("0.20000000000000001", "1e308"), 3,
+            "chosen_u: \"1e308\" lies far outside the chromaticity diagram: expected a u' or v' from -10 to 10"},
+        {"start v' just beyond the bound", with("0.46101694915254238", "-10.000000000000002"), 3,
+            "start_v: \"-10.000000000000002\" lies far outside"},
+        {"a stored white's u' beyond the bound",
+            head + "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,,,,,11,0.45,0.03,5,,,\r\n", 3,
+            "white_u: \"11\" lies far outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream stream(c.text);
+        const auto fromStream = [&stream] { return ParseJournal(stream); };
+        const auto fromText = [&c] { return ParseJournal(std::string_view(c.text)); };
+        for (const auto& parse :
+            {std::function<ParsedJournal()>(fromText), std::function<ParsedJournal()>(fromStream)}) {
+            try {
+                parse();
+                ADD_FAILURE() << "accepted";
+            } catch (const JournalParseError& error) {
+                const std::string message = error.what();
+                EXPECT_EQ(error.LineNumber(), c.line);
+                EXPECT_THAT(message, HasSubstr(c.message));
+                EXPECT_TRUE(AllPrintable(message)) << message;
+                // The longest quote is the header's, about 150 bytes.
+                EXPECT_LT(message.size(), 400u) << message;
+            }
+        }
+    }
+}
+
+TEST(JournalFormat, AcceptsTheBoundItselfAndARowAtTheLineBound)
+{
+    std::string row = FormatJournalRow(SampleRow(1, Third));
+    row.replace(row.find("0.20000000000000001"), 19, "10");
+    row.replace(row.find("0.46101694915254238"), 19, "-10");
+    const ParsedJournal journal = ParseJournal(Header() + row);
+    ASSERT_EQ(journal.rows.size(), 1u);
+    EXPECT_EQ(std::get<JournalSample>(journal.rows[0].event).sample.chosenU, 10);
+    EXPECT_EQ(std::get<JournalSample>(journal.rows[0].event).sample.startV, -10);
+}
+
+TEST(JournalFormat, AStreamIsReadNoFurtherThanTheFirstLineTooLong)
+{
+    EndlessLine endless;
+    std::istream in(&endless);
+    try {
+        ParseJournal(in);
+        ADD_FAILURE() << "accepted";
+    } catch (const JournalParseError& error) {
+        EXPECT_EQ(error.LineNumber(), 2);
+        EXPECT_THAT(error.what(), HasSubstr("a line longer than 1024 bytes"));
+    }
+    // The header and the chunk that held byte 1025 of the line.
+    EXPECT_LE(endless.Given(), Header().size() + 2 * 4096);
 }
 
 }  // namespace chromamatch

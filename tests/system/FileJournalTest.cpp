@@ -123,6 +123,36 @@ TEST(FileJournal, EachRowIsOnDiskWhenTheCallReturns)
     EXPECT_THAT(journal.told, IsEmpty());
 }
 
+TEST(FileJournal, JournalsAreTheUsersOwnWhateverTheUmaskAndTheFolder)
+{
+    // The most permissive umask, so that only the program's own modes count.
+    struct ScopedUmask {
+        mode_t previous = ::umask(0);
+        ~ScopedUmask() { ::umask(previous); }
+    } umaskZero;
+    using std::filesystem::perms;
+    ScopedWorkingDirectory directory;
+    const auto made = directory.Path() / "data/chromamatch/journal";
+    const auto shared = directory.Path() / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, perms::all);
+    // A name taken by another run's journal: the numbered one is made too.
+    std::ofstream(shared / FileName) << "another run's rows\r\n";
+
+    for (const std::filesystem::path& folder : {made, shared}) {
+        SCOPED_TRACE(folder);
+        Journal journal(folder);
+        journal.file.Open();
+        journal.file.AppendSample(SampleNumber(1));
+        ASSERT_THAT(journal.told, IsEmpty());
+        EXPECT_EQ(std::filesystem::status(journal.file.Path()).permissions(), perms::owner_read | perms::owner_write);
+    }
+    for (const auto& folder : {directory.Path() / "data", directory.Path() / "data/chromamatch", made})
+        EXPECT_EQ(std::filesystem::status(folder).permissions(), perms::owner_all) << folder;
+    // A folder the lab chose keeps its own permissions.
+    EXPECT_EQ(std::filesystem::status(shared).permissions(), perms::all);
+}
+
 TEST(FileJournal, NeverWritesOverAnotherRunsJournal)
 {
     ScopedWorkingDirectory directory;

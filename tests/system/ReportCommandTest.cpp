@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -188,6 +189,47 @@ TEST(ReportCommand, RefusesWithStatusTwoAndWritesNothing)
         if (!c.journal.empty()) {
             EXPECT_EQ(ReadAll("run.csv"), c.journal);
         }
+    }
+}
+
+TEST(ReportCommand, HostileBytesReachTheTerminalQuotedShortAndPrintable)
+{
+    struct Case {
+        const char* name;
+        std::string journalName;
+        std::string journal;
+        const char* message;
+    };
+    const std::string good = Journal();
+    const auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const Case cases[] = {
+        {"an OSC title and BEL in a field", "run.csv", replaced("0.25", "\x1b]0;owned\x07"),
+            "start_u: \"\\x1b]0;owned\\x07\" is not a number"},
+        {"a NUL in a field", "run.csv", replaced("0.25", std::string("0.25\0and more", 13)),
+            "start_u: \"0.25\\x00and more\" is not a number; nothing written"},
+        {"a 60 MB line without a line end", "run.csv", std::string(60 << 20, 'A'),
+            "line 1: a line longer than 1024 bytes"},
+        {"u' of 1e308", "run.csv", replaced("0.25", "1e308"), "start_u: \"1e308\" lies far outside"},
+        {"escapes in the journal's name", "\x1b[2Jrun.csv", replaced("0.25", "x"),
+            "\\x1b[2Jrun.csv is not a complete journal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkingDirectory directory;
+        WriteAll(c.journalName, c.journal);
+        const Outcome run = Report({c.journalName, "out.txt"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.back(), '\n');
+        const std::string line = run.err.substr(0, run.err.size() - 1);
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char b) { return b >= 0x20 && b < 0x7f; })) << line;
+        EXPECT_LT(run.err.size(), 500u);
+        EXPECT_FALSE(std::filesystem::exists("out.txt"));
     }
 }
 

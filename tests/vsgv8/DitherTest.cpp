@@ -1,5 +1,6 @@
 // The spatial dither of the headless page: the 935-pixel disc in 8-bit
 // levels whose mean is the palette's full-precision colour.
+#include "BlueNoise.h"
 #include "StimulusTestSupport.h"
 #include "fakes/TemporaryDirectory.h"
 
@@ -89,6 +90,17 @@ protected:
 };
 
 }  // namespace
+
+// The tile the library holds was written at build time: it must be the one
+// the method makes, each rank once.
+TEST(DitherTile, TheBuiltTileIsTheVoidAndClusterTileWithEveryRankOnce)
+{
+    EXPECT_EQ(vsgv8::BlueNoiseRankTable, vsgv8::MakeBlueNoiseRanks());
+    vsgv8::Ranks sorted = vsgv8::BlueNoiseRankTable;
+    std::sort(sorted.begin(), sorted.end());
+    for (int rank = 0; rank < vsgv8::BlueNoiseCells; ++rank)
+        ASSERT_EQ(sorted[static_cast<std::size_t>(rank)], rank);
+}
 
 TEST_F(Dither, EveryDiscPixelIsANearestLevelAndTheDiscAndEveryBlockAverageToTheColour)
 {

@@ -71,8 +71,6 @@ std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
     if (!calibration.applyCurves)
         curves = CalibrationCurves();
 
-    if (settings->dither == DitherMode::Spatial)
-        PrepareDither();
     std::unique_ptr<Device> device(new Device(
         std::move(converter), LookupTable(settings->dither, std::move(*curves)), pageSize.width(), pageSize.height()));
     device->calibration_ = std::move(calibration);

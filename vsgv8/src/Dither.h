@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlueNoise.h"
 #include "ColourConversion.h"
 
 #include <array>
@@ -20,18 +21,11 @@ enum class PixelFormat { Rgb8, Rgb10, Bgr10 };
 
 inline constexpr int PixelFormatCount = 3;
 
-// Side of the dither's threshold tile, output pixels.
-inline constexpr int DitherTileSide = 64;
-
 // The rank, 0 .. DitherTileSide² - 1, of the threshold of output pixel
 // (column, row) in channel 0 (red), 1 (green) or 2 (blue). A pixel whose
 // value lies a fraction f of a level above a level shows the level above
 // when its rank is below f · DitherTileSide², rounded to the nearest rank.
 int DitherRank(int channel, int column, int row);
-
-// Makes the threshold tile, once a process (tens of milliseconds), so that
-// it is not made inside the first frame.
-void PrepareDither();
 
 // A palette colour as output pixels, one for each position of the threshold
 // tile: output pixel (column, row) shows At(column, row).
