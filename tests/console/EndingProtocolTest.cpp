@@ -23,27 +23,17 @@ using CloseStep = EndingProtocol::CloseStep;
 EndingProtocol In(State state)
 {
     EndingProtocol p;
-    switch (state) {
-    case State::Idle:
-        break;
-    case State::Acting:
+    const bool acting = state == State::Acting || state == State::ActingCloseWaits || state == State::ActingEndWaits;
+    if (acting)
         p.BeginAction();
-        break;
-    case State::ActingCloseWaits:
-        p.BeginAction();
+    if (state == State::ActingCloseWaits)
         p.OnClose(false);
-        break;
-    case State::ActingEndWaits:
-        p.BeginAction();
+    if (state == State::ActingEndWaits)
         p.AskEnd();
-        break;
-    case State::Ended:
+    if (state == State::Ended)
         p.BeginEnding();
-        break;
-    case State::ClosingByCommand:
+    if (state == State::ClosingByCommand)
         p.BeginCommandClose();
-        break;
-    }
     EXPECT_EQ(p.Current(), state);
     return p;
 }
@@ -51,42 +41,22 @@ EndingProtocol In(State state)
 // What the window tells the protocol.
 enum class Input { ActionEnds, EndAsked, Close, CloseDetached };
 
-// The protocol's answer, by its name.
-const char* Apply(EndingProtocol& p, Input input)
+// The protocol's answers by name, in the order of their enumerators.
+constexpr const char* AfterActionNames[] = {"nothing", "finish the end", "close"};
+constexpr const char* EndStepNames[] = {"nothing", "dismiss the box", "finish the end"};
+constexpr const char* CloseStepNames[] = {"accept", "wait", "write the report"};
+
+std::string Apply(EndingProtocol& p, Input input)
 {
     switch (input) {
     case Input::ActionEnds:
         p.BeginAction();  // no state but Idle is left by beginning an action
-        switch (p.EndAction()) {
-        case AfterAction::Nothing:
-            return "nothing";
-        case AfterAction::FinishEnding:
-            return "finish the end";
-        case AfterAction::Close:
-            return "close";
-        }
-        break;
+        return AfterActionNames[static_cast<int>(p.EndAction())];
     case Input::EndAsked:
-        switch (p.AskEnd()) {
-        case EndStep::Nothing:
-            return "nothing";
-        case EndStep::DismissBox:
-            return "dismiss the box";
-        case EndStep::FinishNow:
-            return "finish the end";
-        }
-        break;
+        return EndStepNames[static_cast<int>(p.AskEnd())];
     case Input::Close:
     case Input::CloseDetached:
-        switch (p.OnClose(input == Input::CloseDetached)) {
-        case CloseStep::Accept:
-            return "accept";
-        case CloseStep::Wait:
-            return "wait";
-        case CloseStep::WriteReport:
-            return "write the report";
-        }
-        break;
+        return CloseStepNames[static_cast<int>(p.OnClose(input == Input::CloseDetached))];
     }
     return "?";
 }
