@@ -193,12 +193,12 @@ void ConsoleWindow::EndPromptly()
     endRequested_ = true;
     heldRepeat_.reset();
     closePending_ = false;
-    // The action ends first (an error box of its own closes now), then
-    // Dispatch finishes the end.
-    if (inAction_) {
-        errors_.Dismiss();
+    // Every box closes now, whether an action's or one put up between
+    // events (the journal's, from start-up on). An action in progress ends
+    // first, then Dispatch finishes the end.
+    errors_.Dismiss();
+    if (inAction_)
         return;
-    }
     FinishEnding();
 }
 
