@@ -1,4 +1,4 @@
-#include "console/FileReportSink.h"
+#include "system/FileReportSink.h"
 
 #include "fakes/FakeWorld.h"
 #include "fakes/TemporaryDirectory.h"

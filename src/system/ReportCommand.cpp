@@ -1,11 +1,11 @@
-#include "console/ReportCommand.h"
+#include "system/ReportCommand.h"
 
 #include "experiment/ClosingReport.h"
 #include "experiment/ExperimentState.h"
 #include "report/IoError.h"
 #include "report/JournalFormat.h"
 #include "report/Report.h"
-#include "report/SaveLines.h"
+#include "system/SaveLines.h"
 
 #include <cerrno>
 #include <cstring>
