@@ -1,15 +1,12 @@
 #include "system/FileReportSink.h"
 
-#include "report/Report.h"
 #include "system/SaveLines.h"
 
 namespace chromamatch {
 
-void FileReportSink::WriteReport(const std::string& fileName)
+void FileReportSink::Replace(const std::string& fileName, const std::vector<std::string>& lines)
 {
-    SaveLines(fileName,
-        BuildReport(
-            state_.samples.Recorded(state_.sampleCount), state_.presets, clock_.LocalNow(), regional_.Current()));
+    SaveLines(fileName, lines);
 }
 
 }  // namespace chromamatch
