@@ -2,13 +2,13 @@
 # 1024x768, 24 bits (XVFB_DEPTH=30 for 10 bits a channel). Sourced by scripts/run and the test scripts.
 #
 # xvfb_start DIR [LAUNCHER...] starts Xvfb (through LAUNCHER, e.g. setsid,
-# when given), waits at most 10 s until it accepts clients, exports DISPLAY
-# and sets xvfb_pid; DIR holds its display number and log. Xvfb picks a free
-# display number itself and writes it to a descriptor (-displayfd), so
-# scripts running side by side never race for one. Without -noreset the
-# server resets whenever its last client leaves, as after each xdotool call,
-# and refuses the next client meanwhile. Returns 1, with Xvfb's own log on
-# standard error, when it does not start.
+# when given), waits at most 30 s (a loaded machine starts it slowly) until
+# it accepts clients, exports DISPLAY and sets xvfb_pid; DIR holds its
+# display number and log. Xvfb picks a free display number itself and writes
+# it to a descriptor (-displayfd), so scripts running side by side never race
+# for one. Without -noreset the server resets whenever its last client
+# leaves, as after each xdotool call, and refuses the next client meanwhile.
+# Returns 1, with Xvfb's own log on standard error, when it does not start.
 xvfb_pid=""
 
 xvfb_start() {
@@ -18,7 +18,7 @@ xvfb_start() {
     3>"$dir/display.txt" 2>"$dir/xvfb.txt" &
   xvfb_pid=$!
   local tries
-  for ((tries = 200; tries > 0; tries--)); do
+  for ((tries = 600; tries > 0; tries--)); do
     grep -q '^[0-9][0-9]*$' "$dir/display.txt" 2>/dev/null && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.05

@@ -3,6 +3,7 @@
 #include "console/CloseSignals.h"
 #include "console/CommandLine.h"
 #include "console/ConsoleWindow.h"
+#include "console/DisplayLossReport.h"
 #include "console/ErrorBox.h"
 #include "console/RunningConsole.h"
 #include "experiment/ClosingReport.h"
@@ -23,6 +24,21 @@
 #include <unistd.h>
 
 namespace chromamatch {
+
+namespace {
+
+// After a closing report that failed: what of the run the journal keeps.
+void TellWhatTheJournalKeeps(const FileJournal& journal)
+{
+    if (journal.UpToDate())
+        std::cerr << "chromamatch: every sample of this run is in the journal " << journal.Path()
+                  << "; chromamatch-report rebuilds the report from it.\n";
+    else if (!journal.Path().empty())
+        std::cerr << "chromamatch: the journal " << journal.Path()
+                  << " could not be written either: the samples since its last whole row are lost.\n";
+}
+
+}  // namespace
 
 int RunConsole(int argc, char** argv)
 {
@@ -74,6 +90,9 @@ int RunConsole(int argc, char** argv)
         RemoveStaleTemporaryFiles(".", report);
 
     CloseSignals closeSignals(window);
+    // Qt ends the process with exit(1) when the display connection breaks.
+    DisplayLossReport displayLoss(
+        [&console] { console.WriteClosingReport(); }, [&journal] { TellWhatTheJournalKeeps(journal); });
 
     window.showFullScreen();
     window.activateWindow();
@@ -83,12 +102,7 @@ int RunConsole(int argc, char** argv)
     // report failed: said where no window is waited for.
     if (!window.UnsavedReport().empty()) {
         std::cerr << "chromamatch: " << window.UnsavedReport() << '\n';
-        if (journal.UpToDate())
-            std::cerr << "chromamatch: every sample of this run is in the journal " << journal.Path()
-                      << "; chromamatch-report rebuilds the report from it.\n";
-        else if (!journal.Path().empty())
-            std::cerr << "chromamatch: the journal " << journal.Path()
-                      << " could not be written either: the samples since its last whole row are lost.\n";
+        TellWhatTheJournalKeeps(journal);
         return EXIT_FAILURE;
     }
     return status;

@@ -156,12 +156,12 @@ void ConsoleWindow::EndPromptly()
     if (step == EndingProtocol::EndStep::Nothing)
         return;
     heldRepeat_.reset();
-    // The action ends first (an error box of its own closes now), then
-    // Dispatch finishes the end.
-    if (step == EndingProtocol::EndStep::DismissBox) {
-        errors_.Dismiss();
+    // Every box closes now, whether an action's or one put up between
+    // events (the journal's, from start-up on). An action in progress ends
+    // first, then Dispatch finishes the end.
+    errors_.Dismiss();
+    if (step == EndingProtocol::EndStep::DismissBox)
         return;
-    }
     FinishEnding();
 }
 

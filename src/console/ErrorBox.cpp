@@ -25,20 +25,24 @@ std::string ErrorBoxText(const std::string& message)
 
 void MessageBoxPresenter::ShowError(const std::string& text, const std::string& detail)
 {
+    // The end has begun: nobody is waited for, and the text is already on
+    // standard error or in what the end reports.
+    if (dismissed_)
+        return;
     QMessageBox box(QMessageBox::Critical, ProgramTitle(), QString::fromStdString(text), QMessageBox::Ok,
         QApplication::activeWindow());
     box.setInformativeText(QString::fromStdString(detail));
     box.setWindowModality(Qt::ApplicationModal);
-    QMessageBox* const outer = open_;
-    open_ = &box;
+    open_.push_back(&box);
     box.exec();
-    open_ = outer;
+    open_.pop_back();
 }
 
 void MessageBoxPresenter::Dismiss()
 {
-    if (open_ != nullptr)
-        open_->done(QMessageBox::Ok);
+    dismissed_ = true;
+    for (QMessageBox* box : open_)
+        box->done(QMessageBox::Ok);
 }
 
 }  // namespace chromamatch

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QMessageBox;
 
@@ -31,8 +32,9 @@ public:
     // The text as the box's message; the detail (empty for none) in smaller
     // print under it, such as the file that a report could not write.
     virtual void ShowError(const std::string& text, const std::string& detail) = 0;
-    // Closes the box that is up as OK would, so that ShowError returns; for
-    // an end that must not wait for the operator. Nothing when none is up.
+    // Closes every box that is up as OK would, so that each ShowError
+    // returns, and lets no later one wait: for an end that must not wait for
+    // the operator, whichever event (or start-up) put a box up.
     virtual void Dismiss() {}
 };
 
@@ -44,7 +46,10 @@ public:
     void Dismiss() override;
 
 private:
-    QMessageBox* open_ = nullptr;  // the box that is up
+    // The boxes that are up, innermost last: a box queued by the journal can
+    // come up inside the modal loop of an event's box.
+    std::vector<QMessageBox*> open_;
+    bool dismissed_ = false;
 };
 
 }  // namespace chromamatch

@@ -45,6 +45,10 @@ public:
     // input on. Throws what start-up throws.
     bool Start();
 
+    // The closing report of the record as it stands, outside any event of the
+    // window. Throws what writing it throws.
+    void WriteClosingReport() { experiment_.BeforeClose(); }
+
     ConsoleWindow& Window() { return window_; }
     ExperimentState& State() { return *state_; }
 

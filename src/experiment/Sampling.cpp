@@ -29,26 +29,17 @@ std::string Pair(double u, double v, const World& world)
 
 void RecordSample(ExperimentState& state, const World& world)
 {
-    // Both refusals come before the cue, so the click leaves no trace and the
-    // observer's match can be clicked again. The existence test reads no
-    // clock, so the draw below keeps its seed from the moment after the cue.
+    // Both refusals come before anything else, so the click leaves no trace
+    // and the observer's match can be clicked again.
     if (state.sampleCount >= SampleCapacity)
         throw ExperimentError(TableFullMessage);
     if (!AnyStartPointCandidate(state.white))
         throw ExperimentError(NoStartPointMessage);
 
-    Sound(world.tones, Cue::Sample);
-    world.labels.SetLabelText(LabelNumber::ChosenU, FormatFixed(state.pointerU, 4, world.regional.Current()));
-    world.labels.SetLabelText(LabelNumber::ChosenV, FormatFixed(state.pointerV, 4, world.regional.Current()));
-
-    // The start point stored with this sample is where the next trial begins.
-    DrawAndPlaceStartPoint(state, world);
-
-    world.labels.SetLabelText(LabelNumber::ChosenX, FormatFixed(state.pointerColour.x, 4, world.regional.Current()));
-    world.labels.SetLabelText(LabelNumber::ChosenY, FormatFixed(state.pointerColour.y, 4, world.regional.Current()));
-
+    // The start point stored with this sample is where the next trial begins,
+    // so it is drawn (seeded from the time of the click) before the row.
+    DrawNextStartPoint(state, world);
     const int n = ++state.sampleCount;
-    world.labels.SetLabelText(LabelNumber::SampleCount, FormatInteger(n));
     state.samples[n] = Sample{
         state.startU,
         state.startV,
@@ -59,8 +50,9 @@ void RecordSample(ExperimentState& state, const World& world)
         state.white.radius,
         state.currentPreset,
     };
-    // Kept on disk before anything else can fail, so a crash from here on
-    // loses nothing the count label already shows.
+    // The journal's row, written and synced, is what takes the sample: the
+    // cue, the jump to the next start point and the count the observer sees
+    // all come after it, so a crash after any of them loses nothing.
     world.journal.AppendSample(JournalSample{
         n,
         state.samples[n],
@@ -70,6 +62,14 @@ void RecordSample(ExperimentState& state, const World& world)
         InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius) == 1,
         state.pointerInMonitor,
     });
+
+    Sound(world.tones, Cue::Sample);
+    world.labels.SetLabelText(LabelNumber::ChosenU, FormatFixed(state.pointerU, 4, world.regional.Current()));
+    world.labels.SetLabelText(LabelNumber::ChosenV, FormatFixed(state.pointerV, 4, world.regional.Current()));
+    PlaceStartPoint(state, world);
+    world.labels.SetLabelText(LabelNumber::ChosenX, FormatFixed(state.pointerColour.x, 4, world.regional.Current()));
+    world.labels.SetLabelText(LabelNumber::ChosenY, FormatFixed(state.pointerColour.y, 4, world.regional.Current()));
+    world.labels.SetLabelText(LabelNumber::SampleCount, FormatInteger(n));
 
     // Over all samples whatever their preset, by the report's rule.
     const ChosenStatistics overall = StatisticsOfChosen(state.Recorded());

@@ -8,7 +8,7 @@
 
 namespace chromamatch {
 
-void DrawAndPlaceStartPoint(ExperimentState& state, const World& world)
+void DrawNextStartPoint(ExperimentState& state, const World& world)
 {
     const std::optional<StartPoint> point =
         DrawStartPoint(state.white, [&world] { return world.clock.MillisecondsSinceMidnight(); });
@@ -18,9 +18,19 @@ void DrawAndPlaceStartPoint(ExperimentState& state, const World& world)
     state.startPlaneY = point->planeY;
     state.startU = point->u;
     state.startV = point->v;
+}
+
+void PlaceStartPoint(const ExperimentState& state, const World& world)
+{
     world.labels.SetLabelText(LabelNumber::StartPlaneX, FormatInteger(state.startPlaneX));
     world.labels.SetLabelText(LabelNumber::StartPlaneY, FormatInteger(state.startPlaneY));
     world.pointer.SetCursorPos(PlaneToScreenX(state.startPlaneX), PlaneToScreenY(state.startPlaneY));
+}
+
+void DrawAndPlaceStartPoint(ExperimentState& state, const World& world)
+{
+    DrawNextStartPoint(state, world);
+    PlaceStartPoint(state, world);
 }
 
 }  // namespace chromamatch

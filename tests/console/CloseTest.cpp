@@ -238,6 +238,64 @@ TEST(EndingSignalTest, AnErrorBoxThatIsUpIsClosedWithoutItsOk)
     EXPECT_EQ(shown.window.UnsavedReport(), "");
 }
 
+// A box put up between events (the journal's, queued at start-up) or over an
+// event's own box: the signal closes every box, whichever event put it up.
+TEST(EndingSignalTest, EveryBoxThatIsUpIsClosedWhateverPutItUp)
+{
+    const struct {
+        const char* name;
+        bool overAnEventsBox;
+        Log events;
+    } cases[] = {
+        {"between events", false, Log{"BeforeClose"}},
+        {"over an event's box", true, Log{"Key 115/0", "BeforeClose"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkingDirectory directory;
+        MessageBoxPresenter boxes;
+        ShownWindow shown(boxes);
+        CloseSignals closeSignals(shown.window);
+        const auto boxesUp = [] {
+            QList<QWidget*> up;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (qobject_cast<QMessageBox*>(top) != nullptr && top->isVisible())
+                    up.append(top);
+            return up;
+        };
+
+        bool signalled = false;
+        int polls = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const QList<QWidget*> up = boxesUp();
+            if (!signalled && up.size() == (c.overAnEventsBox ? 2 : 1)) {
+                signalled = true;
+                std::raise(SIGTERM);
+            } else if (++polls > 500) {
+                for (QWidget* box : up)
+                    box->close();  // never wait for ever on a box the signal left up
+            }
+        });
+        poll.start();
+        QTimer::singleShot(0, &shown.window, [&boxes] { boxes.ShowError("The journal cannot be created.", {}); });
+        if (c.overAnEventsBox) {
+            shown.events.failPrefix = "Key 115";
+            QTest::keyClick(&shown.window, Qt::Key_F4);
+        }
+        while ((shown.window.isVisible() || !boxesUp().empty()) && polls <= 500)
+            QTest::qWait(10);
+        poll.stop();
+
+        EXPECT_TRUE(signalled);
+        EXPECT_LE(polls, 500) << "a box waited for its OK";
+        EXPECT_EQ(shown.events.log, c.events);
+        EXPECT_FALSE(shown.window.isVisible());
+        EXPECT_TRUE(boxesUp().empty());
+    }
+}
+
 enum class Request { AltF4, WindowClose, F4 };
 
 // Makes the request, whose report fails unless told otherwise.

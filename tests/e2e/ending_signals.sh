@@ -52,8 +52,8 @@ printf 'kept\r\n' >"$workdir/asvdata.txt"
 chmod 0444 "$workdir/asvdata.txt"
 for i in 1 2 3 4 5; do
   click_sample_at $((600 + 40 * i)) $((500 + 30 * i))
+  ((sample_taken)) || fail "click $i took no sample"
 done
-box_shown() { xdotool search --onlyvisible --name '^Chromamatch$' 2>/dev/null | wc -l | grep -qx 2; }
 wait_until 10 box_shown || fail "no error box for the read-only asvdata.txt"
 mark_time
 kill -TERM "$program_pid"

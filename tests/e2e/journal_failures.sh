@@ -10,9 +10,6 @@ source "$(dirname "$0")/lib.sh"
 small="$workdir/small"
 trap 'umount -l "$small" 2>/dev/null || true; cleanup' EXIT
 
-windows() { xdotool search --onlyvisible --name '^Chromamatch$' 2>/dev/null | wc -l; }
-box_shown() { [[ $(windows) -eq 2 ]]; }
-no_box() { [[ $(windows) -eq 1 ]]; }
 told() { grep -c "The journal .* cannot be $1" "$workdir/stderr.txt" || true; }
 
 start_xvfb
@@ -25,12 +22,13 @@ wait_until 10 box_shown || fail "no error box at start-up for a journal that can
 [[ $(told created) -eq 1 ]] || fail "not told once, with the path, that the journal cannot be created"
 grep -q "$workdir/blocker/journal/.*\.csv cannot be created: Not a directory" "$workdir/stderr.txt" ||
   fail "the message lacks the path or the cause: $(cat "$workdir/stderr.txt")"
-xdotool key Return
-wait_until 10 no_box || fail "the error box did not close on Return"
+press_ok_on_box
 for at in "600 500" "650 420" "700 600"; do
   click_sample_at $at
+  ((sample_taken)) || fail "the click at $at took no sample"
   no_box || fail "a second error box at a click"
 done
+# F4 is handled after any box those clicks put up, and a box would hold it.
 xdotool key F4
 wait_until 10 report_complete data.txt 39 || fail "F4 did not write the 3 samples"
 [[ $(told created) -eq 1 ]] || fail "told more than once"
@@ -49,26 +47,33 @@ fi
 head -c 4096 /dev/zero >"$small/filler"
 start_program headless CHROMAMATCH_JOURNAL_DIR="$small"
 wait_until 20 window_shown || fail "the window was not shown"
+journal=$(find "$small" -name '*.csv')
+[[ -n "$journal" ]] || fail "no journal in $small at start-up"
+# Each click's row is written before its pointer jump, so once the pointer
+# has jumped a missing row is the one that did not fit, and its box follows.
 clicks=0
-while ! box_shown && ((clicks < 40)); do
+while ((clicks < 40)); do
   click_sample_at $((560 + clicks % 8 * 20)) $((440 + clicks % 5 * 30))
+  ((sample_taken)) || fail "click $((clicks + 1)) took no sample before the journal failed"
   clicks=$((clicks + 1))
+  [[ $(journal_samples "$journal") -eq $clicks ]] || break
 done
-box_shown || fail "no error box after $clicks clicks on a full file system"
+wait_until 10 box_shown || fail "no error box after $clicks clicks on a full file system"
+[[ $(journal_samples "$journal") -eq $((clicks - 1)) ]] ||
+  fail "the journal holds $(journal_samples "$journal") whole samples after the failure at click $clicks"
 [[ $(told written) -eq 1 ]] || fail "not told once that the journal cannot be written"
 grep -q "$small/.*\.csv cannot be written: No space left on device" "$workdir/stderr.txt" ||
   fail "the message lacks the path or the cause: $(cat "$workdir/stderr.txt")"
-xdotool key Return
-wait_until 10 no_box || fail "the error box did not close on Return"
+press_ok_on_box
 for at in "600 500" "650 420"; do
   click_sample_at $at
+  ((sample_taken)) || fail "the click at $at took no sample"
   no_box || fail "a second error box at a click"
+  clicks=$((clicks + 1))
 done
-clicks=$((clicks + 2))
 xdotool key F4
 wait_until 10 report_complete data.txt $((clicks + 36)) || fail "F4 did not write all $clicks samples"
 [[ $(told written) -eq 1 ]] || fail "told more than once"
-journal=$(find "$small" -name '*.csv')
 [[ $(tail -c 2 "$journal" | od -An -c | tr -d ' ') == '\r\n' ]] || fail "the journal ends inside a row"
 xdotool key alt+F4
 wait_for_exit 10

@@ -66,11 +66,15 @@ fail() {
   exit 1
 }
 
-# Polls a condition every 0.05 s, at most the given number of seconds.
+# Polls a condition every 0.05 s, at most the given number of seconds times
+# the patience (3 unless CHROMAMATCH_E2E_PATIENCE says otherwise): the bounds
+# only keep a program that will never get there from holding the test, and a
+# sanitized build on a machine whose cores are all busy starts and answers
+# many times slower than a release build on a quiet one.
 wait_until() {
   local seconds=$1
   shift
-  local tries=$((seconds * 20))
+  local tries=$((seconds * 20 * ${CHROMAMATCH_E2E_PATIENCE:-3}))
   while ((tries-- > 0)); do
     if "$@"; then
       return 0
@@ -162,11 +166,52 @@ pointer_not_at() {
 # Clicks the left button at a screen pixel, then waits until the click has
 # placed the pointer on the next start point, so that the next move is made
 # from there, as an operator's after the sample cue, and sets placed_at to
-# where the pointer then stands ("x,y"). (A start point on the clicked pixel
-# itself is possible, if unlikely; the wait then just ends.)
+# where the pointer then stands ("x,y"). The jump follows the sample's row in
+# the journal, so it is what says the click was taken: sample_taken is 1 after
+# it, 0 when the pointer stayed (a box took the click; or, one time in many
+# thousands, the new start point is the clicked pixel itself).
 click_sample_at() {
   xdotool mousemove "$1" "$2"
   xdotool click 1
-  wait_until 10 pointer_not_at "$1" "$2" || true
+  sample_taken=1
+  wait_until 10 pointer_not_at "$1" "$2" || sample_taken=0
   placed_at=$(xdotool getmouselocation | sed -E 's/^x:([0-9]+) y:([0-9]+) .*/\1,\2/')
+}
+
+# The program's visible windows: its main window and, while one is up, its
+# error box (both carry the program's title).
+program_windows() {
+  xdotool search --onlyvisible --name '^chromamatch$' 2>/dev/null || true
+}
+
+box_shown() {
+  [[ $(program_windows | wc -l) -eq 2 ]]
+}
+
+no_box() {
+  [[ $(program_windows | wc -l) -eq 1 ]]
+}
+
+focus_on() {
+  [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]
+}
+
+# Acknowledges the error box that is up with Return, as an operator who has
+# clicked into it first would: the box is given the keyboard focus before the
+# key is sent, so that the key cannot reach the blocked main window while the
+# box is still being mapped. Waits until the box has gone.
+press_ok_on_box() {
+  local box
+  # The box was made after the main window, so its window id is the larger.
+  box=$(program_windows | sort -n | tail -n 1)
+  xdotool windowfocus "$box" 2>/dev/null || true
+  wait_until 10 focus_on "$box" || true
+  xdotool key Return
+  wait_until 10 no_box || fail "the error box did not close on Return"
+}
+
+# Sample rows in the run's journal (the header and preset stores left out),
+# whole ones only: those that end in CR LF.
+journal_samples() {
+  awk -F, 'NR > 1 && $2 != "" && /\r$/' "$@" 2>/dev/null | wc -l
 }

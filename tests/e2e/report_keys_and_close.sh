@@ -20,16 +20,14 @@ program_running || fail "F4 ended the program"
 chmod 0444 "$workdir/data.txt"
 before=$(md5sum <"$workdir/data.txt")
 xdotool key alt+F4
-box_shown() { xdotool search --onlyvisible --name '^chromamatch$' 2>/dev/null | wc -l | grep -qx 2; }
 wait_until 10 box_shown || fail "no error box when data.txt is read-only"
 program_running || fail "Alt+F4 closed the window although data.txt could not be written"
 [[ $(md5sum <"$workdir/data.txt") == "$before" ]] || fail "the read-only data.txt changed"
 
 # OK on the box; the operator records a sample, frees the file and tries again.
-xdotool key Return
-box_closed() { xdotool search --onlyvisible --name '^chromamatch$' 2>/dev/null | wc -l | grep -qx 1; }
-wait_until 10 box_closed || fail "the error box did not close on Return"
+press_ok_on_box
 click_sample_at 700 600
+((sample_taken)) || fail "the click after the box took no sample"
 chmod 0644 "$workdir/data.txt"
 rm "$workdir/data.txt"
 xdotool key alt+F4

@@ -11,6 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace chromamatch {
 
 using testing::ElementsAre;
@@ -66,9 +69,9 @@ TEST_F(Sampling, FirstClickInFullOrder)
     const int sx = state.startPlaneX;
     const int sy = state.startPlaneY;
     EXPECT_THAT(Log(),
-        ElementsAre("Beep 2000/50", "Beep 3000/50", "Beep 4000/50", "Beep 6000/50", "Label4 0.2542", "Label6 0.4610",
-            "UtcClock", LabelEntry(23, std::to_string(sx)), LabelEntry(24, std::to_string(sy)),
-            CursorEntry(sx + 256, 767 - sy), "Label16 0.3721", "Label17 0.2999", "Label10 1", "Journal sample 1",
+        ElementsAre("UtcClock", "Journal sample 1", "Beep 2000/50", "Beep 3000/50", "Beep 4000/50", "Beep 6000/50",
+            "Label4 0.2542", "Label6 0.4610", LabelEntry(23, std::to_string(sx)), LabelEntry(24, std::to_string(sy)),
+            CursorEntry(sx + 256, 767 - sy), "Label16 0.3721", "Label17 0.2999", "Label10 1",
             "Label12 0.2542      0.4610", "Label13 0.0000      0.0000"));
     // The clicked colour is still the one shown, not the start point's.
     EXPECT_EQ(state.pointerColour.x, x);
@@ -79,6 +82,28 @@ TEST_F(Sampling, FirstClickInFullOrder)
     EXPECT_EQ(overall.meanV, 544 / 1180.0);
     EXPECT_EQ(overall.sdU, 0.0);
     EXPECT_EQ(overall.sdV, 0.0);
+}
+
+// The synced row acknowledges the click: a crash at the cue or at the
+// pointer's jump, which the observer takes as "recorded", loses nothing.
+TEST_F(Sampling, EachClicksJournalRowComesBeforeItsCueAndThePointersJump)
+{
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        fake.log.Clear();
+        ClickAt(300 + 10 * n, 544);
+        const std::vector<std::string>& log = Log();
+        const auto at = [&log](std::string_view prefix) {
+            return std::find_if(log.begin(), log.end(), [&](const std::string& e) { return e.starts_with(prefix); }) -
+                log.begin();
+        };
+        const auto row = at("Journal sample " + std::to_string(n));
+        ASSERT_LT(row, std::ssize(log));
+        EXPECT_LT(row, at("Beep"));
+        EXPECT_LT(row, at("SetCursorPos"));
+        EXPECT_LT(row, at(LabelEntry(10, "")));
+        EXPECT_LT(row, at("WriteReport"));
+    }
 }
 
 TEST_F(Sampling, StoresTheNextTrialsStartPointWithTheChosenColourAndWhite)
@@ -298,7 +323,7 @@ TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
         FormKeyDown(state, world, VirtualKey::Subtract);
     fake.log.Clear();
     RecordSample(state, world);
-    EXPECT_EQ(fake.log.Entries().front(), "Beep 2000/50");
+    EXPECT_THAT(fake.log.Only("Beep"), ElementsAre("Beep 2000/50", "Beep 3000/50", "Beep 4000/50", "Beep 6000/50"));
     EXPECT_EQ(state.sampleCount, 1);
     EXPECT_EQ(state.samples[1].chosenU, 300 / 1180.0);
     EXPECT_NEAR(state.samples[1].radius, 0.15, 1e-15);
