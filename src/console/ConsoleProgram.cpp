@@ -1,19 +1,19 @@
 #include "console/ConsoleProgram.h"
 
-#include "console/AlsaToneSink.h"
 #include "console/CloseSignals.h"
 #include "console/CommandLine.h"
 #include "console/ConsoleWindow.h"
 #include "console/ErrorBox.h"
-#include "console/FileJournal.h"
-#include "console/LocaleRegionalSource.h"
 #include "console/RunningConsole.h"
-#include "console/SystemLocalClock.h"
-#include "console/SystemUtcClock.h"
 #include "experiment/ClosingReport.h"
 #include "experiment/Sampling.h"
-#include "report/TemporaryFiles.h"
 #include "stimulus/VsgStimulusDevice.h"
+#include "system/AlsaToneSink.h"
+#include "system/FileJournal.h"
+#include "system/LocaleRegionalSource.h"
+#include "system/SystemLocalClock.h"
+#include "system/SystemUtcClock.h"
+#include "system/TemporaryFiles.h"
 
 #include <QApplication>
 

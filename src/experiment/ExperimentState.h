@@ -37,9 +37,6 @@ struct ExperimentState {
     double sdV;
 };
 
-// Luminance of every stimulus colour, cd/m2.
-inline constexpr double StimulusLuminance = 13.0;
-
 void InitExperimentState(ExperimentState& state);
 
 }  // namespace chromamatch

@@ -1,6 +1,5 @@
 #include "plot/PlotCommand.h"
 
-#include "experiment/ExperimentState.h"
 #include "plot/MonitorGamut.h"
 #include "plot/PlotFigure.h"
 #include "plot/PlotLegend.h"
@@ -8,6 +7,7 @@
 #include "plot/PlotWriter.h"
 #include "plot/ReadRun.h"
 #include "plot/SummaryTable.h"
+#include "record/ColourTriple.h"
 #include "report/QuotedText.h"
 
 #include <vsgv8.h>
