@@ -1,5 +1,6 @@
-// The report parser with the plot's grouping and mapping behind it, on any
-// bytes: a text must either be refused with a ReportParseError or give a
+// The report and journal readers with the plot's grouping and mapping behind
+// them, on any bytes (a text starting "run_start," is read as a journal,
+// trial-start columns included): a text must either be refused or give a
 // usable picture geometry (a finite view with a span, a bounded number of
 // ticks, finite pixels for the points in view). Anything else, a crash, a
 // sanitizer report, a leak, a run-away allocation or loop, is a finding.
@@ -7,8 +8,7 @@
 #include "plot/PlotMapping.h"
 #include "plot/PolylineClip.h"
 #include "plot/PresetGroups.h"
-#include "report/ChromaticityBound.h"
-#include "report/ReportParser.h"
+#include "plot/ReadRun.h"
 
 #include <cmath>
 #include <cstddef>
@@ -46,15 +46,17 @@ void CheckMapping(const PlotMapping& mapping, const QRectF& frame)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ParsedReport report;
+    PlotRun run;
     try {
-        report = ParseReport(std::string_view(reinterpret_cast<const char*>(data), size), ChromaticityBound);
-    } catch (const ReportParseError& e) {
+        // No run record lies beside this name.
+        run = ParseRunText(std::string(reinterpret_cast<const char*>(data), size), "/nonexistent/fuzz-input").run;
+    } catch (const RunReadError& e) {
         Check(e.what()[0] != '\0');
         return 0;
     }
+    Check(run.trialStarts.size() == run.samples.size());
     const QRectF frame(80, 100, 1100, 1000);
-    const std::vector<PresetGroup> groups = GroupByPreset(report.samples);
+    const std::vector<PresetGroup> groups = GroupRuns(std::span<const PlotRun>(&run, 1), ColourBy::Run).groups;
     for (const bool starts : {false, true}) {
         const PlotMapping mapping(FitView(groups, starts), frame);
         CheckMapping(mapping, frame);

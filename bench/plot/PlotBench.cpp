@@ -1,5 +1,7 @@
+#include "plot/PlotCommand.h"
 #include "plot/PlotRenderer.h"
 #include "plot/PlotWriter.h"
+#include "report/JournalFormat.h"
 #include "report/ReportParser.h"
 
 #include <QBuffer>
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace chromamatch {
@@ -136,6 +139,51 @@ BENCHMARK(BM_PlotDistinctWhites)
     ->Arg(1000000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A full run's journal: FullReport's samples, with the run's own start.
+std::string FullJournal(int run)
+{
+    using namespace std::chrono;
+    const UtcTime start = sys_days{year{2026} / 12 / 16} + hours{9} + minutes{run};
+    std::string text = std::string(JournalHeader()) + "\r\n";
+    const ParsedReport report = FullReport();
+    for (std::size_t i = 0; i < report.samples.size(); ++i) {
+        const Sample& s = report.samples[i];
+        const XyChromaticity xy = ChromaticityToXy(s.chosenU, s.chosenV);
+        text += FormatJournalRow({start, start + seconds{static_cast<long>(i) + 1},
+            JournalSample{static_cast<int>(i) + 1, s, xy.x, xy.y, 1, 1, 1}});
+    }
+    return text;
+}
+
+// The whole command on `runs` journals of 1001 samples each, as a lab runs
+// it: reading, grouping, drawing with start lines, PNG file, summary table.
+// One run is the baseline: ten should take about ten times as long, or less.
+void BM_PlotRunsCommand(benchmark::State& state)
+{
+    const int runs = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    std::vector<std::string> args;
+    for (int r = 0; r < runs; ++r) {
+        const std::string path = dir.filePath(QStringLiteral("run%1.csv").arg(r)).toStdString();
+        const std::string text = FullJournal(r);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        args.push_back(path);
+    }
+    for (const char* option : {"--starts", "--table"})
+        args.push_back(option);
+    args.push_back(dir.filePath("summary.csv").toStdString());
+    args.push_back(dir.filePath("runs.png").toStdString());
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (RunPlotCommand(args, out, err) != PlotExitOk)
+            state.SkipWithError(err.str().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * runs);
+}
+BENCHMARK(BM_PlotRunsCommand)->ArgName("runs")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

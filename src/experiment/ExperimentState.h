@@ -47,9 +47,6 @@ struct ExperimentState {
     std::span<const Sample> Recorded() const { return samples.Recorded(sampleCount); }
 };
 
-// Luminance of every stimulus colour, cd/m2.
-inline constexpr double StimulusLuminance = 13.0;
-
 void InitExperimentState(ExperimentState& state);
 
 }  // namespace chromamatch

@@ -96,6 +96,12 @@ void DrawKeySymbol(QPainter& painter, Mark mark, QPointF centre, double unit, do
     case Mark::Gamut:
         painter.drawRect(QRectF(centre - QPointF(half, 0.35 * line), centre + QPointF(half, 0.35 * line)));
         break;
+    case Mark::MacAdamEllipse:
+        painter.drawEllipse(centre, half, 0.3 * line);
+        break;
+    case Mark::MonitorGamut:
+        painter.drawLine(left, right);
+        break;
     }
 }
 
@@ -106,49 +112,104 @@ QString SamplesText(std::size_t count)
     return count == 1 ? QStringLiteral("1 sample") : QStringLiteral("%1 samples").arg(count);
 }
 
-void DrawLegend(QPainter& painter, const PlotLayout& layout, std::span<const PresetGroup> groups, bool showStartPoints,
-    int circlesLeftOut)
+void DrawLegend(QPainter& painter, const PlotLayout& layout, const LegendContent& content)
 {
     const double u = layout.unit;
     const QRectF& box = layout.legend;
+    const GroupedRuns& grouped = content.grouped;
+    const std::vector<PresetGroup>& groups = grouped.groups;
+    const bool byPreset = grouped.by == ColourBy::Preset;
     const bool withFigures = groups.size() <= 8;
-    const auto keyLines = static_cast<double>(MarkStyles().size() - (showStartPoints ? 0 : 1));
-    const double groupLines = static_cast<double>(groups.size()) * (withFigures ? 2.0 : 1.0);
+    const bool presetShapes = !byPreset && grouped.presets.size() > 1;
+
+    const auto shown = [&](Mark mark) {
+        switch (mark) {
+        case Mark::StartLine:
+            return content.showStartPoints;
+        case Mark::MacAdamEllipse:
+            return content.macadamMultiple > 0;
+        case Mark::MonitorGamut:
+            return !content.monitorGamutCaption.isEmpty();
+        default:
+            return true;
+        }
+    };
+    double keyLines = 0;
+    for (const MarkStyle& style : MarkStyles())
+        keyLines += shown(style.mark) ? 1 : 0;
+    if (content.showStartPoints && content.firstStartsUnknown)
+        ++keyLines;
+    const double colourLines = byPreset ? static_cast<double>(groups.size()) * (withFigures ? 2.0 : 1.0)
+                                        : static_cast<double>(grouped.series.size()) +
+            (presetShapes ? static_cast<double>(grouped.presets.size()) + 1.1 : 0.0);
     // Shrink the lines rather than run out of the box with 32 presets.
-    const double line = std::min(1.45 * u, (box.height() - 2.5 * u) / (groupLines + keyLines + 2.0));
+    const double line = std::min(1.45 * u, (box.height() - 2.5 * u) / (colourLines + keyLines + 2.0));
     const double textSize = std::min(0.78 * u, 0.8 * line);
     const double markerRadius = std::min(0.3 * u, 0.3 * line);
     LegendLines lines(painter, box, u, line);
 
-    lines.Heading(groups.empty() ? QStringLiteral("No samples") : QStringLiteral("Presets"));
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const PresetGroup& g = groups[i];
-        const QColor colour = PresetColour(static_cast<int>(i));
-        painter.setPen(PenFor(Mark::ChosenPoint, colour, u));
-        painter.setBrush(BrushFor(Mark::ChosenPoint, colour));
-        DrawMarker(painter, lines.SymbolCentre(), PresetShape(static_cast<int>(i)), markerRadius * 1.3);
-        lines.Text(QStringLiteral("preset %1, %2").arg(g.preset).arg(SamplesText(g.samples.size())), PlotColour::Ink,
-            textSize);
-        if (withFigures)
-            lines.Text(QStringLiteral("mean %1, %2  SD %3, %4")
-                           .arg(g.chosen.meanU, 0, 'f', 4)
-                           .arg(g.chosen.meanV, 0, 'f', 4)
-                           .arg(std::sqrt(g.chosen.varianceU), 0, 'f', 4)
-                           .arg(std::sqrt(g.chosen.varianceV), 0, 'f', 4),
-                PlotColour::Muted, textSize * 0.85);
+    if (groups.empty())
+        lines.Heading(QStringLiteral("No samples"));
+    else if (byPreset)
+        lines.Heading(QStringLiteral("Presets"));
+    else
+        lines.Heading(
+            grouped.by == ColourBy::Run ? QStringLiteral("Colours: runs") : QStringLiteral("Colours: observers"));
+
+    if (byPreset)
+        for (const PresetGroup& g : groups) {
+            const QColor colour = PresetColour(static_cast<int>(g.series));
+            painter.setPen(PenFor(Mark::ChosenPoint, colour, u));
+            painter.setBrush(BrushFor(Mark::ChosenPoint, colour));
+            DrawMarker(painter, lines.SymbolCentre(), PresetShape(static_cast<int>(g.series)), markerRadius * 1.3);
+            lines.Text(QStringLiteral("preset %1, %2").arg(g.preset).arg(SamplesText(g.samples.size())),
+                PlotColour::Ink, textSize);
+            if (withFigures)
+                lines.Text(QStringLiteral("mean %1, %2  SD %3, %4")
+                               .arg(g.chosen.meanU, 0, 'f', 4)
+                               .arg(g.chosen.meanV, 0, 'f', 4)
+                               .arg(std::sqrt(g.chosen.varianceU), 0, 'f', 4)
+                               .arg(std::sqrt(g.chosen.varianceV), 0, 'f', 4),
+                    PlotColour::Muted, textSize * 0.85);
+        }
+    else {
+        for (std::size_t i = 0; i < grouped.series.size(); ++i) {
+            const Series& series = grouped.series[i];
+            const QColor colour = PresetColour(static_cast<int>(i));
+            painter.setPen(PenFor(Mark::ChosenPoint, colour, u));
+            painter.setBrush(BrushFor(Mark::ChosenPoint, colour));
+            DrawMarker(painter, lines.SymbolCentre(), MarkerShape::Circle, markerRadius * 1.3);
+            lines.Text(QString::fromStdString(series.label) + QStringLiteral(", ") + SamplesText(series.samples),
+                PlotColour::Ink, textSize);
+        }
+        if (presetShapes) {
+            lines.Text(QStringLiteral("Shapes: presets"), PlotColour::Ink, textSize);
+            for (std::size_t i = 0; i < grouped.presets.size(); ++i) {
+                painter.setPen(PenFor(Mark::ChosenPoint, PlotColour::Muted, u));
+                painter.setBrush(BrushFor(Mark::ChosenPoint, PlotColour::Muted));
+                DrawMarker(painter, lines.SymbolCentre(), ShapeAt(static_cast<int>(i)), markerRadius * 1.3);
+                lines.Text(QStringLiteral("preset %1").arg(grouped.presets[i]), PlotColour::Muted, textSize);
+            }
+        }
     }
 
     lines.Rule();
     for (const MarkStyle& style : MarkStyles()) {
-        if (style.mark == Mark::StartLine && !showStartPoints)
+        if (!shown(style.mark))
             continue;
         QString caption = QString::fromUtf8(style.caption);
-        if (style.mark == Mark::ToleranceCircle && circlesLeftOut > 0)
-            caption += QStringLiteral(" (%1 more not drawn)").arg(circlesLeftOut);
+        if (style.mark == Mark::ToleranceCircle && content.circlesLeftOut > 0)
+            caption += QStringLiteral(" (%1 more not drawn)").arg(content.circlesLeftOut);
+        if (style.mark == Mark::MacAdamEllipse)
+            caption += QStringLiteral(", %1 SD").arg(content.macadamMultiple);
+        if (style.mark == Mark::MonitorGamut)
+            caption = content.monitorGamutCaption;
         painter.save();
         DrawKeySymbol(painter, style.mark, lines.SymbolCentre(), u, line, markerRadius);
         painter.restore();
         lines.Text(caption, PlotColour::Muted, textSize * 0.92);
+        if (style.mark == Mark::StartLine && content.firstStartsUnknown)
+            lines.Text(QStringLiteral("first sample of a report: no start"), PlotColour::Muted, textSize * 0.85);
     }
 }
 

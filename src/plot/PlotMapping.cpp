@@ -35,11 +35,11 @@ ViewWindow FitView(std::span<const PresetGroup> groups, bool withStartPoints)
 {
     Bounds b;
     for (const PresetGroup& group : groups) {
-        for (const Sample& s : group.samples) {
+        for (const Sample& s : group.samples)
             b.add(s.chosenU, s.chosenV);
-            if (withStartPoints)
-                b.add(s.startU, s.startV);
-        }
+        if (withStartPoints)
+            for (const StartPair& p : group.starts)
+                b.add(p.start.u, p.start.v);
         for (const ReferenceWhite& w : group.whites)
             b.add(w.whiteU, w.whiteV, std::abs(w.radius), std::abs(w.radius));
         // Half-extents of the rotated 2-SD ellipse along u' and v'.

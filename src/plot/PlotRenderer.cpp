@@ -2,6 +2,7 @@
 
 #include "plot/CovarianceEllipse.h"
 #include "plot/GamutOutline.h"
+#include "plot/MacAdamEllipses.h"
 #include "plot/PlotLegend.h"
 #include "plot/PlotMarks.h"
 #include "plot/PlotStyle.h"
@@ -77,13 +78,24 @@ void DrawEllipse(QPainter& painter, const PlotMapping& mapping, const Ellipse& e
 
 }  // namespace
 
+PlotRenderer::PlotRenderer(PlotFigure figure, const PlotOptions& options, QSize size)
+    : figure_(std::move(figure)), options_(options), size_(size), layout_(LayoutFor(QSizeF(size))),
+      mapping_(options.fullView ? FullView() : FitView(figure_.grouped.groups, options.showStartPoints), layout_.frame)
+{}
+
 PlotRenderer::PlotRenderer(
     const ParsedReport& report, const QString& sourceName, const PlotOptions& options, QSize size)
-    : timestamp_(QString::fromUtf8(report.timestamp.data(), static_cast<qsizetype>(report.timestamp.size()))),
-      sourceName_(sourceName), sampleCount_(report.samples.size()), options_(options), size_(size),
-      groups_(GroupByPreset(report.samples)), layout_(LayoutFor(QSizeF(size))),
-      mapping_(options.fullView ? FullView() : FitView(groups_, options.showStartPoints), layout_.frame)
+    : PlotRenderer(FigureOfReport(report, sourceName), options, size)
 {}
+
+MarkerShape PlotRenderer::ShapeOf(const PresetGroup& group) const
+{
+    const GroupedRuns& g = figure_.grouped;
+    if (g.by == ColourBy::Preset)
+        return PresetShape(static_cast<int>(group.series));
+    const auto at = std::lower_bound(g.presets.begin(), g.presets.end(), group.preset);
+    return ShapeAt(static_cast<int>(at - g.presets.begin()));
+}
 
 void PlotRenderer::Render(QPainter& painter) const
 {
@@ -95,12 +107,16 @@ void PlotRenderer::Render(QPainter& painter) const
     painter.save();
     painter.setClipRect(layout_.frame);
     DrawBackdrop(painter);
+    DrawReferences(painter);
     const int circlesLeftOut = DrawGroups(painter);
     painter.restore();
 
     DrawAxes(painter);
     DrawTitle(painter);
-    DrawLegend(painter, layout_, groups_, options_.showStartPoints, circlesLeftOut);
+    DrawLegend(painter, layout_,
+        LegendContent{figure_.grouped, options_.showStartPoints, figure_.firstStartsUnknown, circlesLeftOut,
+            figure_.overlays.macadamMultiple,
+            figure_.overlays.monitorGamut.empty() ? QString() : figure_.overlays.monitorGamutCaption});
     painter.restore();
 }
 
@@ -189,6 +205,33 @@ void PlotRenderer::DrawBackdrop(QPainter& painter) const
     }
 }
 
+void PlotRenderer::DrawReferences(QPainter& painter) const
+{
+    const double u = layout_.unit;
+    const QRectF& frame = layout_.frame;
+    const ReferenceOverlays& o = figure_.overlays;
+    painter.setBrush(Qt::NoBrush);
+    if (o.macadamMultiple > 0) {
+        painter.setPen(PenFor(Mark::MacAdamEllipse, {}, u));
+        for (const MacAdamEllipse& e : MacAdamEllipses1942()) {
+            QPolygonF outline;
+            for (const UvChromaticity& c : MacAdamOutlineInUv(e, o.macadamMultiple))
+                outline << mapping_.ToPixel(c.u, c.v);
+            if (std::all_of(outline.begin(), outline.end(), Drawable))
+                DrawClipped(painter, ClosedOutline(outline), frame);
+        }
+    }
+    if (!o.monitorGamut.empty()) {
+        QPolygonF outline;
+        for (const UvChromaticity& c : o.monitorGamut)
+            outline << mapping_.ToPixel(c.u, c.v);
+        if (std::all_of(outline.begin(), outline.end(), Drawable)) {
+            painter.setPen(PenFor(Mark::MonitorGamut, {}, u));
+            DrawClipped(painter, ClosedOutline(outline), frame);
+        }
+    }
+}
+
 int PlotRenderer::DrawGroups(QPainter& painter) const
 {
     int circles = 0, circlesLeftOut = 0;
@@ -196,19 +239,21 @@ int PlotRenderer::DrawGroups(QPainter& painter) const
     const double scale = mapping_.PixelsPerUnit();
     const double markerRadius = 0.3 * u;
     const QRectF& frame = layout_.frame;
+    const std::vector<PresetGroup>& groups = figure_.grouped.groups;
 
-    // Back to front: circles and ellipses, start points, samples, whites and means.
-    for (std::size_t i = 0; i < groups_.size(); ++i) {
-        const PresetGroup& g = groups_[i];
-        const QColor colour = PresetColour(static_cast<int>(i));
+    // Back to front: circles and ellipses, start points, samples, whites and
+    // means. Circles and whites that runs or presets share are drawn once,
+    // in the colour of the first group that has them.
+    DrawnOnce circlesDrawn;
+    for (const PresetGroup& g : groups) {
+        const QColor colour = PresetColour(static_cast<int>(g.series));
         painter.setBrush(Qt::NoBrush);
         painter.setPen(PenFor(Mark::ToleranceCircle, colour, u));
-        DrawnOnce drawn;
         for (const ReferenceWhite& w : g.whites) {
             const QPointF c = mapping_.ToPixel(w.whiteU, w.whiteV);
             const double r = std::abs(w.radius) * scale;
             const QRectF bounds(c - QPointF(r, r), c + QPointF(r, r));
-            if (!(r > 0 && r < FarAway && Drawable(c) && bounds.intersects(frame) && drawn.First(c, {}, r)))
+            if (!(r > 0 && r < FarAway && Drawable(c) && bounds.intersects(frame) && circlesDrawn.First(c, {}, r)))
                 continue;
             if (circles == MostCircles) {
                 ++circlesLeftOut;
@@ -224,14 +269,14 @@ int PlotRenderer::DrawGroups(QPainter& painter) const
     }
 
     if (options_.showStartPoints)
-        for (std::size_t i = 0; i < groups_.size(); ++i) {
-            const QColor colour = PresetColour(static_cast<int>(i));
+        for (const PresetGroup& g : groups) {
+            const QColor colour = PresetColour(static_cast<int>(g.series));
             painter.setPen(PenFor(Mark::StartLine, colour, u));
             painter.setBrush(BrushFor(Mark::StartLine, colour));
             DrawnOnce drawn;
-            for (const Sample& s : groups_[i].samples) {
-                const QPointF from = mapping_.ToPixel(s.startU, s.startV);
-                const QPointF to = mapping_.ToPixel(s.chosenU, s.chosenV);
+            for (const StartPair& pair : g.starts) {
+                const QPointF from = mapping_.ToPixel(pair.start.u, pair.start.v);
+                const QPointF to = mapping_.ToPixel(pair.chosen.u, pair.chosen.v);
                 if (!Drawable(from) || !Drawable(to) || !drawn.First(from, to))
                     continue;
                 DrawClipped(painter, QPolygonF({from, to}), frame);
@@ -240,26 +285,25 @@ int PlotRenderer::DrawGroups(QPainter& painter) const
             }
         }
 
-    for (std::size_t i = 0; i < groups_.size(); ++i) {
-        const QColor colour = PresetColour(static_cast<int>(i));
+    for (const PresetGroup& g : groups) {
+        const QColor colour = PresetColour(static_cast<int>(g.series));
         painter.setPen(PenFor(Mark::ChosenPoint, colour, u));
         painter.setBrush(BrushFor(Mark::ChosenPoint, colour));
-        const MarkerShape shape = PresetShape(static_cast<int>(i));
+        const MarkerShape shape = ShapeOf(g);
         DrawnOnce drawn;
-        for (const Sample& s : groups_[i].samples) {
+        for (const Sample& s : g.samples) {
             const QPointF p = mapping_.ToPixel(s.chosenU, s.chosenV);
             if (frame.contains(p) && drawn.First(p))
                 DrawMarker(painter, p, shape, markerRadius);
         }
     }
 
-    for (std::size_t i = 0; i < groups_.size(); ++i) {
-        const PresetGroup& g = groups_[i];
-        const QColor colour = PresetColour(static_cast<int>(i));
-        DrawnOnce drawn;
+    DrawnOnce whitesDrawn;
+    for (const PresetGroup& g : groups) {
+        const QColor colour = PresetColour(static_cast<int>(g.series));
         for (const ReferenceWhite& w : g.whites) {
             const QPointF c = mapping_.ToPixel(w.whiteU, w.whiteV);
-            if (frame.contains(c) && drawn.First(c))
+            if (frame.contains(c) && whitesDrawn.First(c))
                 DrawWhiteMarker(painter, c, 0.55 * u, PenFor(Mark::ReferenceWhite, colour, u));
         }
         const QPointF mean = mapping_.ToPixel(g.chosen.meanU, g.chosen.meanV);
@@ -320,10 +364,10 @@ void PlotRenderer::DrawTitle(QPainter& painter) const
 {
     const double u = layout_.unit;
     const QRectF& r = layout_.title;
-    const QString title = QStringLiteral("Report of %1 \u2014 %2").arg(timestamp_, SamplesText(sampleCount_));
+    const QString title = QStringLiteral("%1 \u2014 %2").arg(figure_.title, SamplesText(figure_.sampleCount));
     QString subtitle = QStringLiteral("CIE 1976 UCS (u\u2032, v\u2032), CIE 1931 2\u00b0 observer");
-    if (!sourceName_.isEmpty())
-        subtitle = sourceName_ + QStringLiteral("  \u00b7  ") + subtitle;
+    if (!figure_.sourceName.isEmpty())
+        subtitle = figure_.sourceName + QStringLiteral("  \u00b7  ") + subtitle;
 
     painter.setPen(PlotColour::Ink);
     painter.setFont(FontOfSize(1.25 * u, true));

@@ -8,9 +8,11 @@ namespace chromamatch {
 
 namespace {
 
-// Okabe and Ito's palette for colour-vision deficiencies (the yellow left
-// out: it vanishes on white), as the audience of a colour-vision lab may
-// include such observers.
+// Okabe, M. & Ito, K. (2008), "Color Universal Design (CUD): how to make
+// figures and presentations that are friendly to colorblind people": a
+// palette that readers with any common colour-vision deficiency tell apart
+// (its yellow left out: it vanishes on white), as the audience of a
+// colour-vision lab may include such readers.
 const std::array<QColor, 7> Palette = {
     QColor(0x00, 0x72, 0xb2),
     QColor(0xd5, 0x5e, 0x00),
@@ -26,10 +28,10 @@ constexpr std::array<MarkerShape, 5> Shapes = {
 
 // Widths are in layout units: at 1600 by 1200 a unit is about 21 px, so the
 // thinnest line (0.05) is a pixel wide.
-constexpr std::array<MarkStyle, 9> Styles = {{
+constexpr std::array<MarkStyle, 11> Styles = {{
     {Mark::ChosenPoint, "chosen point", Tint::Background, 0.06, Qt::SolidLine, Qt::SquareCap, Tint::Preset, 1.0},
     // Start lines are faint: they cross each other and the markers.
-    {Mark::StartLine, "start point and its match", Tint::Preset, 0.05, Qt::SolidLine, Qt::SquareCap, Tint::Background,
+    {Mark::StartLine, "trial start and its match", Tint::Preset, 0.05, Qt::SolidLine, Qt::SquareCap, Tint::Background,
         0.45},
     {Mark::Mean, "mean", Tint::Ink, 0.08, Qt::SolidLine, Qt::SquareCap, Tint::Preset, 1.0},
     {Mark::OneSdEllipse, "1 SD ellipse", Tint::Preset, 0.12, Qt::SolidLine, Qt::SquareCap, Tint::None, 1.0},
@@ -38,6 +40,9 @@ constexpr std::array<MarkStyle, 9> Styles = {{
     {Mark::ToleranceCircle, "tolerance circle", Tint::Preset, 0.07, Qt::DotLine, Qt::SquareCap, Tint::None, 1.0},
     {Mark::Gamut, "gamut of the plane", Tint::GamutEdge, 0.09, Qt::DashLine, Qt::SquareCap, Tint::GamutFill, 1.0},
     {Mark::SpectralLocus, "spectral locus", Tint::Ink, 0.11, Qt::SolidLine, Qt::RoundCap, Tint::None, 1.0},
+    // Reference marks in ink, apart from every run's colour.
+    {Mark::MacAdamEllipse, "MacAdam (1942) ellipse", Tint::Ink, 0.06, Qt::SolidLine, Qt::RoundCap, Tint::None, 0.7},
+    {Mark::MonitorGamut, "monitor gamut", Tint::Ink, 0.09, Qt::DashDotLine, Qt::SquareCap, Tint::None, 0.85},
 }};
 
 // StyleOf looks a mark up by its value.
@@ -77,6 +82,8 @@ MarkerShape PresetShape(int groupIndex)
 {
     return Shapes[(static_cast<std::size_t>(groupIndex) / Palette.size()) % Shapes.size()];
 }
+
+MarkerShape ShapeAt(int index) { return Shapes[static_cast<std::size_t>(index) % Shapes.size()]; }
 
 std::span<const MarkStyle> MarkStyles() { return Styles; }
 

@@ -28,6 +28,9 @@ enum class MarkerShape { Circle, Square, TriangleUp, Diamond, TriangleDown };
 // The marker of the i-th preset group's chosen points.
 MarkerShape PresetShape(int groupIndex);
 
+// The i-th marker shape, for presets when colours tell runs apart.
+MarkerShape ShapeAt(int index);
+
 // The kinds of mark that the legend explains, in the order of its key.
 enum class Mark {
     ChosenPoint,
@@ -39,6 +42,8 @@ enum class Mark {
     ToleranceCircle,
     Gamut,
     SpectralLocus,
+    MacAdamEllipse,  // a reference ellipse of colour-matching spread
+    MonitorGamut,  // what the stimulus monitor can show at the stimulus luminance
 };
 
 // Where a pen or a fill takes its colour. Marks of one preset group take the

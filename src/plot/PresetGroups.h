@@ -1,23 +1,59 @@
 #pragma once
 
 #include "plot/CovarianceEllipse.h"
+#include "plot/PlotRun.h"
 #include "record/ReferenceWhite.h"
 #include "record/Sample.h"
 
+#include <cstddef>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace chromamatch {
 
-// The samples of one preset number, as the plot shows them together.
+// A sample's chosen point and the start of its own trial.
+struct StartPair {
+    UvChromaticity start;
+    UvChromaticity chosen;
+};
+
+// The samples of one preset number (of one series, when runs are told
+// apart), as the plot shows them together.
 struct PresetGroup {
     int preset;
     std::vector<Sample> samples;  // in recording order
     std::vector<ReferenceWhite> whites;  // distinct whites recorded with them, first seen first
     PointStatistics chosen;  // of the chosen points
+    std::vector<StartPair> starts;  // the samples whose trial start is known
+    std::size_t series = 0;  // which series of the figure it belongs to, and so its colour
 };
 
-// One group for each preset number that has samples, in increasing number.
+// One group for each preset number that has samples, in increasing number;
+// trial starts by the report's rule (the previous row's start point).
 std::vector<PresetGroup> GroupByPreset(std::span<const Sample> samples);
+
+// What a figure's colours tell apart.
+enum class ColourBy { Preset, Run, Observer };
+
+// A colour of the figure and what it stands for.
+struct Series {
+    std::string label;  // "preset 3", a run's name, an observer's label
+    std::size_t samples;
+};
+
+struct GroupedRuns {
+    ColourBy by;
+    std::vector<Series> series;
+    // By preset: one group per preset over all runs, series[i] being
+    // group i. Otherwise one group per series and preset, ordered by series,
+    // then preset.
+    std::vector<PresetGroup> groups;
+    std::vector<int> presets;  // every preset number with samples, increasing
+};
+
+// Runs without an observer label stand for themselves under
+// ColourBy::Observer.
+GroupedRuns GroupRuns(std::span<const PlotRun> runs, ColourBy by);
 
 }  // namespace chromamatch

@@ -13,6 +13,9 @@ struct ColourTriple {
     double luminance;
 };
 
+// Luminance of every stimulus colour, cd/m2.
+inline constexpr double StimulusLuminance = 13.0;
+
 static_assert(sizeof(double) == 8);
 static_assert(std::is_standard_layout_v<ColourTriple>);
 static_assert(sizeof(ColourTriple) == 24);

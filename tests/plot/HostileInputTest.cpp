@@ -133,7 +133,7 @@ TEST(HostileInput, IsRefusedWithinBoundsAndWritesNothing)
         QTemporaryDir dir;
         const QStringList arguments = c.setup(dir.path());
         const QStringList before = FilesIn(dir.path());
-        const PlotRun run = RunPlot(dir.path(), arguments, true);
+        const PlotOutcome run = RunPlot(dir.path(), arguments, true);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromStdString(c.message))) << run.err.toStdString();
         EXPECT_EQ(FilesIn(dir.path()), before) << "no picture and no temporary file";
@@ -150,11 +150,11 @@ TEST(HostileInput, AReportFromAPipeIsReadButNeedsAnOutputName)
     WriteFile(dir.filePath("data.txt"), ReportText(SmallReport()));
     const QString pipe = QStringLiteral("cat data.txt | \"$0\" /dev/stdin \"$@\"");
 
-    const PlotRun named = RunPlot(dir.path(), {"piped.png"}, true, pipe);
+    const PlotOutcome named = RunPlot(dir.path(), {"piped.png"}, true, pipe);
     EXPECT_EQ(named.exitCode, PlotExitOk) << named.err.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("piped.png")));
 
-    const PlotRun unnamed = RunPlot(dir.path(), {}, true, pipe);
+    const PlotOutcome unnamed = RunPlot(dir.path(), {}, true, pipe);
     EXPECT_EQ(unnamed.exitCode, PlotExitRefused);
     EXPECT_TRUE(unnamed.err.contains("/dev/stdin is not a regular file; name an OUTPUT")) << unnamed.err.toStdString();
     EXPECT_EQ(FilesIn(dir.path()), (QStringList{"data.txt", "piped.png"}));

@@ -15,7 +15,7 @@ TEST(ChromamatchPlot, DrawsAReportIntoThePictureNamedAfterIt)
 {
     QTemporaryDir dir;
     WriteFile(dir.filePath("data.txt"), ReportText(SmallReport()));
-    const PlotRun run = RunPlot(dir.path(), {"data.txt"});
+    const PlotOutcome run = RunPlot(dir.path(), {"data.txt"});
     EXPECT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
     EXPECT_EQ(FilesIn(dir.path()), (QStringList{"data.png", "data.txt"}));
     EXPECT_EQ(QImage(dir.filePath("data.png")).size(), DefaultPlotSize);
@@ -31,7 +31,7 @@ TEST(ChromamatchPlot, ChoosesTheFormatByTheOutputsName)
     };
     for (const Case& c : {Case{"plot.svg", "<?xml"}, Case{"plot.pdf", "%PDF-"}, Case{"plot.png", "\x89PNG"}}) {
         SCOPED_TRACE(c.output.toStdString());
-        const PlotRun run = RunPlot(dir.path(), {"asvdata.txt", c.output, "--starts", "--full"});
+        const PlotOutcome run = RunPlot(dir.path(), {"asvdata.txt", c.output, "--starts", "--full"});
         EXPECT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
         QFile file(dir.filePath(c.output));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -62,7 +62,7 @@ TEST(ChromamatchPlot, RefusesBrokenReportsWithStatus2AndNoPicture)
         QTemporaryDir dir;
         WriteFile(dir.filePath("data.txt"), c.text);
         for (const QStringList& arguments : {QStringList{"data.txt"}, QStringList{"data.txt", "out.svg"}}) {
-            const PlotRun run = RunPlot(dir.path(), arguments);
+            const PlotOutcome run = RunPlot(dir.path(), arguments);
             EXPECT_EQ(run.exitCode, PlotExitRefused);
             EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
             EXPECT_EQ(FilesIn(dir.path()), QStringList{"data.txt"}) << "no picture, not even a partial one";
@@ -78,18 +78,25 @@ TEST(ChromamatchPlot, RefusesBadArgumentsAndUnreadableReports)
         const char* message;
     };
     const Case cases[] = {
-        {"no report named", {}, "expected REPORT"},
+        {"no report named", {}, "expected REPORT or JOURNAL inputs"},
         {"unknown option", {"data.txt", "--zoom"}, "unknown option --zoom"},
-        {"three names", {"data.txt", "a.png", "b.png"}, "expected REPORT"},
+        {"a picture's name among the inputs", {"data.txt", "a.png", "b.png"}, "cannot read a.png"},
         {"missing report", {"nothing.txt"}, "cannot read nothing.txt"},
         {"directory for a report", {"."}, "cannot read .: Is a directory"},
-        {"report that would be overwritten", {"data.txt", "data.txt"}, "is the report itself"},
+        {"report that would be overwritten", {"data.txt", "-o", "data.txt"}, "is the input data.txt itself"},
+        {"report that would be overwritten by the table", {"data.txt", "out.png", "--table", "data.txt"},
+            "is the input data.txt itself; name another table"},
+        {"unknown colouring", {"data.txt", "--by", "colour"}, "--by takes preset, run or observer"},
+        {"MacAdam multiple that is no number", {"data.txt", "--macadam=two"}, "--macadam needs a number above 0"},
+        {"white not above the stimulus", {"data.txt", "--gamut", "srgb", "--white", "13"},
+            "--white must be above the stimulus luminance"},
+        {"unreadable profile", {"data.txt", "out.png", "--gamut", "none.icc"}, "--gamut: cannot read the ICC profile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         WriteFile(dir.filePath("data.txt"), ReportText(SmallReport()));
-        const PlotRun run = RunPlot(dir.path(), c.arguments);
+        const PlotOutcome run = RunPlot(dir.path(), c.arguments);
         EXPECT_EQ(run.exitCode, PlotExitRefused);
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
         EXPECT_EQ(FilesIn(dir.path()), QStringList{"data.txt"});
@@ -104,7 +111,7 @@ TEST(ChromamatchPlot, ReportNamedLikeItsPictureIsNotReplaced)
     // "run1.png" would get the default output "run1.png": itself.
     QTemporaryDir dir;
     WriteFile(dir.filePath("run1.png"), ReportText(SmallReport()));
-    const PlotRun run = RunPlot(dir.path(), {"run1.png"});
+    const PlotOutcome run = RunPlot(dir.path(), {"run1.png"});
     EXPECT_EQ(run.exitCode, PlotExitRefused);
     QFile report(dir.filePath("run1.png"));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
@@ -113,10 +120,11 @@ TEST(ChromamatchPlot, ReportNamedLikeItsPictureIsNotReplaced)
 
 TEST(ChromamatchPlot, HelpDescribesTheUse)
 {
-    const PlotRun run = RunPlot(QDir::tempPath(), {"--help"});
+    const PlotOutcome run = RunPlot(QDir::tempPath(), {"--help"});
     EXPECT_EQ(run.exitCode, PlotExitOk);
     for (const char* word :
-        {"Usage: chromamatch-plot REPORT [OUTPUT]", "--starts", "--full", ".svg", ".pdf", "up to 64 MiB"})
+        {"Usage: chromamatch-plot INPUT... [OUTPUT]", "--starts", "--full", "--by preset|run|observer", "--macadam[=N]",
+            "--gamut PROFILE", "--white CD", "--table FILE", "mean_distance_white", ".svg", ".pdf", "up to 64 MiB"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(word))) << word;
 }
 

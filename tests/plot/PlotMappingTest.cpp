@@ -46,7 +46,11 @@ TEST(FitView, CoversPointsWhitesCirclesAndEllipsesButStartsOnlyWhenAsked)
             EXPECT_TRUE(inside(s.chosenU, s.chosenV));
             EXPECT_TRUE(inside(s.whiteU - s.radius, s.whiteV - s.radius));
             EXPECT_TRUE(inside(s.whiteU + s.radius, s.whiteV + s.radius));
-            EXPECT_EQ(inside(s.startU, s.startV), starts) << s.startU << ", " << s.startV;
+        }
+        // The start of each sample's own trial: the previous row's.
+        for (std::size_t i = 1; i < report.samples.size(); ++i) {
+            const Sample& previous = report.samples[i - 1];
+            EXPECT_EQ(inside(previous.startU, previous.startV), starts) << previous.startU << ", " << previous.startV;
         }
         for (const PresetGroup& g : groups) {
             const Ellipse e = CovarianceEllipse(g.chosen, 2.0);

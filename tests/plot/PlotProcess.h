@@ -13,7 +13,7 @@
 
 namespace chromamatch {
 
-struct PlotRun {
+struct PlotOutcome {
     int exitCode;  // -1: it crashed, was killed by a limit, or did not end
     QString out;
     QString err;
@@ -45,7 +45,7 @@ inline constexpr bool AddressSanitizerBuild = false;
 // bounds above (a shell's ulimit), so that a run that grows without limit
 // is killed and shows as exit code -1 rather than taking the machine. A
 // shell line, if given, runs instead with the plotter as $0.
-inline PlotRun RunPlot(
+inline PlotOutcome RunPlot(
     const QString& dir, const QStringList& arguments, bool bounded = false, const QString& shellLine = {})
 {
     QProcess process;

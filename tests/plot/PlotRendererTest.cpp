@@ -123,10 +123,13 @@ TEST(PlotRenderer, DrawsAReportWithoutSamples)
 
 TEST(PlotRenderer, KeysEveryMarkItDrawsInTheLegend)
 {
-    const QStringList allKeys = {"chosen point", "start point and its match", "mean", "1 SD ellipse", "2 SD ellipse",
+    const QStringList allKeys = {"chosen point", "trial start and its match", "mean", "1 SD ellipse", "2 SD ellipse",
         "reference white", "tolerance circle", "gamut of the plane", "spectral locus"};
     QStringList withoutStarts = allKeys;
-    withoutStarts.removeOne("start point and its match");
+    withoutStarts.removeOne("trial start and its match");
+    // A report's first sample has no known trial start, and the key says so.
+    QStringList withStarts = allKeys;
+    withStarts.insert(2, "first sample of a report: no start");
     struct Case {
         const char* name;
         PlotOptions options;
@@ -134,7 +137,7 @@ TEST(PlotRenderer, KeysEveryMarkItDrawsInTheLegend)
     };
     const Case cases[] = {
         {"without start points", {false, false}, withoutStarts},
-        {"with start points", {true, false}, allKeys},
+        {"with start points", {true, false}, withStarts},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +145,7 @@ TEST(PlotRenderer, KeysEveryMarkItDrawsInTheLegend)
         // The key is the last block of the legend, drawn last.
         ASSERT_GE(texts.size(), c.keys.size());
         EXPECT_EQ(texts.mid(texts.size() - c.keys.size()), c.keys);
-        EXPECT_EQ(texts.count("start point and its match"), c.options.showStartPoints ? 1 : 0);
+        EXPECT_EQ(texts.count("trial start and its match"), c.options.showStartPoints ? 1 : 0);
     }
 }
 

@@ -108,6 +108,9 @@
 
 #include <stdint.h>
 
+/* The monitor white luminance, cd/m2, when CHROMAMATCH_STIMULUS_WHITE is unset. */
+#define VSGX_DEFAULT_WHITE_LUMINANCE 80.0
+
 #if defined(VSGV8_BUILDING)
 #define VSGV8_API __attribute__((visibility("default")))
 #else

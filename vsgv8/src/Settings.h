@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dither.h"
+#include "vsgv8.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ struct Settings {
     OutputKind output = OutputKind::Window;
     std::string screen;  // empty: the first screen that is not the control screen
     std::string profilePath;  // empty: built-in sRGB
-    double whiteLuminance = 80.0;  // cd/m2 of the monitor's white
+    double whiteLuminance = VSGX_DEFAULT_WHITE_LUMINANCE;  // cd/m2 of the monitor's white
     DitherMode dither = DitherMode::Spatial;
 };
 

@@ -1,0 +1,157 @@
+#include "plot/ReadRun.h"
+
+#include "plot/JournalTrialStarts.h"
+#include "plot/ReportFile.h"
+#include "report/JournalFormat.h"
+#include "report/QuotedText.h"
+#include "report/ReportParser.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <filesystem>
+#include <variant>
+
+namespace chromamatch {
+
+namespace {
+
+// A run record is a few kilobytes; anything larger is not one.
+constexpr std::size_t MaxRecordBytes = std::size_t{1} << 20;
+
+// A label as the picture and the table show it: printable, cut short.
+std::string Unquoted(std::string quoted) { return quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : quoted; }
+
+void ReadRecord(const std::string& journalPath, LoadedRun& loaded)
+{
+    std::filesystem::path beside(journalPath);
+    beside.replace_extension(".json");
+    for (const std::string& candidate : {journalPath + ".json", beside.string()}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(candidate, ec))
+            continue;
+        ReportFile file;
+        try {
+            file = ReadReportFile(candidate, MaxRecordBytes);
+        } catch (const ReportReadError& e) {
+            loaded.warnings.push_back("run record " + Printable(candidate) + " left out: " + e.what());
+            return;
+        }
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray(file.text.data(), static_cast<qsizetype>(file.text.size())));
+        if (!document.isObject()) {
+            loaded.warnings.push_back("run record " + Printable(candidate) + " left out: not a JSON object");
+            return;
+        }
+        const QJsonObject record = document.object();
+        for (auto [key, label] : {std::pair{"observer", &loaded.run.observer}, {"session", &loaded.run.session}}) {
+            const QJsonValue value = record.value(QLatin1String(key));
+            if (value.isString())
+                *label = Unquoted(Quoted(value.toString().toStdString(), 40));
+        }
+        return;
+    }
+}
+
+void CheckBounds(const Sample& s, int line, const std::string& name)
+{
+    for (const double value : {s.startU, s.startV, s.chosenU, s.chosenV, s.whiteU, s.whiteV})
+        if (!(std::abs(value) <= ChromaticityBound))
+            throw RunReadError(
+                name + ", line " + std::to_string(line) + ": a chromaticity lies far outside the chromaticity diagram");
+}
+
+void ReadJournal(const std::string& text, const std::string& path, const std::string& name, LoadedRun& loaded)
+{
+    PlotRun& run = loaded.run;
+    run.fromJournal = true;
+    try {
+        const TrialStartSplit split = SplitTrialStarts(text, ChromaticityBound);
+        const ParsedJournal journal = ParseJournal(split.journal);
+        if (journal.droppedTornLine > 0)
+            loaded.warnings.push_back(name + ", line " + std::to_string(journal.droppedTornLine) +
+                ": a last row cut short (the run ended while writing it) is left out");
+        for (std::size_t i = 0; i < journal.rows.size(); ++i) {
+            const auto* sample = std::get_if<JournalSample>(&journal.rows[i].event);
+            if (!sample)
+                continue;
+            const int line = static_cast<int>(i) + 2;
+            CheckBounds(sample->sample, line, name);
+            run.samples.push_back(sample->sample);
+            if (split.hadColumns) {
+                if (!split.starts[i])
+                    throw JournalParseError(
+                        line, "the trial start of sample " + std::to_string(sample->number) + " is empty");
+                run.trialStarts.push_back(split.starts[i]);
+            }
+        }
+        if (!journal.rows.empty())
+            run.timestamp = FormatUtcTime(journal.rows.front().runStart);
+        if (split.hadColumns)
+            run.startSource = StartSource::TrialColumns;
+        else
+            run.trialStarts = StartsFromPreviousRows(run.samples);
+    } catch (const JournalParseError& e) {
+        throw RunReadError(
+            name + ", " + e.what() + "\nNo picture written: " + name + " is not a complete journal of chromamatch.");
+    }
+    ReadRecord(path, loaded);
+}
+
+void ReadReport(const std::string& text, const std::string& name, LoadedRun& loaded)
+{
+    ParsedReport report;
+    try {
+        report = ParseReport(text, ChromaticityBound);
+    } catch (const ReportParseError& e) {
+        std::string message = name;
+        if (e.LineNumber() > 0)
+            message += ", line " + std::to_string(e.LineNumber());
+        throw RunReadError(
+            message + ": " + e.what() + "\nNo picture written: " + name + " is not a complete report of chromamatch.");
+    }
+    loaded.run.timestamp = std::move(report.timestamp);
+    loaded.run.samples = std::move(report.samples);
+    loaded.run.trialStarts = StartsFromPreviousRows(loaded.run.samples);
+}
+
+}  // namespace
+
+LoadedRun ReadRun(const std::string& path)
+{
+    ReportFile file;
+    try {
+        file = ReadReportFile(path);
+    } catch (const ReportReadError& e) {
+        throw RunReadError("cannot read " + Printable(path) + ": " + e.what());
+    }
+    LoadedRun loaded = ParseRunText(file.text, path);
+    loaded.regular = file.regular;
+    return loaded;
+}
+
+LoadedRun ParseRunText(const std::string& text, const std::string& path)
+{
+    const std::string name = Printable(path);
+    LoadedRun loaded{{}, false, {}};
+    // A journal is told by its first column's name; anything else is read
+    // as a report, whose parser says what a report should hold.
+    const std::string_view journalStart = "run_start,";
+    if (std::string_view(text).substr(0, journalStart.size()) == journalStart)
+        ReadJournal(text, path, name, loaded);
+    else
+        ReadReport(text, name, loaded);
+
+    PlotRun& run = loaded.run;
+    if (!run.observer.empty() && !run.session.empty())
+        run.name = run.observer + " / " + run.session;
+    else if (!run.observer.empty() || !run.session.empty())
+        run.name = run.observer + run.session;
+    else
+        run.name = Printable(std::filesystem::path(path).filename().string());
+    return loaded;
+}
+
+}  // namespace chromamatch

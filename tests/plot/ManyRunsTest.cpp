@@ -1,0 +1,214 @@
+#include "plot/PlotCommand.h"
+#include "plot/PlotStyle.h"
+
+#include "JournalFixture.h"
+#include "PlotProcess.h"
+#include "ReportFixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace chromamatch {
+
+namespace {
+
+// Two runs of one observer: presets 1 and 2, then preset 1 again.
+const std::vector<Sample> RunA = {
+    {0.31, 0.41, 0.200, 0.470, 0.205, 0.48, 0.01, 1},
+    {0.32, 0.42, 0.212, 0.462, 0.205, 0.48, 0.01, 1},
+    {0.33, 0.43, 0.190, 0.481, 0.205, 0.48, 0.01, 2},
+    {0.34, 0.44, 0.186, 0.483, 0.205, 0.48, 0.01, 2},
+};
+const std::vector<Sample> RunB = {
+    {0.25, 0.45, 0.203, 0.474, 0.205, 0.48, 0.01, 1},
+    {0.26, 0.46, 0.196, 0.468, 0.205, 0.48, 0.01, 1},
+    {0.27, 0.47, 0.209, 0.476, 0.205, 0.48, 0.01, 1},
+};
+const std::vector<UvChromaticity> StartsB = {{0.24, 0.44}, {0.25, 0.45}, {0.26, 0.46}};
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList SvgTexts(const QString& svg)
+{
+    QStringList texts;
+    static const QRegularExpression text(QStringLiteral(R"(<text[^>]*>([^<]*)</text>)"));
+    for (const QRegularExpressionMatch& m : text.globalMatch(svg))
+        texts << m.captured(1).trimmed().replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return texts;
+}
+
+// Whether any mark of the SVG is filled with the i-th colour of the palette.
+bool FillsWith(const QString& svg, int colourIndex)
+{
+    return svg.contains(QStringLiteral("fill=\"%1\"").arg(PresetColour(colourIndex).name()));
+}
+
+}  // namespace
+
+TEST(ManyRuns, TwoJournalsAndAReportEachInTheirOwnColourWithTheirLegend)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("a.csv"), JournalText(RunA));
+    WriteFile(dir.filePath("b.csv"), JournalText(RunB, StartsB, 0, 30));
+    WriteFile(dir.filePath("data.txt"), ReportText(SmallReport()));
+    const PlotOutcome run = RunPlot(dir.path(), {"a.csv", "b.csv", "data.txt", "runs.svg", "--starts"});
+    ASSERT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("3 runs, 14 samples drawn into runs.svg")) << run.out.toStdString();
+
+    const QString svg = ReadText(dir.filePath("runs.svg"));
+    const QStringList texts = SvgTexts(svg);
+    for (const char* expected :
+        {"Colours: runs", "a.csv, 4 samples", "b.csv, 3 samples", "data.txt, 7 samples", "Shapes: presets", "preset 1",
+            "preset 2", "preset 7", "trial start and its match", "first sample of a report: no start"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n" << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("3 runs")).size() == 1) << "title";
+    // One colour a run, and no fourth.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(FillsWith(svg, i)) << "run " << i;
+    EXPECT_FALSE(FillsWith(svg, 3));
+}
+
+TEST(ManyRuns, ColoursByObserverPoolTheObserversSessions)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("a.csv"), JournalText(RunA));
+    WriteFile(dir.filePath("a.csv.json"), R"({"observer": "obs1", "session": "s1"})");
+    WriteFile(dir.filePath("b.csv"), JournalText(RunB, StartsB, 0, 30));
+    WriteFile(dir.filePath("b.json"), R"({"observer": "obs1", "session": "s2"})");
+    WriteFile(dir.filePath("data.txt"), ReportText(SmallReport()));
+    const PlotOutcome run =
+        RunPlot(dir.path(), {"a.csv", "b.csv", "data.txt", "-o", "obs.svg", "--by", "observer", "--starts"});
+    ASSERT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
+    const QString svg = ReadText(dir.filePath("obs.svg"));
+    const QStringList texts = SvgTexts(svg);
+    EXPECT_TRUE(texts.contains("Colours: observers")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("obs1, 7 samples"));
+    EXPECT_TRUE(texts.contains("data.txt, 7 samples")) << "a run without a label stands for itself";
+    EXPECT_TRUE(FillsWith(svg, 0) && FillsWith(svg, 1));
+    EXPECT_FALSE(FillsWith(svg, 2));
+}
+
+TEST(ManyRuns, SummaryTableHoldsEachRunsPresetsAsComputedHere)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("a.csv"), JournalText(RunA));
+    WriteFile(dir.filePath("b.csv"), JournalText(RunB, StartsB, 0, 30));
+    const PlotOutcome run = RunPlot(dir.path(), {"a.csv", "b.csv", "runs.png", "--table", "summary.csv"});
+    ASSERT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
+    const QString table = ReadText(dir.filePath("summary.csv"));
+    QStringList lines = table.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.takeLast(), QString()) << "every line ends in CR LF";
+    ASSERT_EQ(lines.size(), 4) << table.toStdString();
+    EXPECT_EQ(lines[0],
+        "run,observer,session,preset,n,mean_u,mean_v,sd_u,sd_v,ellipse_major,ellipse_minor,ellipse_angle,"
+        "mean_distance_white");
+
+    // Worked here without the program's code: the mean and population SD in
+    // long double, the ellipse's major axis as the largest variance of the
+    // points projected on a direction, sought over the half circle.
+    struct Expected {
+        const char* run;
+        int preset;
+        std::vector<Sample> samples;
+    };
+    const Expected expected[] = {
+        {"a.csv", 1, {RunA[0], RunA[1]}},
+        {"a.csv", 2, {RunA[2], RunA[3]}},
+        {"b.csv", 1, RunB},
+    };
+    for (std::size_t r = 0; r < std::size(expected); ++r) {
+        const Expected& e = expected[r];
+        SCOPED_TRACE(e.run + std::to_string(e.preset));
+        const QStringList f = lines[static_cast<qsizetype>(r) + 1].split(',');
+        ASSERT_EQ(f.size(), 13);
+        EXPECT_EQ(f[0], QStringLiteral("\"%1\"").arg(e.run));
+        EXPECT_EQ(f[1], "\"\"");
+        EXPECT_EQ(f[3].toInt(), e.preset);
+        EXPECT_EQ(f[4].toInt(), static_cast<int>(e.samples.size()));
+        const long double n = static_cast<long double>(e.samples.size());
+        long double mu = 0, mv = 0, distance = 0;
+        for (const Sample& s : e.samples) {
+            mu += s.chosenU / n;
+            mv += s.chosenV / n;
+            distance += std::hypot(static_cast<long double>(s.chosenU - s.whiteU), s.chosenV - s.whiteV) / n;
+        }
+        const auto projected = [&](long double angle) {
+            long double sum = 0;
+            for (const Sample& s : e.samples) {
+                const long double d = (s.chosenU - mu) * std::cos(angle) + (s.chosenV - mv) * std::sin(angle);
+                sum += d * d / n;
+            }
+            return sum;
+        };
+        long double most = -1, least = HUGE_VALL, mostAt = 0;
+        for (int step = 0; step < 180000; ++step) {
+            const long double angle =
+                -std::numbers::pi_v<long double> / 2 + step * std::numbers::pi_v<long double> / 180000;
+            const long double variance = projected(angle);
+            if (variance > most)
+                most = variance, mostAt = angle;
+            least = std::min(least, variance);
+        }
+        const double values[] = {static_cast<double>(mu), static_cast<double>(mv),
+            static_cast<double>(std::sqrt(projected(0))),
+            static_cast<double>(std::sqrt(projected(std::numbers::pi_v<long double> / 2))),
+            static_cast<double>(std::sqrt(most)), static_cast<double>(std::sqrt(least)),
+            static_cast<double>(mostAt * 180 / std::numbers::pi_v<long double>), static_cast<double>(distance)};
+        // The axes compared as variances: the minor one of two points is
+        // zero, whose root only rounding makes a few 1e-9.
+        const bool squared[] = {false, false, false, false, true, true, false, false};
+        const double tolerances[] = {1e-15, 1e-15, 1e-15, 1e-15, 1e-13, 1e-13, 0.002, 1e-15};
+        for (int i = 0; i < 8; ++i) {
+            bool ok = false;
+            const double read = f[5 + i].toDouble(&ok);
+            ASSERT_TRUE(ok) << f[5 + i].toStdString();
+            EXPECT_NEAR(squared[i] ? read * read : read, squared[i] ? values[i] * values[i] : values[i], tolerances[i])
+                << lines[0].split(',')[5 + i].toStdString();
+        }
+    }
+
+    // And Python's csv module reads it as it is, numbers included.
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 not installed";
+    QProcess reader;
+    reader.start(python,
+        {"-c",
+            "import csv, sys\n"
+            "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
+            "assert len(rows) == 3, rows\n"
+            "for r in rows:\n"
+            "    int(r['preset']); int(r['n'])\n"
+            "    [float(r[k]) for k in list(r)[5:]]\n"
+            "print(rows[2]['run'], rows[2]['n'], rows[2]['mean_u'])\n",
+            dir.filePath("summary.csv")});
+    ASSERT_TRUE(reader.waitForFinished(600'000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_TRUE(reader.readAllStandardOutput().startsWith("b.csv 3 0.20"));
+}
+
+TEST(ManyRuns, RefusesAnyBrokenInputByItsNameAndLine)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("a.csv"), JournalText(RunA));
+    WriteFile(dir.filePath("b.csv"), WithLine(JournalText(RunB), 3, "2026-03-14T09:00:30.000Z,2"));
+    WriteFile(dir.filePath("data.txt"), ReportText(SmallReport()));
+    const PlotOutcome run = RunPlot(dir.path(), {"a.csv", "data.txt", "b.csv", "runs.png", "--table", "t.csv"});
+    EXPECT_EQ(run.exitCode, PlotExitRefused);
+    EXPECT_TRUE(run.err.contains("b.csv, line 3: 16 fields expected, found 2")) << run.err.toStdString();
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{"a.csv", "b.csv", "data.txt"}));
+}
+
+}  // namespace chromamatch
