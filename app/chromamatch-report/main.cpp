@@ -1,7 +1,7 @@
 // chromamatch-report: a run's report rebuilt from its journal.
 #include "ProgramVersion.h"
-#include "console/LocaleRegionalSource.h"
-#include "console/ReportCommand.h"
+#include "system/LocaleRegionalSource.h"
+#include "system/ReportCommand.h"
 
 #include <iostream>
 #include <string>

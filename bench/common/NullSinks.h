@@ -5,6 +5,7 @@
 // compiler cannot drop the work that produced it.
 
 #include "experiment/LabelSink.h"
+#include "experiment/LocalClock.h"
 #include "experiment/PointerPlacer.h"
 #include "experiment/RegionalSource.h"
 #include "experiment/ReportSink.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace chromamatch {
 
@@ -47,12 +49,20 @@ public:
 };
 class NullReports : public ReportSink {
 public:
-    void WriteReport(const std::string&) override {}
+    void Replace(const std::string&, const std::vector<std::string>& lines) override
+    {
+        benchmark::DoNotOptimize(lines.data());
+    }
 };
 class NullJournal : public SampleJournal {
 public:
     void AppendSample(const JournalSample& sample) override { benchmark::DoNotOptimize(&sample); }
     void AppendPresetStore(const JournalPresetStore& store) override { benchmark::DoNotOptimize(&store); }
+};
+
+class FixedLocalClock : public LocalClock {
+public:
+    LocalDateTime LocalNow() override { return {2005, 3, 14, 9, 5, 7, 250}; }
 };
 
 // Advances a millisecond per reading, as a busy draw sees a real clock: a
@@ -66,7 +76,7 @@ public:
 // The whole world over null sinks; the journal may be a real one.
 struct NullWorld {
     explicit NullWorld(SampleJournal* realJournal = nullptr)
-        : world{labels, tones, pointer, stimulus, clock, regional, reports,
+        : world{labels, tones, pointer, stimulus, clock, localClock, regional, reports,
               realJournal != nullptr ? *realJournal : journal}
     {}
     NullLabels labels;
@@ -74,6 +84,7 @@ struct NullWorld {
     NullPointer pointer;
     NullStimulus stimulus;
     SteppingClock clock;
+    FixedLocalClock localClock;
     FixedRegional regional;
     NullReports reports;
     NullJournal journal;

@@ -14,9 +14,9 @@
 #include "console/ConsoleWindow.h"
 #include "console/ErrorBox.h"
 #include "console/RunningConsole.h"
-#include "console/SystemLocalClock.h"
-#include "console/SystemUtcClock.h"
 #include "stimulus/VsgStimulusDevice.h"
+#include "system/SystemLocalClock.h"
+#include "system/SystemUtcClock.h"
 #include "vsgv8.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/EndingSignals.h"
+
 #include <QObject>
 
 class QSocketNotifier;
@@ -8,18 +10,12 @@ namespace chromamatch {
 
 class ConsoleWindow;
 
-// The signals that ask a program to end (SIGTERM from a shutdown or a kill,
-// SIGINT from Ctrl+C, SIGHUP when its terminal or SSH connection goes,
-// SIGQUIT from Ctrl+\) end it through the window's EndPromptly: "data.txt"
-// is written first, and nobody has to press OK for it; a SIGHUP ignored at
-// start-up (nohup) stays ignored. SIGPIPE, SIGUSR1,
-// SIGUSR2 and SIGXFSZ, whose default would end the program on the spot, are
-// ignored: a write that meets them fails with its error instead.
-//
-// The signal handler only notes the request and writes one byte to a pipe;
-// the rest runs on the user-interface thread, as soon as the action in
-// progress has returned. From the request on, input waiting in the queue is
-// dropped rather than handled. One instance per process.
+// The ending signals (see EndingSignals) end the program through the
+// window's EndPromptly: "data.txt" is written first, and nobody has to press
+// OK for it. The rest of the ending runs on the user-interface thread, as
+// soon as the action in progress has returned. From the request on, input
+// waiting in the queue is dropped rather than handled. One instance per
+// process.
 class CloseSignals : public QObject {
 public:
     explicit CloseSignals(ConsoleWindow& window);
@@ -33,6 +29,7 @@ protected:
 private:
     void End();
 
+    EndingSignals signals_;
     ConsoleWindow& window_;
     QSocketNotifier* notifier_ = nullptr;
 };

@@ -13,6 +13,6 @@ void ExperimentEvents::Click() { RecordSample(state_, world_); }
 
 void ExperimentEvents::KeyDown(int keyCode, unsigned shift) { FormKeyDown(state_, world_, keyCode, shift); }
 
-void ExperimentEvents::BeforeClose() { WriteClosingReport(world_); }
+void ExperimentEvents::BeforeClose() { WriteClosingReport(state_, world_); }
 
 }  // namespace chromamatch

@@ -6,9 +6,9 @@ namespace chromamatch {
 
 RunningConsole::RunningConsole(const ConsoleAdapters& adapters)
     : window_(adapters.errors), state_(std::make_unique<ExperimentState>()), regional_(adapters.regional),
-      labels_(window_), pointer_(window_),
-      reports_(*state_, adapters.localClock, regional_), world_{labels_, adapters.tones, pointer_, adapters.stimulus,
-                                                             adapters.utcClock, regional_, reports_, adapters.journal},
+      labels_(window_),
+      pointer_(window_), world_{labels_, adapters.tones, pointer_, adapters.stimulus, adapters.utcClock,
+                             adapters.localClock, regional_, reports_, adapters.journal},
       experiment_(*state_, world_), events_(experiment_, regional_)
 {}
 

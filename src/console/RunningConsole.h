@@ -3,11 +3,11 @@
 #include "console/ConsoleWindow.h"
 #include "console/CursorPointerPlacer.h"
 #include "console/ExperimentEvents.h"
-#include "console/FileReportSink.h"
 #include "console/RegionalPerEvent.h"
 #include "console/WindowLabelSink.h"
 #include "experiment/ExperimentState.h"
 #include "experiment/World.h"
+#include "system/FileReportSink.h"
 
 #include <memory>
 

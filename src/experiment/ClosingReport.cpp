@@ -1,7 +1,12 @@
 #include "experiment/ClosingReport.h"
 
+#include "experiment/RecordReport.h"
+
 namespace chromamatch {
 
-void WriteClosingReport(const World& world) { world.reports.WriteReport(ClosingReportFile); }
+void WriteClosingReport(const ExperimentState& state, const World& world)
+{
+    WriteRecordReport(state, world, ClosingReportFile);
+}
 
 }  // namespace chromamatch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "experiment/ExperimentState.h"
 #include "experiment/World.h"
 
 namespace chromamatch {
@@ -10,6 +11,6 @@ inline constexpr const char* ClosingReportFile = "data.txt";
 
 // Replaces ClosingReportFile with the report of the record as it stands.
 // Throws IoError when the file cannot be written.
-void WriteClosingReport(const World& world);
+void WriteClosingReport(const ExperimentState& state, const World& world);
 
 }  // namespace chromamatch

@@ -31,7 +31,7 @@ void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsign
     // The screen's help text names the 's' key for saving, so the letter S
     // writes the same report as F4.
     if (keyCode == VirtualKey::F4 || keyCode == VirtualKey::LetterS)
-        WriteClosingReport(world);
+        WriteClosingReport(state, world);
 }
 
 }  // namespace chromamatch

@@ -5,6 +5,7 @@
 #include "experiment/Cues.h"
 #include "experiment/ExperimentError.h"
 #include "experiment/LabelTexts.h"
+#include "experiment/RecordReport.h"
 #include "experiment/StartPointPlacement.h"
 #include "report/NumberFormat.h"
 #include "report/PopulationStatistics.h"
@@ -81,7 +82,7 @@ void RecordSample(ExperimentState& state, const World& world)
 
     // A failing write leaves this sample recorded; the next multiple tries again.
     if (n % ReportEvery == 0)
-        world.reports.WriteReport(RunningReportFile);
+        WriteRecordReport(state, world, RunningReportFile);
 }
 
 }  // namespace chromamatch

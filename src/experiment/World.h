@@ -1,6 +1,7 @@
 #pragma once
 
 #include "experiment/LabelSink.h"
+#include "experiment/LocalClock.h"
 #include "experiment/PointerPlacer.h"
 #include "experiment/RegionalSource.h"
 #include "experiment/ReportSink.h"
@@ -20,6 +21,7 @@ struct World {
     PointerPlacer& pointer;
     StimulusDevice& stimulus;
     UtcClock& clock;
+    LocalClock& localClock;
     RegionalSource& regional;
     ReportSink& reports;
     SampleJournal& journal;

@@ -68,4 +68,18 @@ std::vector<std::string> BuildReport(std::span<const Sample> samples, const Pres
     return lines;
 }
 
+std::string ReportText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
 }  // namespace chromamatch

@@ -24,4 +24,7 @@ PresetStatistics ComputePresetStatistics(std::span<const Sample> samples, int pr
 std::vector<std::string> BuildReport(std::span<const Sample> samples, const PresetSlots& presets,
     const LocalDateTime& now, const RegionalSettings& regional);
 
+// The lines as a report file holds them: each, the last too, ended by CR LF.
+std::string ReportText(const std::vector<std::string>& lines);
+
 }  // namespace chromamatch

@@ -130,12 +130,13 @@ public:
     int readings = 0;
 };
 
-// Records every report asked for; told to, it fails the next ones with an
-// IoError of the given code, as a file that cannot be written would.
+// Records every report asked for and keeps the lines of each file; told to,
+// it fails the next ones with an IoError of the given code, as a file that
+// cannot be written would.
 class FakeReports : public ReportSink {
 public:
     explicit FakeReports(EventLog& log) : log_(log) {}
-    void WriteReport(const std::string& fileName) override
+    void Replace(const std::string& fileName, const std::vector<std::string>& lines) override
     {
         log_.Add(ReportEntry(fileName));
         if (failuresLeft > 0) {
@@ -143,6 +144,7 @@ public:
             throw IoError(failureCode);
         }
         written.push_back(fileName);
+        files[fileName] = lines;
     }
     void FailNext(int count, int code = 5)
     {
@@ -151,6 +153,7 @@ public:
     }
 
     std::vector<std::string> written;  // only the reports that succeeded
+    std::map<std::string, std::vector<std::string>> files;  // the last lines of each file
     int failuresLeft = 0;
     int failureCode = 5;
 
@@ -194,10 +197,11 @@ public:
     FakePointer pointer{log};
     FakeStimulus stimulus{log};
     FakeClock clock{log};
+    FixedLocalClock localClock{{2005, 3, 14, 9, 5, 7, 250}};
     FakeRegional regional;
     FakeReports reports{log};
     FakeJournal journal{log};
-    World world{labels, tones, pointer, stimulus, clock, regional, reports, journal};
+    World world{labels, tones, pointer, stimulus, clock, localClock, regional, reports, journal};
 };
 
 }  // namespace chromamatch

@@ -1,9 +1,6 @@
 #include "report/ReportParser.h"
 
 #include "report/Report.h"
-#include "report/SaveLines.h"
-
-#include "fakes/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -323,9 +320,7 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
         RegionalSettings regional;
         regional.decimalSymbol = c.decimalSymbol;
         const std::vector<std::string> lines = BuildReport(samples, presets, {2026, 12, 15, 14, 32, 8, 0}, regional);
-        const TemporaryDirectory directory;
-        SaveLines(directory / "data.txt", lines);
-        const std::string text = ReadBytes(directory / "data.txt");
+        const std::string text = ReportText(lines);
         if (c.decimalSymbol == ",") {
             ASSERT_NE(text.find("0,"), std::string::npos) << "the writer used the comma";
         }

@@ -1,8 +1,5 @@
 #include "report/Report.h"
 
-#include "fakes/TemporaryDirectory.h"
-#include "report/WriteReport.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,11 +34,10 @@ const char* const ThirdSampleRow = "3. 0.254237288135593 0.461016949152542 0.2 0
 
 }  // namespace
 
-TEST(WriteReport, BeforeTheFirstSampleWrites36LinesByteForByte)
+TEST(ReportText, BeforeTheFirstSample36LinesByteForByte)
 {
-    TemporaryDirectory dir;
     const auto state = StartUpState();
-    WriteReport(dir / "data.txt", state->samples(), state->presets, ReportTime, RegionalSettings{});
+    const std::string text = ReportText(BuildReport(state->samples(), state->presets, ReportTime, RegionalSettings{}));
 
     std::string expected =
         "2005-03-14 9:05:07\r\n"
@@ -50,7 +46,7 @@ TEST(WriteReport, BeforeTheFirstSampleWrites36LinesByteForByte)
         "Pres. uw' vw' avg-u' avg-v' sd-u' sd-v' \r\n";
     for (int n = 1; n <= 32; ++n)
         expected += std::to_string(n) + " 0.01 0.01 0 0 0 0\r\n";
-    EXPECT_EQ(ReadBytes(dir / "data.txt"), expected);
+    EXPECT_EQ(text, expected);
 }
 
 TEST(BuildReport, SampleRowsInRecordingOrder)

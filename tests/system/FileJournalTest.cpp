@@ -1,6 +1,6 @@
-#include "console/FileJournal.h"
+#include "system/FileJournal.h"
 
-#include "ConsoleFixture.h"
+#include "fakes/WorkingDirectory.h"
 #include "report/JournalFormat.h"
 
 #include <gmock/gmock.h>

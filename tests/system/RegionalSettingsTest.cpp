@@ -1,4 +1,4 @@
-#include "console/LocaleRegionalSource.h"
+#include "system/LocaleRegionalSource.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "console/SystemLocalClock.h"
+#include "system/SystemLocalClock.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,7 +1,9 @@
-#include "console/AlsaToneSink.h"
+#include "system/AlsaToneSink.h"
 
-#include "ConsoleFixture.h"
 #include "fakes/StderrCapture.h"
+#include "fakes/WorkingDirectory.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>

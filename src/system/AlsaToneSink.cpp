@@ -1,4 +1,4 @@
-#include "console/AlsaToneSink.h"
+#include "system/AlsaToneSink.h"
 
 #include <alsa/asoundlib.h>
 

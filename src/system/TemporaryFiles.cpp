@@ -1,4 +1,4 @@
-#include "report/TemporaryFiles.h"
+#include "system/TemporaryFiles.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "report/SaveLines.h"
+#include "system/SaveLines.h"
 
 #include "fakes/TemporaryDirectory.h"
 #include "report/IoError.h"

@@ -5,9 +5,9 @@
 // a folder on the disk that matters (the build folder, or the user's data
 // folder's disk); the label names the file system type.
 #include "common/NullSinks.h"
-#include "console/FileJournal.h"
 #include "experiment/ExperimentState.h"
 #include "experiment/Sampling.h"
+#include "system/FileJournal.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
-#include "console/ReportCommand.h"
+#include "system/ReportCommand.h"
 
 #include "experiment/ClosingReport.h"
-#include "experiment/ExperimentState.h"
+#include "experiment/JournalReplay.h"
+#include "experiment/RecordReport.h"
 #include "report/IoError.h"
 #include "report/JournalFormat.h"
-#include "report/Report.h"
-#include "report/SaveLines.h"
+#include "system/SaveLines.h"
 
 #include <cerrno>
 #include <cstring>
@@ -114,23 +114,6 @@ UtcTime ModificationTime(const std::string& path)
     return UtcTime{seconds{status.st_mtim.tv_sec} + milliseconds{status.st_mtim.tv_nsec / 1'000'000}};
 }
 
-// The record as the run held it after the journal's last row: its samples
-// in order and its preset slots with every store replayed.
-std::unique_ptr<ExperimentState> Replay(const std::vector<JournalRow>& rows)
-{
-    auto state = std::make_unique<ExperimentState>();
-    InitExperimentState(*state);
-    for (const JournalRow& row : rows) {
-        if (const auto* sample = std::get_if<JournalSample>(&row.event))
-            state->samples[++state->sampleCount] = sample->sample;
-        else {
-            const auto& store = std::get<JournalPresetStore>(row.event);
-            state->Preset(store.slot) = store.white;
-        }
-    }
-    return state;
-}
-
 }  // namespace
 
 int RunReportCommand(
@@ -184,11 +167,10 @@ int RunReportCommand(
         return 2;
     }
 
-    const std::unique_ptr<ExperimentState> state = Replay(journal.rows);
+    const std::unique_ptr<ExperimentState> state = ReplayJournal(journal.rows);
     const UtcTime stamp = journal.rows.empty() ? ModificationTime(journalPath) : journal.rows.back().time;
     try {
-        SaveLines(output,
-            BuildReport(state->samples.Recorded(state->sampleCount), state->presets, LocalTime(stamp), regional));
+        SaveLines(output, RecordReport(*state, LocalTime(stamp), regional));
     } catch (const IoError& error) {
         err << Name << "cannot write " << output << ": " << error.what() << '\n';
         return 1;

@@ -1,6 +1,7 @@
-#include "console/FileJournal.h"
+#include "system/FileJournal.h"
 
 #include "report/JournalFormat.h"
+#include "system/FolderSync.h"
 
 #include <cerrno>
 #include <cstring>
@@ -122,12 +123,7 @@ int FileJournal::Create()
         path_ = first.substr(0, first.size() - 4) + "-" + std::to_string(attempt) + ".csv";
     }
     // The new name must survive a power cut too, not only the rows.
-    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return errno;
-    const int synced = ::fsync(folder) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(folder);
-    return synced;
+    return SyncFolder(folder_);
 }
 
 int FileJournal::WritePending()

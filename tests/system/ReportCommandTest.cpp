@@ -1,6 +1,6 @@
-#include "console/ReportCommand.h"
+#include "system/ReportCommand.h"
 
-#include "ConsoleFixture.h"
+#include "fakes/WorkingDirectory.h"
 #include "report/JournalFormat.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,10 @@
-#include "report/SaveLines.h"
+#include "system/SaveLines.h"
 
 #include "report/IoError.h"
-#include "report/TemporaryFiles.h"
+#include "report/Report.h"
+#include "system/FileDescriptor.h"
+#include "system/FolderSync.h"
+#include "system/TemporaryFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,31 +19,6 @@ namespace chromamatch {
 namespace {
 
 [[noreturn]] void Fail(int errnoValue) { throw IoError::FromErrno(errnoValue); }
-
-// A file descriptor closed on every path.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the error; Linux frees the descriptor even when
-    // close is interrupted, so EINTR is not a failure.
-    int Close()
-    {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 || errno == EINTR ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 // A named temporary file removed unless it has been renamed into place.
 class TemporaryName {
@@ -118,7 +96,7 @@ Target Resolve(const std::string& fileName)
         Fail(EACCES);
     // Whatever keeps this process from opening the file for writing keeps
     // it from replacing the file. Opening without O_TRUNC changes nothing.
-    Descriptor probe(::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor probe(::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (probe.get() < 0)
         Fail(errno);
     return target;
@@ -181,16 +159,6 @@ void WriteAll(int fd, const std::string& text)
     }
 }
 
-void SyncDirectory(const std::string& directory)
-{
-    Descriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0)
-        Fail(errno);
-    // Some file systems cannot sync a directory; the rename stands there.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL)
-        Fail(errno);
-}
-
 void Replace(const std::string& fileName, const std::string& text, Staging staging)
 {
     const Target target = Resolve(fileName);
@@ -210,7 +178,7 @@ void Replace(const std::string& fileName, const std::string& text, Staging stagi
             return raw >= 0;
         });
     }
-    Descriptor fd(raw);
+    FileDescriptor fd(raw);
 
     if (target.exists) {
         // Owner first: a change of owner clears the set-user-ID bits. Only a
@@ -235,24 +203,16 @@ void Replace(const std::string& fileName, const std::string& text, Staging stagi
     if (::rename(temporary.path().c_str(), target.path.c_str()) != 0)
         Fail(errno);
     temporary.Release();
-    SyncDirectory(target.directory);
+    if (const int error = SyncFolder(target.directory); error != 0)
+        Fail(error);
 }
 
 }  // namespace
 
 void SaveLines(const std::string& fileName, const std::vector<std::string>& lines, Staging staging)
 {
-    std::string text;
-    std::size_t size = 0;
-    for (const std::string& line : lines)
-        size += line.size() + 2;
-    text.reserve(size);
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
     try {
-        Replace(fileName, text, staging);
+        Replace(fileName, ReportText(lines), staging);
     } catch (const IoError& error) {
         throw error.AboutFile(fileName);
     }

@@ -1,4 +1,4 @@
-#include "console/SystemUtcClock.h"
+#include "system/SystemUtcClock.h"
 
 #include <chrono>
 
