@@ -4,6 +4,7 @@
 // ticks, finite pixels for the points in view). Anything else, a crash, a
 // sanitizer report, a leak, a run-away allocation or loop, is a finding.
 #include "plot/CovarianceEllipse.h"
+#include "plot/PlotCommand.h"
 #include "plot/PlotMapping.h"
 #include "plot/PolylineClip.h"
 #include "plot/PresetGroups.h"
@@ -18,8 +19,6 @@ using namespace chromamatch;
 
 namespace {
 
-// As chromamatch-plot reads reports.
-constexpr double ChromaticityBound = 10;
 constexpr int MaxTicks = 10;
 
 void Check(bool holds)
@@ -49,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     ParsedReport report;
     try {
-        report = ParseReport(std::string_view(reinterpret_cast<const char*>(data), size), ChromaticityBound);
+        report = ParseReport(std::string_view(reinterpret_cast<const char*>(data), size), PlotChromaticityBound);
     } catch (const ReportParseError& e) {
         Check(e.what()[0] != '\0');
         return 0;

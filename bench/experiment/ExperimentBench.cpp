@@ -58,7 +58,7 @@ void KeyDownEvent(benchmark::State& bench)
     const int keys[] = {VirtualKey::Right, VirtualKey::Left};
     int i = 0;
     for (auto _ : bench) {
-        FormKeyDown(*state, null.world, keys[i], ShiftNone);
+        FormKeyDown(*state, null.world, keys[i]);
         i ^= 1;
     }
 }

@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace chromamatch {
@@ -182,6 +183,51 @@ void BM_PaletteChange(benchmark::State& state)
     vsgxClose();
 }
 BENCHMARK(BM_PaletteChange);
+
+// The colour change alone (vsgPaletteSet and vsgPaletteWrite of a new
+// colour, headless) through each kind of profile, the matrix ones the
+// baseline: with a table profile each colour is found through the forward
+// table by Newton's method, and a clipped one by a search along its hue
+// line. `sweep`: the diagonal sweep above, a third of it beyond the
+// gamut; else moves within 0.02 u'v' of the start-up white, all inside.
+void ColourChange(benchmark::State& state, const char* profile, bool sweep)
+{
+    VsgStimulusDevice device;
+    if (profile)
+        setenv("CHROMAMATCH_STIMULUS_PROFILE", (std::string(STIMULUS_BENCH_PROFILES) + "/" + profile).c_str(), 1);
+    const bool opened = OpenDevice(device, "headless");
+    unsetenv("CHROMAMATCH_STIMULUS_PROFILE");
+    if (!opened) {
+        state.SkipWithError("the stimulus library did not open");
+        return;
+    }
+    ColourTriple colour{};
+    int n = 0;
+    for (auto _ : state) {
+        if (sweep) {
+            colour = MoveColour(n++);
+        } else {
+            const int step = n++ % 400;
+            const XyChromaticity xy = ChromaticityToXy(0.19 + step % 20 * 0.001, 0.46 + step / 20 * 0.001);
+            colour = {xy.x, xy.y, StimulusLuminance};
+        }
+        vsgPaletteSet(1, 255, &colour);
+        vsgPaletteWrite(&colour, 1, 1);
+    }
+    VsgxStatus status{};
+    vsgxGetStatus(&status);
+    state.counters["clippedPerMove"] =
+        benchmark::Counter(static_cast<double>(status.clipCount), benchmark::Counter::kAvgIterations);
+    vsgxClose();
+}
+
+BENCHMARK_CAPTURE(ColourChange, BuiltInSrgbSweep, nullptr, true);
+BENCHMARK_CAPTURE(ColourChange, ShaperMatrixSweep, "shaper-matrix.icc", true);
+BENCHMARK_CAPTURE(ColourChange, LabClutSweep, "lab-clut.icc", true);
+BENCHMARK_CAPTURE(ColourChange, XyzClutSweep, "xyz-clut.icc", true);
+BENCHMARK_CAPTURE(ColourChange, ShaperMatrixNearWhite, "shaper-matrix.icc", false);
+BENCHMARK_CAPTURE(ColourChange, LabClutNearWhite, "lab-clut.icc", false);
+BENCHMARK_CAPTURE(ColourChange, XyzClutNearWhite, "xyz-clut.icc", false);
 
 // A palette change that repaints the whole 935-pixel disc of a 1024 by 768
 // page, as a full-screen window's frame does: the new colour loaded into

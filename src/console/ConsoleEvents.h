@@ -12,8 +12,8 @@ public:
     virtual void MouseMove(int x, int y) = 0;
     // A left press on the window's surface released inside the window.
     virtual void Click() = 0;
-    // A key-down with its Windows virtual-key code and ShiftState flags.
-    virtual void KeyDown(int keyCode, unsigned shift) = 0;
+    // A key-down with its Windows virtual-key code.
+    virtual void KeyDown(int keyCode) = 0;
     // Runs before a close that our own key handling did not start (window
     // manager, signal); the window stays open when it throws.
     virtual void BeforeClose() = 0;

@@ -6,7 +6,6 @@
 #include "console/LabelLayout.h"
 #include "console/OperatorLabel.h"
 #include "record/OperatorError.h"
-#include "report/IoError.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -43,47 +42,9 @@ QFont OperatorFont()
     return font;
 }
 
-// The event name of a close in the log of a defect.
-constexpr const char* CloseEvent = "the close";
-
 QPoint WindowPixel(const QPointF& position)
 {
     return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
-}
-
-// The report file that a failure could not write, empty for other errors.
-std::string ReportFileOf(const OperatorError& error)
-{
-    const auto* io = dynamic_cast<const IoError*>(&error);
-    return io != nullptr ? io->fileName() : std::string();
-}
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-// What a closing report that failed where no operator is waited for did not
-// write, and why.
-std::string UnsavedReportText(const OperatorError& error)
-{
-    const std::string file = ReportFileOf(error);
-    const std::string what = file.empty() ? "its closing report" : "writing " + Quoted(file);
-    return "ended without " + what + ": " + ErrorBoxText(error.what());
-}
-
-// The box's lines under the message: which report failed and, after a close
-// request, that a second one ends the program and what is then kept.
-std::string ErrorDetail(const OperatorError& error, bool closeRequest, const std::string& journalPath)
-{
-    const std::string file = ReportFileOf(error);
-    std::string detail = file.empty() ? std::string() : "The report file " + Quoted(file) + " could not be written.";
-    if (!closeRequest)
-        return detail;
-    if (!detail.empty())
-        detail += "\n\n";
-    detail += "The program stays open. Closing it again within a minute ends it";
-    detail += file.empty() ? " all the same" : " without " + Quoted(file);
-    detail += journalPath.empty() ? "; the samples that no report holds are then lost."
-                                  : "; every sample is kept in the journal " + journalPath + ".";
-    return detail;
 }
 
 }  // namespace
@@ -139,22 +100,22 @@ bool ConsoleWindow::Dispatch(Describe&& handling, Action&& action, Failure failu
     if (failure != Failure::Recorded) {
         // A held-back repeat came before this input.
         HandleHeldRepeat();
-        if (endRequested_)
+        if (ending_.EndAsked())
             return false;
     }
     bool succeeded = true;
-    inAction_ = true;
+    ending_.BeginAction();
     try {
         action();
     } catch (const OperatorError& error) {
         succeeded = false;
         if (failure == Failure::Recorded) {
-            unsavedReport_ = UnsavedReportText(error);
+            ending_.NoteUnsaved(error);
         } else {
             // Modal: the window takes no input until OK, and nothing of the
             // record is undone.
             errors_.ShowError(
-                ErrorBoxText(error.what()), ErrorDetail(error, failure == Failure::ShownForClose, journalPath_));
+                ErrorBoxText(error.what()), ending_.ErrorDetail(error, failure == Failure::ShownForClose));
         }
     } catch (const std::exception& error) {
         succeeded = false;
@@ -163,39 +124,41 @@ bool ConsoleWindow::Dispatch(Describe&& handling, Action&& action, Failure failu
         succeeded = false;
         EndAfterDefect(handling(), "an exception of no standard type");
     }
-    inAction_ = false;
-    if (endRequested_ && !ended_) {
+    switch (ending_.EndAction()) {
+    case EndingProtocol::AfterAction::FinishEnding:
         FinishEnding();
-    } else if (closePending_ && !ended_) {
-        closePending_ = false;
+        break;
+    case EndingProtocol::AfterAction::Close:
         close();
+        break;
+    case EndingProtocol::AfterAction::Nothing:
+        break;
     }
     return succeeded;
 }
 
 template <typename Describe, typename Action> bool ConsoleWindow::CloseRequest(Describe&& handling, Action&& report)
 {
-    if (closeFailedAt_ && now_() - *closeFailedAt_ <= SecondCloseWithin) {
+    if (ending_.SecondCloseEnds()) {
         // The box of the first failure said that this one ends the program.
         Dispatch(handling, report, Failure::Recorded);
         return true;
     }
     if (Dispatch(handling, report, Failure::ShownForClose))
         return true;
-    closeFailedAt_ = now_();
+    ending_.NoteCloseFailed();
     return false;
 }
 
 void ConsoleWindow::EndPromptly()
 {
-    if (endRequested_)
+    const EndingProtocol::EndStep step = ending_.AskEnd();
+    if (step == EndingProtocol::EndStep::Nothing)
         return;
-    endRequested_ = true;
     heldRepeat_.reset();
-    closePending_ = false;
     // The action ends first (an error box of its own closes now), then
     // Dispatch finishes the end.
-    if (inAction_) {
+    if (step == EndingProtocol::EndStep::DismissBox) {
         errors_.Dismiss();
         return;
     }
@@ -204,36 +167,25 @@ void ConsoleWindow::EndPromptly()
 
 void ConsoleWindow::FinishEnding()
 {
-    ended_ = true;
-    Dispatch([] { return std::string(CloseEvent); }, [&] { events_->BeforeClose(); }, Failure::Recorded);
+    ending_.BeginEnding();
+    Dispatch([] { return std::string(CloseEventName); }, [&] { events_->BeforeClose(); }, Failure::Recorded);
     CloseByCommand();
 }
 
 void ConsoleWindow::CloseByCommand()
 {
-    closingByCommand_ = true;
+    ending_.BeginCommandClose();
     close();
-    closingByCommand_ = false;
+    ending_.EndCommandClose();
 }
 
 void ConsoleWindow::EndAfterDefect(const std::string& handling, const char* what)
 {
-    std::cerr << "chromamatch: defect while handling " << handling << ": " << what << '\n';
     ConsoleEvents* const events = events_;
     // Nothing more reaches the experiment, whose record may be half changed.
     events_ = nullptr;
     heldRepeat_.reset();
-    if (handling != CloseEvent) {
-        try {
-            events->BeforeClose();
-            std::cerr << "chromamatch: the closing report was written.\n";
-        } catch (const std::exception& error) {
-            std::cerr << "chromamatch: the closing report could not be written: " << error.what() << '\n';
-        } catch (...) {
-            std::cerr << "chromamatch: the closing report could not be written.\n";
-        }
-    }
-    std::cerr << "chromamatch: ending with status " << DefectExitStatus << ".\n";
+    EndingProtocol::LogDefect(std::cerr, handling, what, [events] { events->BeforeClose(); });
     // Closing the last window would post a quit with status 0 that could
     // overtake the defect's status.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -267,22 +219,21 @@ bool ConsoleWindow::OverLabel(QPoint at) const
 
 void ConsoleWindow::PressLeft(QPoint at, bool armsClick)
 {
-    const bool onLabel = OverLabel(at);
-    leftPress_ = onLabel ? LeftPress::OnLabel : LeftPress::OnSurface;
-    clickArmed_ = armsClick && !onLabel;
+    if (OverLabel(at))
+        leftPress_ = LeftPress::OnLabel;
+    else
+        leftPress_ = armsClick ? LeftPress::OnSurfaceForClick : LeftPress::OnSurface;
 }
 
 void ConsoleWindow::mouseMoveEvent(QMouseEvent* event)
 {
     // A left release that never came here (taken by a modal box) ends the
     // hold all the same.
-    if (!(event->buttons() & Qt::LeftButton)) {
+    if (!(event->buttons() & Qt::LeftButton))
         leftPress_ = LeftPress::None;
-        clickArmed_ = false;
-    }
     const QPoint at = WindowPixel(event->position());
-    const bool tracked =
-        leftPress_ == LeftPress::OnSurface || (leftPress_ == LeftPress::None && rect().contains(at) && !OverLabel(at));
+    const bool tracked = leftPress_ == LeftPress::OnSurface || leftPress_ == LeftPress::OnSurfaceForClick ||
+        (leftPress_ == LeftPress::None && rect().contains(at) && !OverLabel(at));
     if (tracked)
         Dispatch([&] { return "the mouse move to (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"; },
             [&] { events_->MouseMove(at.x(), at.y()); });
@@ -306,9 +257,8 @@ void ConsoleWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const bool click = clickArmed_ && rect().contains(WindowPixel(event->position()));
+    const bool click = leftPress_ == LeftPress::OnSurfaceForClick && rect().contains(WindowPixel(event->position()));
     leftPress_ = LeftPress::None;
-    clickArmed_ = false;
     if (click)
         Dispatch([] { return std::string("the click"); }, [&] { events_->Click(); });
 }
@@ -318,7 +268,7 @@ void ConsoleWindow::wheelEvent(QWheelEvent* event) { event->accept(); }
 void ConsoleWindow::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<VirtualKeyDown> key = TranslateKey(event->key(), event->modifiers());
-    if (!key || endRequested_)
+    if (!key || ending_.EndAsked())
         return;
     const KeyDownInput input{*key, IsCloseCommand(event->key(), event->modifiers())};
     if (event->isAutoRepeat()) {
@@ -327,7 +277,7 @@ void ConsoleWindow::keyPressEvent(QKeyEvent* event)
         // as one key-down, so the key stops acting when it is released.
         if (heldRepeat_ && heldRepeat_->key.keyCode != input.key.keyCode)
             HandleHeldRepeat();
-        if (!endRequested_)
+        if (!ending_.EndAsked())
             heldRepeat_ = input;
         return;
     }
@@ -337,20 +287,20 @@ void ConsoleWindow::keyPressEvent(QKeyEvent* event)
 void ConsoleWindow::HandleKeyDown(const KeyDownInput& input)
 {
     const auto handling = [&] { return "the key-down of key code " + std::to_string(input.key.keyCode); };
-    const auto keyDown = [&] { events_->KeyDown(input.key.keyCode, input.key.shift); };
+    const auto keyDown = [&] { events_->KeyDown(input.key.keyCode); };
     if (!input.closeCommand) {
         Dispatch(handling, keyDown);
         return;
     }
     // The close command follows only a key-down that ended normally, so a
     // report that could not be written leaves the window open.
-    if (CloseRequest(handling, keyDown) && !ended_ && events_ != nullptr)
+    if (CloseRequest(handling, keyDown) && !ending_.Ended() && events_ != nullptr)
         CloseByCommand();
 }
 
 void ConsoleWindow::HandleHeldRepeat()
 {
-    if (!heldRepeat_ || inAction_ || endRequested_)
+    if (!heldRepeat_ || ending_.InAction() || ending_.EndAsked())
         return;
     if (endAsked_ && endAsked_()) {
         EndPromptly();
@@ -363,20 +313,20 @@ void ConsoleWindow::HandleHeldRepeat()
 
 void ConsoleWindow::closeEvent(QCloseEvent* event)
 {
-    if (closingByCommand_ || ended_ || events_ == nullptr) {
+    switch (ending_.OnClose(events_ == nullptr)) {
+    case EndingProtocol::CloseStep::Accept:
         event->accept();
         return;
-    }
-    // A close asked for while an action or its error box runs waits for it.
-    if (inAction_) {
-        closePending_ = true;
+    case EndingProtocol::CloseStep::Wait:
         event->ignore();
         return;
+    case EndingProtocol::CloseStep::WriteReport:
+        break;
     }
     // Every other way of closing writes the report first, so none loses
     // samples. An end begun meanwhile, or a defect (events detached), closes
     // the window regardless.
-    if (CloseRequest([] { return std::string(CloseEvent); }, [&] { events_->BeforeClose(); }) || ended_ ||
+    if (CloseRequest([] { return std::string(CloseEventName); }, [&] { events_->BeforeClose(); }) || ending_.Ended() ||
         events_ == nullptr)
         event->accept();
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/EndingProtocol.h"
 #include "console/KeyTranslation.h"
 #include "console/LabelLayout.h"
 
@@ -18,14 +19,12 @@ class ConsoleEvents;
 class ErrorPresenter;
 class OperatorLabel;
 
-// Exit status after a defect (EX_SOFTWARE of sysexits.h).
-inline constexpr int DefectExitStatus = 70;
-
 // The one window of the program: borderless, covering the control screen,
 // crosshair pointer, the labels of the operator screen. It decides which
 // mouse and key events reach the experiment and is the one place where an
 // exception escaping an event is caught: an OperatorError goes to the error
-// box; anything else is a defect, which ends the program.
+// box; anything else is a defect, which ends the program. How it ends is
+// EndingProtocol's to say; the window carries it out.
 //
 // Mouse: each label's box swallows the moves over it. A left press on the
 // surface holds the mouse until the left release, so moves over labels and
@@ -35,11 +34,7 @@ inline constexpr int DefectExitStatus = 70;
 // buttons hold nothing and do nothing, whatever is pressed with them.
 class ConsoleWindow : public QWidget {
 public:
-    using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
-
-    // A second close request this soon after a closing report failed ends
-    // the program whether or not its report can be written.
-    static constexpr std::chrono::minutes SecondCloseWithin{1};
+    using SteadyNow = EndingProtocol::SteadyNow;
 
     explicit ConsoleWindow(ErrorPresenter& errors, QWidget* parent = nullptr);
 
@@ -54,10 +49,10 @@ public:
 
     // The file that keeps every sample of the run apart from the reports,
     // named to the operator when a closing report fails; empty for none.
-    void SetJournalPath(std::string path) { journalPath_ = std::move(path); }
+    void SetJournalPath(std::string path) { ending_.SetJournalPath(std::move(path)); }
 
     // The clock of the second-close rule (the system's steady clock unless set).
-    void SetClock(SteadyNow now) { now_ = std::move(now); }
+    void SetClock(SteadyNow now) { ending_.SetClock(std::move(now)); }
 
     // Asked before a held-back key repeat is handled: true once an end has
     // been asked for that has not reached the window yet (a signal noted by
@@ -72,7 +67,7 @@ public:
 
     // Set when the window closed without its closing report: what was not
     // written and why, such as `ended without writing "data.txt": Disk full.`
-    const std::string& UnsavedReport() const { return unsavedReport_; }
+    const std::string& UnsavedReport() const { return ending_.UnsavedReport(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -115,28 +110,19 @@ private:
     ErrorPresenter& errors_;
     ConsoleEvents* events_ = nullptr;
     std::array<OperatorLabel*, LabelCount> labels_{};
-    std::string journalPath_;
-    SteadyNow now_ = [] { return std::chrono::steady_clock::now(); };
     std::function<bool()> endAsked_;
+    EndingProtocol ending_;
 
     bool OverLabel(QPoint at) const;
-    // Where the left button went down; None while it is up.
-    enum class LeftPress { None, OnSurface, OnLabel };
+    // Where the left button went down; None while it is up. A press on the
+    // surface awaits its release as a click, except a double click's second.
+    enum class LeftPress { None, OnSurfaceForClick, OnSurface, OnLabel };
     void PressLeft(QPoint at, bool armsClick);
 
     LeftPress leftPress_ = LeftPress::None;
-    bool clickArmed_ = false;  // a left press on the surface awaits its release
-    bool closingByCommand_ = false;  // a close that needs no report (done or given up)
-    bool inAction_ = false;  // an action or its error box is running
-    bool closePending_ = false;  // a close request came in meanwhile
-    bool endRequested_ = false;  // EndPromptly: input is dropped from now on
-    bool ended_ = false;  // the closing report has been tried for the end
     // The last auto-repeat of a held key, waiting until the input queued
     // behind the busy handler has been delivered.
     std::optional<KeyDownInput> heldRepeat_;
-    // When the operator acknowledged a failed closing report.
-    std::optional<std::chrono::steady_clock::time_point> closeFailedAt_;
-    std::string unsavedReport_;
 };
 
 }  // namespace chromamatch

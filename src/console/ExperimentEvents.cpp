@@ -11,7 +11,7 @@ void ExperimentEvents::MouseMove(int x, int y) { TrackPointer(state_, world_, x,
 
 void ExperimentEvents::Click() { RecordSample(state_, world_); }
 
-void ExperimentEvents::KeyDown(int keyCode, unsigned shift) { FormKeyDown(state_, world_, keyCode, shift); }
+void ExperimentEvents::KeyDown(int keyCode) { FormKeyDown(state_, world_, keyCode); }
 
 void ExperimentEvents::BeforeClose() { WriteClosingReport(state_, world_); }
 

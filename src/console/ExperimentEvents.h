@@ -15,7 +15,7 @@ public:
 
     void MouseMove(int x, int y) override;
     void Click() override;
-    void KeyDown(int keyCode, unsigned shift) override;
+    void KeyDown(int keyCode) override;
     void BeforeClose() override;
 
 private:

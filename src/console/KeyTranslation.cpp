@@ -6,18 +6,6 @@ namespace chromamatch {
 
 namespace {
 
-unsigned ShiftFlags(Qt::KeyboardModifiers modifiers)
-{
-    unsigned shift = ShiftNone;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ShiftShift;
-    if (modifiers & Qt::AltModifier)
-        shift |= ShiftAlt;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ShiftCtrl;
-    return shift;
-}
-
 // Windows virtual-key codes of keys the bindings do not use but whose natural
 // code is known; the rest give 0.
 int UnboundCode(int qtKey, bool keypad)
@@ -121,7 +109,7 @@ std::optional<VirtualKeyDown> TranslateKey(int qtKey, Qt::KeyboardModifiers modi
         code = UnboundCode(qtKey, keypad);
         break;
     }
-    return VirtualKeyDown{code, ShiftFlags(modifiers)};
+    return VirtualKeyDown{code};
 }
 
 bool IsFocusKey(int qtKey, Qt::KeyboardModifiers modifiers)

@@ -6,11 +6,10 @@
 
 namespace chromamatch {
 
-// A key-down as the bindings see it: the Windows virtual-key code and the
-// ShiftState flags (Shift, Alt, Ctrl).
+// A key-down as the bindings see it: the Windows virtual-key code alone, as
+// no binding reads the modifiers held with it.
 struct VirtualKeyDown {
     int keyCode;
-    unsigned shift;
 };
 
 // Translates a Qt key press. Keys without a code of ours give 0, so they still

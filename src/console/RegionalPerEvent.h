@@ -46,10 +46,10 @@ public:
         regional_.Take();
         events_.Click();
     }
-    void KeyDown(int keyCode, unsigned shift) override
+    void KeyDown(int keyCode) override
     {
         regional_.Take();
-        events_.KeyDown(keyCode, shift);
+        events_.KeyDown(keyCode);
     }
     void BeforeClose() override
     {

@@ -5,10 +5,10 @@
 
 namespace chromamatch {
 
-void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsigned /*shift*/)
+void FormKeyDown(ExperimentState& state, const World& world, int keyCode)
 {
-    // Bindings go by the key code alone: Shift, Ctrl and Alt are never read,
-    // so Alt+F4 writes the report before the console closes the window.
+    // Alt+F4 is F4 here, so it writes the report before the console closes
+    // the window.
     if (keyCode == VirtualKey::Add)
         AdjustWhite(state, world, +1);
     if (keyCode == VirtualKey::Subtract)

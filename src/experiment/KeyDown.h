@@ -20,15 +20,8 @@ inline constexpr int Subtract = 109;  // numeric keypad minus
 inline constexpr int F4 = 115;
 }  // namespace VirtualKey
 
-// Modifier keys held with a key-down; never read by the bindings.
-enum ShiftState : unsigned {
-    ShiftNone = 0,
-    ShiftShift = 1,
-    ShiftAlt = 2,
-    ShiftCtrl = 4,
-};
-
-// One key-down event: the twelve stages in order, for every key.
-void FormKeyDown(ExperimentState& state, const World& world, int keyCode, unsigned shift);
+// One key-down event: the twelve stages in order, for every key. Bindings go
+// by the key code alone: Shift, Ctrl and Alt do not reach them.
+void FormKeyDown(ExperimentState& state, const World& world, int keyCode);
 
 }  // namespace chromamatch

@@ -42,7 +42,7 @@ void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
     const XyChromaticity xy = ChromaticityToXy(state.pointerU, state.pointerV);
     state.pointerColour.x = xy.x;
     state.pointerColour.y = xy.y;
-    state.pointerInMonitor = world.stimulus.ShowStimulusColour(state.pointerColour) ? 1 : 0;
+    state.pointerInMonitor = world.stimulus.ShowStimulusColour(state.pointerColour);
 
     const int inGamut = InGamut(state.planeX, state.planeY);
     world.labels.SetLabelText(LabelNumber::GamutTest, "InGamut " + FormatInteger(inGamut));
@@ -50,7 +50,7 @@ void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
         InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius);
     world.labels.SetLabelText(LabelNumber::CircleTest, "InCircle " + FormatInteger(inCircle));
     // What the monitor could show; the gamut test and its cue stay the plane's.
-    world.labels.SetLabelText(LabelNumber::MonitorTest, "InMonitor " + FormatInteger(state.pointerInMonitor));
+    world.labels.SetLabelText(LabelNumber::MonitorTest, "InMonitor " + FormatInteger(state.pointerInMonitor ? 1 : 0));
 
     if (inGamut == 0)
         Sound(world.tones, Cue::OutOfGamut);

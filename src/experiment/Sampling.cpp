@@ -66,19 +66,15 @@ void RecordSample(ExperimentState& state, const World& world)
         state.samples[n],
         state.pointerColour.x,
         state.pointerColour.y,
-        InGamut(state.planeX, state.planeY),
-        InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius),
+        InGamut(state.planeX, state.planeY) == 1,
+        InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius) == 1,
         state.pointerInMonitor,
     });
 
     // Over all samples whatever their preset, by the report's rule.
-    const ChosenStatistics overall = StatisticsOfChosen(state.samples.Recorded(n));
-    state.meanU = overall.meanU;
-    state.meanV = overall.meanV;
-    world.labels.SetLabelText(LabelNumber::Means, Pair(state.meanU, state.meanV, world));
-    state.sdU = overall.sdU;
-    state.sdV = overall.sdV;
-    world.labels.SetLabelText(LabelNumber::StandardDeviations, Pair(state.sdU, state.sdV, world));
+    const ChosenStatistics overall = StatisticsOfChosen(state.Recorded());
+    world.labels.SetLabelText(LabelNumber::Means, Pair(overall.meanU, overall.meanV, world));
+    world.labels.SetLabelText(LabelNumber::StandardDeviations, Pair(overall.sdU, overall.sdV, world));
 
     // A failing write leaves this sample recorded; the next multiple tries again.
     if (n % ReportEvery == 0)

@@ -4,6 +4,7 @@
 #include "experiment/LabelTexts.h"
 #include "report/NumberFormat.h"
 
+#include <iterator>
 #include <string>
 
 namespace chromamatch {
@@ -14,20 +15,21 @@ namespace {
 // constants of the original arithmetic.
 constexpr long double WhiteStep = 0.01L;
 
-constexpr int FirstParameter = 0;  // whiteU
-constexpr int LastParameter = 2;  // radius
-
-double& SelectedValue(ReferenceWhite& white, int parameter)
+double& SelectedValue(ReferenceWhite& white, WhiteParameter parameter)
 {
     switch (parameter) {
-    case 0:
+    case WhiteParameter::WhiteU:
         return white.whiteU;
-    case 1:
+    case WhiteParameter::WhiteV:
         return white.whiteV;
-    default:
-        return white.radius;
+    case WhiteParameter::Radius:
+        break;
     }
+    return white.radius;
 }
+
+// The parameter's place among the markers, 0 to 2.
+int Position(WhiteParameter parameter) { return static_cast<int>(parameter); }
 
 std::string TwoDecimals(double value, const World& world) { return FormatFixed(value, 2, world.regional.Current()); }
 
@@ -47,10 +49,10 @@ void AdjustWhite(ExperimentState& state, const World& world, int direction)
 
 void SelectParameter(ExperimentState& state, const World& world, int direction)
 {
-    const int next = state.selectedParameter + direction;
-    if (next < FirstParameter || next > LastParameter)
+    const int next = Position(state.selectedParameter) + direction;
+    if (next < 0 || next >= static_cast<int>(std::size(WhiteParameters)))
         return;
-    state.selectedParameter = next;
+    state.selectedParameter = WhiteParameters[next];
     Sound(world.tones, Cue::Selection);
 }
 
@@ -83,8 +85,9 @@ void LoadPreset(ExperimentState& state, const World& world)
 
 void ShowParameterMarkers(const ExperimentState& state, const World& world)
 {
-    for (int parameter = FirstParameter; parameter <= LastParameter; ++parameter)
-        world.labels.SetLabelText(LabelNumber::WhiteUMarker + parameter, Marker(parameter == state.selectedParameter));
+    for (WhiteParameter parameter : WhiteParameters)
+        world.labels.SetLabelText(
+            LabelNumber::WhiteUMarker + Position(parameter), Marker(parameter == state.selectedParameter));
 }
 
 void ShowWhite(const ExperimentState& state, const World& world)

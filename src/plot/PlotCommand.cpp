@@ -40,10 +40,6 @@ const char* const Usage =
     "regular file; 2 bad arguments, or REPORT is not a readable, complete report\n"
     "(the message names the line).\n";
 
-// Values a report of chromamatch cannot hold: the plane spans u' and v'
-// from 0 to 0.65, and whites are stepped from there by 0.01 a key press.
-constexpr double ChromaticityBound = 10;
-
 struct Arguments {
     std::string report;
     std::optional<std::string> output;
@@ -111,7 +107,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
     ParsedReport report;
     try {
-        report = ParseReport(file.text, ChromaticityBound);
+        report = ParseReport(file.text, PlotChromaticityBound);
     } catch (const ReportParseError& e) {
         err << "chromamatch-plot: " << reportName;
         if (e.LineNumber() > 0)

@@ -7,6 +7,7 @@
 #include "plot/PlotStyle.h"
 #include "plot/PolylineClip.h"
 #include "plot/SpectralLocus.h"
+#include "record/Sample.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -52,9 +53,9 @@ private:
 };
 
 // Tolerance circles are dotted, and a dotted stroke costs about a
-// millisecond: beyond the most whites a report of the program can hold,
-// the rest are left out (and the legend says how many).
-constexpr int MostCircles = 1001;
+// millisecond: beyond the most whites a report of the program can hold, one
+// a sample, the rest are left out (and the legend says how many).
+constexpr int MostCircles = SampleCapacity;
 
 // Lines are clipped here rather than by the painter alone: the SVG
 // generator ignores the painter's clip.

@@ -1,5 +1,7 @@
 #include "plot/ReportFile.h"
 
+#include "report/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,23 +14,6 @@ namespace chromamatch {
 
 namespace {
 
-// Closes the descriptor on every path out of the reading.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 std::string TooLarge(std::size_t limit)
 {
     return "it holds more than " +
@@ -40,7 +25,7 @@ std::string TooLarge(std::size_t limit)
 
 ReportFile ReadReportFile(const std::string& path, std::size_t limit)
 {
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         throw ReportReadError(std::strerror(errno));
     struct stat info {};

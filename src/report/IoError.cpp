@@ -1,5 +1,7 @@
 #include "report/IoError.h"
 
+#include "report/SameFile.h"
+
 #include <cerrno>
 #include <string_view>
 #include <sys/stat.h>
@@ -18,8 +20,6 @@ bool InWorkingFolder(const std::string& fileName)
     const std::size_t slash = fileName.rfind('/');
     return slash == std::string::npos || fileName.compare(0, slash, ".") == 0;
 }
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // A removed folder that is still the working folder has no links left. Some
 // file systems count no links for folders at all; there the kernel's name of

@@ -1,5 +1,7 @@
 #include "report/JournalFormat.h"
 
+#include "record/PresetSlots.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -12,7 +14,8 @@ namespace {
 
 using namespace std::chrono;
 
-// One list of the columns, so the header, the writer and the reader agree.
+// One list of the columns, so the header, the writer and the reader agree:
+// the header is the names joined by commas.
 enum Column {
     RunStart,
     Number,
@@ -50,11 +53,17 @@ constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
     "in_circle",
     "in_monitor",
 };
-constexpr std::string_view Header =
-    "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
-    "in_gamut,in_circle,in_monitor";
 
-constexpr int MaxPreset = 32;
+const std::string& Header()
+{
+    static const std::string header = [] {
+        std::string joined;
+        for (const std::string_view name : ColumnNames)
+            joined += (joined.empty() ? "" : ",") + std::string(name);
+        return joined;
+    }();
+    return header;
+}
 
 std::string Real(double value)
 {
@@ -63,6 +72,8 @@ std::string Real(double value)
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
     return std::string(text, result.ptr);
 }
+
+std::string Flag(bool value) { return value ? "1" : "0"; }
 
 std::string TwoDigits(unsigned value)
 {
@@ -92,7 +103,10 @@ std::string Year(int year)
     return text;
 }
 
-[[noreturn]] void Refuse(int line, const std::string& message) { throw JournalParseError(line, message); }
+[[noreturn]] void Refuse(int line, const std::string& message)
+{
+    throw JournalParseError(line, "line " + std::to_string(line) + ": " + message);
+}
 
 std::string Quoted(std::string_view field) { return "\"" + std::string(field) + "\""; }
 
@@ -129,6 +143,8 @@ struct Row {
             RefuseField(c, "is not from " + std::to_string(lowest) + " to " + std::to_string(highest));
         return value;
     }
+
+    bool FlagAt(Column c) const { return IntegerAt(c, 0, 1) == 1; }
 
     UtcTime TimeAt(Column c) const
     {
@@ -179,7 +195,7 @@ JournalRow ReadRow(const Row& row, int expectedNumber)
 {
     JournalRow result{row.TimeAt(RunStart), row.TimeAt(Time), JournalSample{}};
     const ReferenceWhite white{row.RealAt(WhiteU), row.RealAt(WhiteV), row.RealAt(Radius)};
-    const int preset = row.IntegerAt(Preset, 1, MaxPreset);
+    const int preset = row.IntegerAt(Preset, 1, PresetCount);
     if (row[Number].empty()) {
         for (Column c : {StartU, StartV, ChosenU, ChosenV, X, Y, InGamut, InCircle, InMonitor})
             if (!row[c].empty())
@@ -197,16 +213,16 @@ JournalRow ReadRow(const Row& row, int expectedNumber)
             white.whiteV, white.radius, preset},
         row.RealAt(X),
         row.RealAt(Y),
-        row.IntegerAt(InGamut, 0, 1),
-        row.IntegerAt(InCircle, 0, 1),
-        row.IntegerAt(InMonitor, 0, 1),
+        row.FlagAt(InGamut),
+        row.FlagAt(InCircle),
+        row.FlagAt(InMonitor),
     };
     return result;
 }
 
 }  // namespace
 
-std::string_view JournalHeader() { return Header; }
+std::string_view JournalHeader() { return Header(); }
 
 std::string FormatUtcTime(UtcTime time)
 {
@@ -242,9 +258,9 @@ std::string FormatJournalRow(const JournalRow& row)
         fields[WhiteV] = Real(s.whiteV);
         fields[Radius] = Real(s.radius);
         fields[Preset] = std::to_string(s.preset);
-        fields[InGamut] = std::to_string(sample->inGamut);
-        fields[InCircle] = std::to_string(sample->inCircle);
-        fields[InMonitor] = std::to_string(sample->inMonitor);
+        fields[InGamut] = Flag(sample->inGamut);
+        fields[InCircle] = Flag(sample->inCircle);
+        fields[InMonitor] = Flag(sample->inMonitor);
     } else {
         const auto& store = std::get<JournalPresetStore>(row.event);
         fields[WhiteU] = Real(store.white.whiteU);
@@ -262,10 +278,6 @@ std::string FormatJournalRow(const JournalRow& row)
     return text;
 }
 
-JournalParseError::JournalParseError(int line, const std::string& message)
-    : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line)
-{}
-
 ParsedJournal ParseJournal(std::string_view text)
 {
     ParsedJournal journal;
@@ -282,8 +294,8 @@ ParsedJournal ParseJournal(std::string_view text)
             content.remove_suffix(1);
 
         if (line == 1) {
-            if (content != Header)
-                Refuse(1, "the header " + Quoted(Header) + " expected, found " + Quoted(content));
+            if (content != Header())
+                Refuse(1, "the header " + Quoted(Header()) + " expected, found " + Quoted(content));
             if (!ended)
                 Refuse(1, "the header has no line end");
             continue;
@@ -302,7 +314,7 @@ ParsedJournal ParseJournal(std::string_view text)
         journal.rows.push_back(row);
     }
     if (line == 0)
-        Refuse(1, "the file is empty, the header " + Quoted(Header) + " expected");
+        Refuse(1, "the file is empty, the header " + Quoted(Header()) + " expected");
     return journal;
 }
 

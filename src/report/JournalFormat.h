@@ -1,8 +1,8 @@
 #pragma once
 
 #include "report/JournalRow.h"
+#include "report/TextParseError.h"
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +30,10 @@ std::string FormatUtcTime(UtcTime time);
 // runs sort by their start: "2026-03-14T090507Z-4711.csv".
 std::string JournalFileName(UtcTime runStart, long pid);
 
-// A text that is not a journal, with the 1-based line it stopped at.
-class JournalParseError : public std::runtime_error {
+// A text that is not a journal; the message begins with "line N: ".
+class JournalParseError : public TextParseError {
 public:
-    JournalParseError(int line, const std::string& message);
-    int LineNumber() const { return line_; }
-
-private:
-    int line_;
+    using TextParseError::TextParseError;
 };
 
 struct ParsedJournal {

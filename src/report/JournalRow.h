@@ -13,16 +13,16 @@ using UtcTime = std::chrono::sys_time<std::chrono::milliseconds>;
 
 // A recorded sample as the journal keeps it: the report's row, the number it
 // was recorded under, the chosen colour's CIE 1931 (x, y), the gamut and
-// tolerance-circle tests (1 or 0) at the chosen point, and whether the
-// stimulus monitor showed that colour exactly (1) or had to clip it (0).
+// tolerance-circle tests at the chosen point, and whether the stimulus monitor
+// showed that colour exactly or had to clip it (each 1 or 0 on disk).
 struct JournalSample {
     int number;
     Sample sample;
     double x;
     double y;
-    int inGamut;
-    int inCircle;
-    int inMonitor;
+    bool inGamut;
+    bool inCircle;
+    bool inMonitor;
 };
 
 // A white stored into a preset slot (1 to 32). The report's summary shows the

@@ -191,8 +191,6 @@ struct RowParser {
 
 }  // namespace
 
-ReportParseError::ReportParseError(int line, const std::string& message) : std::runtime_error(message), line_(line) {}
-
 ParsedReport ParseReport(std::string_view text, double chromaticityBound)
 {
     LineReader reader(text);

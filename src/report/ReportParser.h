@@ -2,10 +2,10 @@
 
 #include "record/PresetSlots.h"
 #include "record/Sample.h"
+#include "report/TextParseError.h"
 
 #include <array>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,15 +31,10 @@ struct ParsedReport {
     std::array<PresetSummary, PresetCount> summaries;
 };
 
-// A text that is not a complete report. LineNumber() is 1-based; 0 when the
-// fault is not tied to one line (an empty file).
-class ReportParseError : public std::runtime_error {
+// A text that is not a complete report; LineNumber() is 0 for an empty file.
+class ReportParseError : public TextParseError {
 public:
-    ReportParseError(int line, const std::string& message);
-    int LineNumber() const { return line_; }
-
-private:
-    int line_;
+    using TextParseError::TextParseError;
 };
 
 // Reads the text of a report file. Lines may end in CR LF or LF; numbers may

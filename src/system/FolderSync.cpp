@@ -1,6 +1,6 @@
 #include "system/FolderSync.h"
 
-#include "system/FileDescriptor.h"
+#include "report/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>

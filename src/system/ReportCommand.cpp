@@ -5,11 +5,12 @@
 #include "experiment/RecordReport.h"
 #include "report/IoError.h"
 #include "report/JournalFormat.h"
+#include "report/SameFile.h"
 #include "system/SaveLines.h"
+#include "system/SystemLocalClock.h"
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -86,25 +87,6 @@ std::optional<std::string> ReadJournal(const std::string& path, std::string& pro
     return text;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-        first.st_ino == second.st_ino;
-}
-
-LocalDateTime LocalTime(UtcTime time)
-{
-    using namespace std::chrono;
-    const std::time_t seconds = system_clock::to_time_t(floor<std::chrono::seconds>(time));
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto millisecond = (time.time_since_epoch() % std::chrono::seconds(1)).count();
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-        static_cast<int>(millisecond)};
-}
-
 // A journal of no rows has only its header, written at the run's start.
 UtcTime ModificationTime(const std::string& path)
 {
@@ -170,7 +152,7 @@ int RunReportCommand(
     const std::unique_ptr<ExperimentState> state = ReplayJournal(journal.rows);
     const UtcTime stamp = journal.rows.empty() ? ModificationTime(journalPath) : journal.rows.back().time;
     try {
-        SaveLines(output, RecordReport(*state, LocalTime(stamp), regional));
+        SaveLines(output, RecordReport(*state, LocalTimeOf(stamp), regional));
     } catch (const IoError& error) {
         err << Name << "cannot write " << output << ": " << error.what() << '\n';
         return 1;

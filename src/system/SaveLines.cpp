@@ -2,7 +2,7 @@
 
 #include "report/IoError.h"
 #include "report/Report.h"
-#include "system/FileDescriptor.h"
+#include "report/FileDescriptor.h"
 #include "system/FolderSync.h"
 #include "system/TemporaryFiles.h"
 

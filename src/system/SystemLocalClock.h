@@ -1,6 +1,7 @@
 #pragma once
 
 #include "experiment/LocalClock.h"
+#include "report/JournalRow.h"
 
 namespace chromamatch {
 
@@ -9,5 +10,9 @@ class SystemLocalClock : public LocalClock {
 public:
     LocalDateTime LocalNow() override;
 };
+
+// The local date and time of a UTC time, in the system's configured time
+// zone, to the millisecond.
+LocalDateTime LocalTimeOf(UtcTime time);
 
 }  // namespace chromamatch

@@ -21,7 +21,7 @@ using CloseTest = ConsoleFixture;
 TEST_F(CloseTest, AltF4ReachesTheKeyHandlerAsF4FirstThenClosesTheWindow)
 {
     QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
-    EXPECT_EQ(events.log, (Log{"Key 18/2", "Key 115/2"}));
+    EXPECT_EQ(events.log, (Log{"Key 18", "Key 115"}));
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -34,7 +34,7 @@ TEST_F(CloseTest, AltF4WhoseReportFailsShowsTheErrorAndLeavesTheWindowOpenUntilA
 
     events.failPrefix.clear();
     QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
-    EXPECT_EQ(events.log, (Log{"Key 18/2", "Key 115/2", "Key 18/2", "Key 115/2"}));
+    EXPECT_EQ(events.log, (Log{"Key 18", "Key 115", "Key 18", "Key 115"}));
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -44,8 +44,7 @@ TEST_F(CloseTest, F4WithoutAltOrWithCtrlWritesAndTheWindowStaysOpen)
         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
             Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)})
         QTest::keyClick(&window, Qt::Key_F4, modifiers);
-    EXPECT_EQ(events.log,
-        (Log{"Key 115/0", "Key 16/1", "Key 115/1", "Key 17/4", "Key 115/4", "Key 17/4", "Key 18/6", "Key 115/6"}));
+    EXPECT_EQ(events.log, (Log{"Key 115", "Key 16", "Key 115", "Key 17", "Key 115", "Key 17", "Key 18", "Key 115"}));
     EXPECT_TRUE(window.isVisible());
 }
 
@@ -198,7 +197,7 @@ TEST(EndingSignalTest, InputQueuedBehindTheBusyHandlerIsDroppedHeldRepeatsInclud
             std::raise(SIGTERM);
         }
         DeliverUntilIdle();
-        EXPECT_EQ(shown.events.log, (Log{"Key 107/0", "BeforeClose"}));
+        EXPECT_EQ(shown.events.log, (Log{"Key 107", "BeforeClose"}));
         EXPECT_FALSE(shown.window.isVisible());
     }
 }
@@ -234,7 +233,7 @@ TEST(EndingSignalTest, AnErrorBoxThatIsUpIsClosedWithoutItsOk)
 
     EXPECT_TRUE(signalled);
     EXPECT_LE(polls, 500) << "the box waited for its OK";
-    EXPECT_EQ(shown.events.log, (Log{"Key 115/0", "BeforeClose"}));
+    EXPECT_EQ(shown.events.log, (Log{"Key 115", "BeforeClose"}));
     EXPECT_FALSE(shown.window.isVisible());
     EXPECT_EQ(shown.window.UnsavedReport(), "");
 }

@@ -24,16 +24,13 @@
 namespace chromamatch {
 
 // Records what the window passed on, in order: "Move 300,400", "Click",
-// "Key 115/2", "BeforeClose". A test can make any of them throw, and hook code
+// "Key 115", "BeforeClose". A test can make any of them throw, and hook code
 // into a call to act from inside the handler.
 class RecordingEvents : public ConsoleEvents {
 public:
     void MouseMove(int x, int y) override { Record("Move " + std::to_string(x) + "," + std::to_string(y)); }
     void Click() override { Record("Click"); }
-    void KeyDown(int keyCode, unsigned shift) override
-    {
-        Record("Key " + std::to_string(keyCode) + "/" + std::to_string(shift));
-    }
+    void KeyDown(int keyCode) override { Record("Key " + std::to_string(keyCode)); }
     void BeforeClose() override { Record("BeforeClose"); }
 
     std::vector<std::string> log;

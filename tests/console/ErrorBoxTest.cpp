@@ -77,7 +77,7 @@ TEST_F(ErrorEdgeTest, AnErrorEscapingAnyEventIsShownAndTheProgramGoesOn)
         events.failPrefix.clear();
         events.log.clear();
         QTest::keyClick(&window, Qt::Key_Down);
-        EXPECT_EQ(events.log, Log{"Key 40/0"});
+        EXPECT_EQ(events.log, Log{"Key 40"});
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(ErrorEdgeTest, ADefectIsLoggedNotShownAndEndsTheProgramAfterTheClosingRep
         {"move", "Move 700,600", [](ConsoleWindow& w) { QTest::mouseMove(w.windowHandle(), QPoint(700, 600)); },
             "defect while handling the mouse move to (700, 600): No label 135", Log{"Move 700,600", "BeforeClose"}},
         {"key", "Key", [](ConsoleWindow& w) { QTest::keyClick(&w, Qt::Key_F4); },
-            "defect while handling the key-down of key code 115: No label 135", Log{"Key 115/0", "BeforeClose"}},
+            "defect while handling the key-down of key code 115: No label 135", Log{"Key 115", "BeforeClose"}},
         {"close", "BeforeClose", [](ConsoleWindow& w) { w.close(); }, "defect while handling the close: No label 135",
             Log{"BeforeClose"}},
     };
@@ -205,14 +205,14 @@ TEST(MessageBoxTest, AFailedEventShowsAModalStopBoxWithOneOkAndTheProgramsCaptio
     EXPECT_EQ(box.buttons.size(), 1);
     EXPECT_TRUE(box.okIsAButton);
     EXPECT_EQ(box.modality, Qt::ApplicationModal);
-    EXPECT_EQ(box.reachedWhileUp, Log{"Key 115/0"});
+    EXPECT_EQ(box.reachedWhileUp, Log{"Key 115"});
 
     events.failPrefix.clear();
     events.log.clear();
     DeliverPendingEvents();
     EXPECT_TRUE(window.isVisible());
     QTest::keyClick(window.windowHandle(), Qt::Key_Down);
-    EXPECT_EQ(events.log, Log{"Key 40/0"});
+    EXPECT_EQ(events.log, Log{"Key 40"});
     window.AttachEvents(nullptr);
 }
 

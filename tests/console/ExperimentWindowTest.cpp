@@ -254,7 +254,7 @@ TEST_F(MonitorReadoutTest, InMonitorTellsWhetherTheMonitorShowsThePointerColour)
     EXPECT_EQ(Text(window, 135), "InMonitor 0");
     EXPECT_EQ(Text(window, 35), "InGamut 1") << "the gamut test stays the plane's";
     EXPECT_TRUE(log.Only("Beep").empty()) << "and so does its cue";
-    EXPECT_EQ(state->pointerInMonitor, 0);
+    EXPECT_FALSE(state->pointerInMonitor);
 
     // The readout stays beside the tests, left of the plane, over no other label.
     const QRect box = window.Label(135).geometry();

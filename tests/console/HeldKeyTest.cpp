@@ -13,9 +13,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const std::string Add = "Key 107/0";
-const std::string Subtract = "Key 109/0";
-const std::string Right = "Key 39/0";
+const std::string Add = "Key 107";
+const std::string Subtract = "Key 109";
+const std::string Right = "Key 39";
 
 enum class Input { Press, Repeat, Release, MinusRepeat, RightPress, PointerMove, Idle };
 

@@ -17,10 +17,7 @@ struct KeyCase {
     Log expected;  // what reaches the key-down handler
 };
 
-std::string KeyEntry(int code, unsigned shift = ShiftNone)
-{
-    return "Key " + std::to_string(code) + "/" + std::to_string(shift);
-}
+std::string KeyEntry(int code) { return "Key " + std::to_string(code); }
 
 const KeyCase keyCases[] = {
     {"keypad plus is VK_ADD", Qt::Key_Plus, Qt::KeypadModifier, {KeyEntry(VirtualKey::Add)}},
@@ -30,22 +27,22 @@ const KeyCase keyCases[] = {
     {"Return", Qt::Key_Return, Qt::NoModifier, {KeyEntry(VirtualKey::Return)}},
     {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, {KeyEntry(VirtualKey::Return)}},
     {"letter S is 83, not the report key", Qt::Key_S, Qt::NoModifier, {KeyEntry(VirtualKey::LetterS)}},
+    {"Alt+S is S", Qt::Key_S, Qt::AltModifier, {KeyEntry(VirtualKey::LetterS)}},
     {"F4", Qt::Key_F4, Qt::NoModifier, {KeyEntry(VirtualKey::F4)}},
-    {"Shift+F4 carries Shift", Qt::Key_F4, Qt::ShiftModifier, {KeyEntry(VirtualKey::F4, ShiftShift)}},
-    {"Ctrl+F4 carries Ctrl", Qt::Key_F4, Qt::ControlModifier, {KeyEntry(VirtualKey::F4, ShiftCtrl)}},
+    {"Shift+F4 is F4", Qt::Key_F4, Qt::ShiftModifier, {KeyEntry(VirtualKey::F4)}},
+    {"Ctrl+F4 is F4", Qt::Key_F4, Qt::ControlModifier, {KeyEntry(VirtualKey::F4)}},
     {"Left", Qt::Key_Left, Qt::NoModifier, {KeyEntry(VirtualKey::Left)}},
-    {"Up with Shift acts as Up", Qt::Key_Up, Qt::ShiftModifier, {KeyEntry(VirtualKey::Up, ShiftShift)}},
+    {"Up with Shift acts as Up", Qt::Key_Up, Qt::ShiftModifier, {KeyEntry(VirtualKey::Up)}},
     {"Right", Qt::Key_Right, Qt::NoModifier, {KeyEntry(VirtualKey::Right)}},
     {"Down", Qt::Key_Down, Qt::NoModifier, {KeyEntry(VirtualKey::Down)}},
     {"Backspace", Qt::Key_Backspace, Qt::NoModifier, {KeyEntry(VirtualKey::Back)}},
     // QKeyEvent reports a modifier key's own press as held.
-    {"Alt alone still runs the every-key stages", Qt::Key_Alt, Qt::NoModifier, {KeyEntry(VirtualKey::Alt, ShiftAlt)}},
+    {"Alt alone still runs the every-key stages", Qt::Key_Alt, Qt::NoModifier, {KeyEntry(VirtualKey::Alt)}},
     {"a key without a code of ours", Qt::Key_Launch0, Qt::NoModifier, {KeyEntry(0)}},
     {"Tab does nothing", Qt::Key_Tab, Qt::NoModifier, {}},
     {"Shift+Tab does nothing", Qt::Key_Backtab, Qt::ShiftModifier, {}},
-    {"Ctrl+Tab is code 9", Qt::Key_Tab, Qt::ControlModifier, {KeyEntry(9, ShiftCtrl)}},
-    {"Ctrl+Shift+Tab is code 9", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
-        {KeyEntry(9, ShiftCtrl | ShiftShift)}},
+    {"Ctrl+Tab is code 9", Qt::Key_Tab, Qt::ControlModifier, {KeyEntry(9)}},
+    {"Ctrl+Shift+Tab is code 9", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, {KeyEntry(9)}},
 };
 
 class KeyTranslationTest : public ConsoleFixture, public ::testing::WithParamInterface<KeyCase> {};

@@ -12,7 +12,7 @@ TEST(InitExperimentState, GivesTheStartUpValues)
     state->sampleCount = 7;
     state->samples[1001].preset = 5;
     state->white = {1, 2, 3};
-    state->pointerInMonitor = 1;
+    state->pointerInMonitor = true;
     InitExperimentState(*state);
 
     EXPECT_EQ(state->sampleCount, 0);
@@ -30,12 +30,12 @@ TEST(InitExperimentState, GivesTheStartUpValues)
     EXPECT_EQ(state->white.whiteU, 0.24);
     EXPECT_EQ(state->white.whiteV, 0.46);
     EXPECT_EQ(state->white.radius, 0.01);
-    EXPECT_EQ(state->selectedParameter, 0);
+    EXPECT_EQ(state->selectedParameter, WhiteParameter::WhiteU);
     EXPECT_EQ(state->currentPreset, 1);
     EXPECT_EQ(state->pointerColour.x, 0.0);
     EXPECT_EQ(state->pointerColour.y, 0.0);
     EXPECT_EQ(state->pointerColour.luminance, 13.0);
-    EXPECT_EQ(state->pointerInMonitor, 0) << "no colour shown yet";
+    EXPECT_FALSE(state->pointerInMonitor) << "no colour shown yet";
 }
 
 TEST(ExperimentState, SlotsAndWhiteAreSeparateCopies)

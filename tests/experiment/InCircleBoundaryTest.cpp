@@ -61,7 +61,7 @@ protected:
     {
         const int steps[] = {uSteps, vSteps, rSteps};
         for (int parameter = 0; parameter < 3; ++parameter) {
-            state.selectedParameter = parameter;
+            state.selectedParameter = WhiteParameters[parameter];
             for (int i = 0; i < std::abs(steps[parameter]); ++i)
                 AdjustWhite(state, world, steps[parameter] > 0 ? 1 : -1);
         }

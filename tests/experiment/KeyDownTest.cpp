@@ -90,26 +90,26 @@ TEST_F(KeyDown, RunsTheTwelveStagesInOrderForEveryKey)
         SCOPED_TRACE(c.name);
         InitExperimentState(state);
         fake.log.Clear();
-        FormKeyDown(state, world, c.key, ShiftNone);
+        FormKeyDown(state, world, c.key);
         EXPECT_EQ(Shape(Log()), c.shape);
     }
 }
 
 TEST_F(KeyDown, KeysWithoutBindingChangeNothingButRewriteTheLabels)
 {
-    state.selectedParameter = 1;
+    state.selectedParameter = WhiteParameter::WhiteV;
     state.currentPreset = 9;
     state.white = {0.2, 0.3, 0.04};
     for (int key : {65, VirtualKey::Alt, 16, 9, 187, 189}) {
         SCOPED_TRACE(key);
         fake.log.Clear();
-        FormKeyDown(state, world, key, ShiftNone);
+        FormKeyDown(state, world, key);
         EXPECT_EQ(Log().size(), 38u);
         EXPECT_EQ(fake.labels.Text(33), "X");
         EXPECT_EQ(fake.labels.Text(30), "0.30");
         EXPECT_EQ(fake.labels.Text(69), "X");
         EXPECT_EQ(fake.labels.Text(45), "O");
-        EXPECT_EQ(state.selectedParameter, 1);
+        EXPECT_EQ(state.selectedParameter, WhiteParameter::WhiteV);
         EXPECT_EQ(state.currentPreset, 9);
         EXPECT_EQ(state.white.whiteU, 0.2);
         EXPECT_EQ(state.white.whiteV, 0.3);
@@ -117,42 +117,12 @@ TEST_F(KeyDown, KeysWithoutBindingChangeNothingButRewriteTheLabels)
     }
 }
 
-TEST_F(KeyDown, ModifiersAreNeverRead)
-{
-    const int keys[] = {VirtualKey::Add, VirtualKey::Subtract, VirtualKey::Down, VirtualKey::Up, VirtualKey::Right,
-        VirtualKey::Left, VirtualKey::Back, VirtualKey::Return, VirtualKey::F4, VirtualKey::LetterS};
-    const unsigned modifiers[] = {ShiftShift, ShiftAlt, ShiftCtrl, ShiftShift | ShiftAlt | ShiftCtrl};
-    for (int key : keys) {
-        for (unsigned shift : modifiers) {
-            SCOPED_TRACE("key " + std::to_string(key) + " shift " + std::to_string(shift));
-            // From the middle of both ranges, so every key acts.
-            auto press = [&](unsigned modifier) {
-                InitExperimentState(state);
-                state.selectedParameter = 1;
-                state.currentPreset = 5;
-                fake.log.Clear();
-                FormKeyDown(state, world, key, modifier);
-                return Log();
-            };
-            const std::vector<std::string> plain = press(ShiftNone);
-            const ReferenceWhite plainWhite = state.white;
-            const int plainParameter = state.selectedParameter;
-            const int plainPreset = state.currentPreset;
-
-            EXPECT_EQ(press(shift), plain);
-            EXPECT_EQ(state.white.whiteV, plainWhite.whiteV);
-            EXPECT_EQ(state.selectedParameter, plainParameter);
-            EXPECT_EQ(state.currentPreset, plainPreset);
-        }
-    }
-}
-
 TEST_F(KeyDown, DownThreeTimesFromWhiteUStopsAtRadius)
 {
     for (int i = 0; i < 3; ++i)
-        FormKeyDown(state, world, VirtualKey::Down, ShiftNone);
+        FormKeyDown(state, world, VirtualKey::Down);
     EXPECT_THAT(fake.log.Only("Beep"), ElementsAre("Beep 3000/50", "Beep 3000/50"));
-    EXPECT_EQ(state.selectedParameter, 2);
+    EXPECT_EQ(state.selectedParameter, WhiteParameter::Radius);
     EXPECT_EQ(fake.labels.Text(32), "O");
     EXPECT_EQ(fake.labels.Text(33), "O");
     EXPECT_EQ(fake.labels.Text(34), "X");
@@ -161,7 +131,7 @@ TEST_F(KeyDown, DownThreeTimesFromWhiteUStopsAtRadius)
 TEST_F(KeyDown, RightFortyTimesFromSlotOneRestsOnSlot32)
 {
     for (int i = 0; i < 40; ++i)
-        FormKeyDown(state, world, VirtualKey::Right, ShiftNone);
+        FormKeyDown(state, world, VirtualKey::Right);
     EXPECT_EQ(fake.log.Only("Beep"), std::vector<std::string>(40, "Beep 3000/50"));
     EXPECT_EQ(state.currentPreset, 32);
     EXPECT_EQ(fake.labels.Text(124), "X");
@@ -172,10 +142,10 @@ TEST_F(KeyDown, RightFortyTimesFromSlotOneRestsOnSlot32)
 TEST_F(KeyDown, StoreOnSlotFiveThenLoadSlotSix)
 {
     for (int i = 0; i < 4; ++i)
-        FormKeyDown(state, world, VirtualKey::Right, ShiftNone);
-    FormKeyDown(state, world, VirtualKey::Back, ShiftNone);
-    FormKeyDown(state, world, VirtualKey::Right, ShiftNone);
-    FormKeyDown(state, world, VirtualKey::Return, ShiftNone);
+        FormKeyDown(state, world, VirtualKey::Right);
+    FormKeyDown(state, world, VirtualKey::Back);
+    FormKeyDown(state, world, VirtualKey::Right);
+    FormKeyDown(state, world, VirtualKey::Return);
 
     EXPECT_EQ(state.currentPreset, 6);
     EXPECT_EQ(state.white.whiteU, 0.01);
@@ -192,27 +162,15 @@ TEST_F(KeyDown, StoreOnSlotFiveThenLoadSlotSix)
     EXPECT_EQ(fake.labels.Text(50), "X");
 }
 
-TEST_F(KeyDown, ReportKeysWriteDataTxtWhateverTheModifiers)
+// Modifiers never reach the bindings (the console's key translation drops
+// them), so Alt+F4, Shift+F4 and S arrive here as these two codes.
+TEST_F(KeyDown, ReportKeysWriteDataTxt)
 {
-    struct Case {
-        const char* name;
-        int key;
-        unsigned shift;
-    };
-    const Case cases[] = {
-        {"F4", VirtualKey::F4, ShiftNone},
-        {"Alt+F4", VirtualKey::F4, ShiftAlt},
-        {"Ctrl+F4", VirtualKey::F4, ShiftCtrl},
-        {"Shift+F4", VirtualKey::F4, ShiftShift},
-        {"s", VirtualKey::LetterS, ShiftNone},
-        {"S", VirtualKey::LetterS, ShiftShift},
-        {"Alt+S", VirtualKey::LetterS, ShiftAlt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (int key : {VirtualKey::F4, VirtualKey::LetterS}) {
+        SCOPED_TRACE(key);
         fake.reports.written.clear();
         fake.log.Clear();
-        FormKeyDown(state, world, c.key, c.shift);
+        FormKeyDown(state, world, key);
         EXPECT_THAT(fake.reports.written, ElementsAre("data.txt"));
         EXPECT_THAT(fake.log.Only("Beep"), IsEmpty());
     }
@@ -221,13 +179,12 @@ TEST_F(KeyDown, ReportKeysWriteDataTxtWhateverTheModifiers)
 TEST_F(KeyDown, FailingReportPropagatesAfterTheLabels)
 {
     fake.reports.FailNext(1, 5);
-    EXPECT_THAT(
-        [&] { FormKeyDown(state, world, VirtualKey::F4, ShiftAlt); }, Throws<IoError>(Property(&IoError::code, 5)));
+    EXPECT_THAT([&] { FormKeyDown(state, world, VirtualKey::F4); }, Throws<IoError>(Property(&IoError::code, 5)));
     EXPECT_EQ(Shape(Log()), Concat({ParameterMarkers, WhiteValues, SlotMarkers, {"WriteReport data.txt"}}));
     EXPECT_THAT(fake.reports.written, IsEmpty());
 
     // The next try, once the cause is removed, writes.
-    FormKeyDown(state, world, VirtualKey::F4, ShiftAlt);
+    FormKeyDown(state, world, VirtualKey::F4);
     EXPECT_THAT(fake.reports.written, ElementsAre("data.txt"));
 }
 

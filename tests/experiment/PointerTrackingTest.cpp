@@ -20,29 +20,23 @@ TEST_F(PointerTracking, MovesInAndOutOfTheGamutInOrder)
         int X, Y;
         bool shownExactly;  // what the stimulus monitor says of the colour
         std::vector<std::string> events;
-        int inMonitor;
     };
     const Case cases[] = {
         {"inside the gamut is silent", 556, 267, true,
             {"Label1 Cursor Position: X=300, Y=500", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 1",
-                "Label36 InCircle 0", "Label135 InMonitor 1"},
-            1},
+                "Label36 InCircle 0", "Label135 InMonitor 1"}},
         {"on the start-up white, inside the circle", 539, 224, true,
             {"Label1 Cursor Position: X=283, Y=543", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 1",
-                "Label36 InCircle 1", "Label135 InMonitor 1"},
-            1},
+                "Label36 InCircle 1", "Label135 InMonitor 1"}},
         {"just below the gamut in column 300 beeps last", 556, 382, false,
             {"Label1 Cursor Position: X=300, Y=385", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 0",
-                "Label36 InCircle 0", "Label135 InMonitor 0", "Beep 1500/10", "Beep 2121/10"},
-            0},
+                "Label36 InCircle 0", "Label135 InMonitor 0", "Beep 1500/10", "Beep 2121/10"}},
         {"in the gamut but clipped by the monitor is silent", 556, 267, false,
             {"Label1 Cursor Position: X=300, Y=500", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 1",
-                "Label36 InCircle 0", "Label135 InMonitor 0"},
-            0},
+                "Label36 InCircle 0", "Label135 InMonitor 0"}},
         {"outside the gamut but shown exactly still beeps", 556, 382, true,
             {"Label1 Cursor Position: X=300, Y=385", "Label19 13.0000", "ShowStimulusColour", "Label35 InGamut 0",
-                "Label36 InCircle 0", "Label135 InMonitor 1", "Beep 1500/10", "Beep 2121/10"},
-            1},
+                "Label36 InCircle 0", "Label135 InMonitor 1", "Beep 1500/10", "Beep 2121/10"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,7 +44,7 @@ TEST_F(PointerTracking, MovesInAndOutOfTheGamutInOrder)
         fake.stimulus.showsExactly = c.shownExactly;
         TrackPointer(state, world, c.X, c.Y);
         EXPECT_THAT(Log(), ElementsAreArray(c.events));
-        EXPECT_EQ(state.pointerInMonitor, c.inMonitor);
+        EXPECT_EQ(state.pointerInMonitor, c.shownExactly);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "experiment/KeyDown.h"
 #include "experiment/PointerTracking.h"
 #include "report/IoError.h"
+#include "report/PopulationStatistics.h"
 #include "report/Report.h"
 
 #include <gmock/gmock.h>
@@ -26,18 +27,16 @@ struct Snapshot {
     int sampleCount;
     int startPlaneX, startPlaneY;
     double startU, startV;
-    double meanU, meanV, sdU, sdV;
     Sample last;
 
     explicit Snapshot(const ExperimentState& s)
         : sampleCount(s.sampleCount), startPlaneX(s.startPlaneX), startPlaneY(s.startPlaneY), startU(s.startU),
-          startV(s.startV), meanU(s.meanU), meanV(s.meanV), sdU(s.sdU), sdV(s.sdV), last(s.samples[SampleCapacity])
+          startV(s.startV), last(s.samples[SampleCapacity])
     {}
     bool operator==(const Snapshot& o) const
     {
         return sampleCount == o.sampleCount && startPlaneX == o.startPlaneX && startPlaneY == o.startPlaneY &&
-            startU == o.startU && startV == o.startV && meanU == o.meanU && meanV == o.meanV && sdU == o.sdU &&
-            sdV == o.sdV && last.startU == o.last.startU && last.startV == o.last.startV &&
+            startU == o.startU && startV == o.startV && last.startU == o.last.startU && last.startV == o.last.startV &&
             last.chosenU == o.last.chosenU && last.chosenV == o.last.chosenV && last.preset == o.last.preset;
     }
 };
@@ -75,10 +74,11 @@ TEST_F(Sampling, FirstClickInFullOrder)
     EXPECT_EQ(state.pointerColour.x, x);
     EXPECT_EQ(state.pointerColour.y, y);
     EXPECT_EQ(state.sampleCount, 1);
-    EXPECT_EQ(state.meanU, 300 / 1180.0);
-    EXPECT_EQ(state.meanV, 544 / 1180.0);
-    EXPECT_EQ(state.sdU, 0.0);
-    EXPECT_EQ(state.sdV, 0.0);
+    const ChosenStatistics overall = StatisticsOfChosen(state.Recorded());
+    EXPECT_EQ(overall.meanU, 300 / 1180.0);
+    EXPECT_EQ(overall.meanV, 544 / 1180.0);
+    EXPECT_EQ(overall.sdU, 0.0);
+    EXPECT_EQ(overall.sdV, 0.0);
 }
 
 TEST_F(Sampling, StoresTheNextTrialsStartPointWithTheChosenColourAndWhite)
@@ -112,14 +112,14 @@ TEST_F(Sampling, JournalsEachSampleWithItsColourAndTests)
         const char* name;
         int planeX, planeY;
         ReferenceWhite white;
-        int inGamut, inCircle;
+        bool inGamut, inCircle;
         bool monitorShowsExactly;
     };
     const Case cases[] = {
-        {"in the gamut, inside the circle", 283, 543, {0.24, 0.46, 0.01}, 1, 1, true},
-        {"in the gamut, outside the circle", 300, 544, {0.24, 0.46, 0.01}, 1, 0, true},
-        {"outside the gamut", 10, 10, {0.24, 0.46, 0.01}, 0, 0, false},
-        {"in the gamut, clipped by the monitor", 300, 544, {0.24, 0.46, 0.01}, 1, 0, false},
+        {"in the gamut, inside the circle", 283, 543, {0.24, 0.46, 0.01}, true, true, true},
+        {"in the gamut, outside the circle", 300, 544, {0.24, 0.46, 0.01}, true, false, true},
+        {"outside the gamut", 10, 10, {0.24, 0.46, 0.01}, false, false, false},
+        {"in the gamut, clipped by the monitor", 300, 544, {0.24, 0.46, 0.01}, true, false, false},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -140,7 +140,7 @@ TEST_F(Sampling, JournalsEachSampleWithItsColourAndTests)
         EXPECT_EQ(kept.y, state.pointerColour.y);
         EXPECT_EQ(kept.inGamut, c.inGamut);
         EXPECT_EQ(kept.inCircle, c.inCircle);
-        EXPECT_EQ(kept.inMonitor, c.monitorShowsExactly ? 1 : 0);
+        EXPECT_EQ(kept.inMonitor, c.monitorShowsExactly);
     }
 }
 
@@ -199,13 +199,13 @@ TEST_F(Sampling, OverallStatisticsAreTheReportsSummaryOfTheSameSamples)
             state.pointerV = uv.v;
             RecordSample(state, world);
         }
-        const PresetStatistics summary =
-            ComputePresetStatistics(state.samples.Recorded(state.sampleCount), state.currentPreset);
+        const PresetStatistics summary = ComputePresetStatistics(state.Recorded(), state.currentPreset);
+        const ChosenStatistics overall = StatisticsOfChosen(state.Recorded());
         ASSERT_EQ(summary.count, state.sampleCount);
-        EXPECT_EQ(state.meanU, summary.meanU);
-        EXPECT_EQ(state.meanV, summary.meanV);
-        EXPECT_EQ(state.sdU, summary.sdU);
-        EXPECT_EQ(state.sdV, summary.sdV);
+        EXPECT_EQ(overall.meanU, summary.meanU);
+        EXPECT_EQ(overall.meanV, summary.meanV);
+        EXPECT_EQ(overall.sdU, summary.sdU);
+        EXPECT_EQ(overall.sdV, summary.sdV);
     }
 }
 
@@ -280,9 +280,9 @@ TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
 {
     // R 0.2 about the start-up white covers every gamut pixel. The white
     // still steps and stores while the gamut is covered.
-    state.selectedParameter = 2;
+    state.selectedParameter = WhiteParameter::Radius;
     state.white.radius = 0.2;
-    FormKeyDown(state, world, VirtualKey::Back, ShiftNone);
+    FormKeyDown(state, world, VirtualKey::Back);
     EXPECT_EQ(state.Preset(1).radius, 0.2);
 
     TrackPointer(state, world, PlaneToScreenX(300), PlaneToScreenY(544));
@@ -295,7 +295,7 @@ TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
 
     // The operator lowers R with the keypad minus; the same match then records.
     for (int i = 0; i < 5; ++i)
-        FormKeyDown(state, world, VirtualKey::Subtract, ShiftNone);
+        FormKeyDown(state, world, VirtualKey::Subtract);
     fake.log.Clear();
     RecordSample(state, world);
     EXPECT_EQ(fake.log.Entries().front(), "Beep 2000/50");

@@ -45,7 +45,7 @@ TEST_F(WhiteAndPresets, AdjustWhiteStepsTheSelectedValueIn80BitArithmetic)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InitExperimentState(state);
-        state.selectedParameter = c.parameter;
+        state.selectedParameter = WhiteParameters[c.parameter];
         const ReferenceWhite before = state.white;
         fake.log.Clear();
         for (int i = 0; i < c.steps; ++i)
@@ -73,28 +73,34 @@ TEST_F(WhiteAndPresets, SelectParameterIsSilentAtItsEndsAndSelectPresetIsNot)
     struct Case {
         const char* name;
         void (*select)(ExperimentState&, const World&, int);
-        int ExperimentState::*field;
+        bool parameter;  // the white's parameter (0 to 2), else the preset slot
         int start, direction, expected;
         bool tone;
     };
     const Case cases[] = {
-        {"parameter below whiteU", SelectParameter, &ExperimentState::selectedParameter, 0, -1, 0, false},
-        {"parameter to whiteV", SelectParameter, &ExperimentState::selectedParameter, 0, +1, 1, true},
-        {"parameter to radius", SelectParameter, &ExperimentState::selectedParameter, 1, +1, 2, true},
-        {"parameter beyond radius", SelectParameter, &ExperimentState::selectedParameter, 2, +1, 2, false},
-        {"parameter back to whiteV", SelectParameter, &ExperimentState::selectedParameter, 2, -1, 1, true},
-        {"preset below slot 1", SelectPreset, &ExperimentState::currentPreset, 1, -1, 1, true},
-        {"preset to slot 2", SelectPreset, &ExperimentState::currentPreset, 1, +1, 2, true},
-        {"preset beyond slot 32", SelectPreset, &ExperimentState::currentPreset, 32, +1, 32, true},
-        {"preset back to slot 31", SelectPreset, &ExperimentState::currentPreset, 32, -1, 31, true},
+        {"parameter below whiteU", SelectParameter, true, 0, -1, 0, false},
+        {"parameter to whiteV", SelectParameter, true, 0, +1, 1, true},
+        {"parameter to radius", SelectParameter, true, 1, +1, 2, true},
+        {"parameter beyond radius", SelectParameter, true, 2, +1, 2, false},
+        {"parameter back to whiteV", SelectParameter, true, 2, -1, 1, true},
+        {"preset below slot 1", SelectPreset, false, 1, -1, 1, true},
+        {"preset to slot 2", SelectPreset, false, 1, +1, 2, true},
+        {"preset beyond slot 32", SelectPreset, false, 32, +1, 32, true},
+        {"preset back to slot 31", SelectPreset, false, 32, -1, 31, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InitExperimentState(state);
-        state.*c.field = c.start;
+        if (c.parameter)
+            state.selectedParameter = WhiteParameters[c.start];
+        else
+            state.currentPreset = c.start;
         fake.log.Clear();
         c.select(state, world, c.direction);
-        EXPECT_EQ(state.*c.field, c.expected);
+        if (c.parameter)
+            EXPECT_EQ(state.selectedParameter, WhiteParameters[c.expected]);
+        else
+            EXPECT_EQ(state.currentPreset, c.expected);
         if (c.tone)
             EXPECT_THAT(Log(), ElementsAre("Beep 3000/50"));
         else
@@ -105,7 +111,7 @@ TEST_F(WhiteAndPresets, SelectParameterIsSilentAtItsEndsAndSelectPresetIsNot)
 TEST_F(WhiteAndPresets, StoreThenLoadGivesBackTheWhiteBitForBit)
 {
     state.currentPreset = 3;
-    state.selectedParameter = 2;
+    state.selectedParameter = WhiteParameter::Radius;
     AdjustWhite(state, world, -1);  // radius 2.08e-19
     state.white.whiteU = 0.1 + 0.2;  // not on the 0.01 grid
     const ReferenceWhite stored = state.white;
@@ -133,7 +139,7 @@ TEST_F(WhiteAndPresets, StoreThenLoadGivesBackTheWhiteBitForBit)
     AdjustWhite(state, world, +1);
     EXPECT_EQ(state.Preset(3).radius, stored.radius);
     EXPECT_EQ(state.currentPreset, 3);
-    EXPECT_EQ(state.selectedParameter, 2);
+    EXPECT_EQ(state.selectedParameter, WhiteParameter::Radius);
 }
 
 TEST_F(WhiteAndPresets, LoadingANeverStoredSlotGivesTheSlotDefault)
@@ -194,7 +200,7 @@ TEST_F(WhiteAndPresets, ParameterMarkersWriteAllThreeEveryTime)
     };
     for (int parameter = 0; parameter < 3; ++parameter) {
         SCOPED_TRACE(parameter);
-        state.selectedParameter = parameter;
+        state.selectedParameter = WhiteParameters[parameter];
         fake.log.Clear();
         ShowParameterMarkers(state, world);
         EXPECT_EQ(Log(), expected[parameter]);

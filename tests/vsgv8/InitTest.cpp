@@ -22,6 +22,15 @@ TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
     const std::filesystem::path text = dir.Path() / "not-a-profile.icc";
     std::ofstream(text) << "this is not an ICC profile\n";
     const std::string grey = WriteGreyProfile("grey");
+    const std::string scanner = WriteSrgbAsClass("scanner", cmsSigInputClass);
+    // Half of D50 in u1Fixed15 (0x8000 is 1.0) at full drive of each channel.
+    const auto additive = [](int r, int g, int b) {
+        return std::array<double, 3>{
+            0.16 * r + 0.12 * g + 0.07 * b, 0.08 * r + 0.25 * g + 0.03 * b, 0.01 * r + 0.04 * g + 0.36 * b};
+    };
+    const std::string inverseOnly = WriteTableProfile("inverse-only", cmsSigBToA0Tag, additive);
+    const std::string blind =
+        WriteTableProfile("blue-blind", cmsSigAToB0Tag, [&additive](int r, int g, int) { return additive(r, g, 0); });
 
     struct Case {
         const char* name;
@@ -43,6 +52,12 @@ TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
         {"profile that is not ICC", "headless", text.c_str(), nullptr, VSG_ERR_PROFILE,
             "cannot read the ICC profile \"" + text.string() + "\""},
         {"grey profile", "headless", grey.c_str(), nullptr, VSG_ERR_PROFILE, "is not an RGB profile"},
+        {"scanner profile", "headless", scanner.c_str(), nullptr, VSG_ERR_PROFILE,
+            "the ICC profile \"" + scanner + "\" is not a display (or output) profile"},
+        {"profile with only an inverse table", "headless", inverseOnly.c_str(), nullptr, VSG_ERR_PROFILE,
+            "the ICC profile \"" + inverseOnly + "\" has no forward transform"},
+        {"forward table blind to blue", "headless", blind.c_str(), nullptr, VSG_ERR_PROFILE,
+            "the ICC profile \"" + blind + "\" has a forward table that is not monotone enough to be inverted"},
         {"white luminance a word", "headless", nullptr, "bright", VSG_ERR_SETTINGS,
             "CHROMAMATCH_STIMULUS_WHITE is \"bright\""},
         {"white luminance zero", "headless", nullptr, "0", VSG_ERR_SETTINGS, "CHROMAMATCH_STIMULUS_WHITE is \"0\""},

@@ -43,15 +43,44 @@
  *       RGB (1, 1, 1).
  *   VSG_CS_MONITOR_RGB (1): a colour is the monitor's RGB, three doubles 0..1.
  *       This is the space in force after vsgInit.
- * A colour outside the monitor's gamut is clipped per channel to 0..1. A
- * conversion counts as clipped (vsgxGetStatus, vsgxLastColourExact) when the
- * monitor shows another colour than the one given: in CIE 1931, when the
- * clipped RGB converted back through the profile misses the colour's X, Y or
- * Z by more than 1e-4 of its X + Y + Z, plus two 16-bit steps of the white's
- * with a profile whose curves or lookup tables are tables (Little CMS
- * evaluates those in 16 bits); in monitor RGB, when a channel lay outside
- * 0..1 by more than 1e-4. Colours shown correctly are
- * never counted, the monitor white at the white luminance included.
+ *       With a profile of lookup tables the RGB is the one whose image
+ *       through the forward table (AToB, evaluated in doubles) is the
+ *       colour within 1e-7 in x, y and Y, found numerically.
+ * A colour outside the monitor's gamut is clipped: with matrix and curves,
+ * per channel to 0..1; with lookup tables, along its hue line toward the
+ * white at its own luminance, to the gamut's edge. A conversion counts as
+ * clipped (vsgxGetStatus, vsgxLastColourExact) when the monitor shows
+ * another colour than the one given: in CIE 1931 with lookup tables, when no
+ * RGB within 0..1 shows it; with matrix and curves, when the clipped RGB
+ * converted back through the profile misses the colour's X, Y or Z by more
+ * than 1e-4 of its X + Y + Z, plus two 16-bit steps of the white's with
+ * curves that are tables (Little CMS evaluates those in 16 bits); in monitor
+ * RGB, when a channel lay outside 0..1 by more than 1e-4. Colours shown
+ * correctly are never counted, the monitor white at the white luminance
+ * included. A profile that is not a display's (or an output device's), has
+ * no forward transform or a forward table that cannot be inverted is
+ * refused by vsgInit (VSG_ERR_PROFILE).
+ *
+ * Calibration curves and the video lookup table: a profile may carry
+ * calibration curves (ICC 'vcgt'), meant for the video card's lookup table;
+ * it then describes the monitor as seen through them. At vsgInit the library
+ * reads, never changes, the table of the stimulus output (on X11 the gamma
+ * ramp of the RandR CRTC that drives the stimulus screen) and compares each
+ * entry with identity and with the curves, within one step of the table
+ * (full scale over its entries - 1, no finer than a 10-bit step):
+ *   identity: the library applies the curves itself, to each lookup table
+ *       colour at full precision before the dither, so that the dither
+ *       picks between the levels the monitor receives;
+ *   the profile's curves: they are not applied a second time;
+ *   anything else: the table is taken as identity (curves applied as
+ *       above), and the colours shown are off by what it does;
+ *   no gamma ramps (no RandR, a table of zeros as a virtual server gives,
+ *       a platform other than X11): taken as identity.
+ * The last two are written once, at vsgInit, to standard error. The headless
+ * output and Qt's virtual platforms have no table: the curves are applied,
+ * silently. vsgxGetStatus and vsgxCalibrationNote tell which case holds.
+ * vsgxPaletteRgb gives the palette's RGB before the curves;
+ * vsgxDisplayedPixel and the screen show it through them.
  *
  * Coordinates: drawing positions and sizes are in pixels of the page, with
  * the origin at the centre of the page and y up. Shapes are clipped to the
@@ -108,6 +137,15 @@ enum {
     VSG_ERR_ARGUMENT = -4, /* an argument is out of range */
     VSG_ERR_COLOUR = -5, /* a colour is not a colour of the space in force */
     VSG_ERR_FILE = -6, /* a file cannot be written */
+};
+
+/* What the stimulus output's video lookup table held at vsgInit. */
+enum {
+    VSG_VLT_NONE = 0, /* no table (headless output, virtual platform), or the device is closed */
+    VSG_VLT_IDENTITY = 1,
+    VSG_VLT_PROFILE_CURVES = 2, /* the profile's calibration curves, within one step */
+    VSG_VLT_OTHER = 3, /* neither: taken as identity */
+    VSG_VLT_UNAVAILABLE = 4, /* no gamma ramps could be read: taken as identity */
 };
 
 /*
@@ -182,6 +220,9 @@ typedef struct VsgxStatus {
     int64_t clipCount; /* colour conversions that clipped */
     int64_t framesShown; /* frames painted and flushed by the window output */
     double whiteLuminance; /* cd/m2 */
+    int32_t videoLookupTable; /* VSG_VLT_*, as read at vsgInit */
+    int32_t calibrationCurves; /* 1 when the profile carries calibration curves */
+    int32_t curvesInSoftware; /* 1 when the library applies them to every colour */
 } VsgxStatus;
 
 /* Fills `status`; a closed device reads all zero. */
@@ -195,6 +236,17 @@ VSGV8_API int32_t vsgxGetStatus(VsgxStatus* status);
  * device reads 0.
  */
 VSGV8_API int32_t vsgxLastColourExact(void);
+
+/*
+ * Copies into `buffer` of `size` bytes (zero-terminated, truncating) one line
+ * without a line end for the operator's view of the display set-up: the
+ * table read at vsgInit, what it held and what the library does about the
+ * profile's calibration curves, e.g. "video lookup table of screen
+ * \"HDMI-1\" (RandR CRTC 63): identity; the profile's calibration curves are
+ * applied in software". Empty without a table and on a closed device.
+ * Returns the line's length in bytes; `buffer` may be null with `size` 0.
+ */
+VSGV8_API int32_t vsgxCalibrationNote(char* buffer, int32_t size);
 
 /* Closes the device: the window goes, the state is dropped. */
 VSGV8_API int32_t vsgxClose(void);

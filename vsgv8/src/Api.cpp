@@ -62,6 +62,18 @@ std::array<double, 3> ReadColour(const void* address, std::int64_t index)
     return colour;
 }
 
+// Copies `text` zero-terminated into `buffer` of `size` bytes, truncating;
+// returns its whole length.
+std::int32_t CopyOut(const std::string& text, char* buffer, std::int32_t size)
+{
+    if (buffer && size > 0) {
+        const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = '\0';
+    }
+    return static_cast<std::int32_t>(text.size());
+}
+
 void Report(const std::string& message) { std::fprintf(stderr, "vsgv8: %s\n", message.c_str()); }
 
 // The application's windows go before the application: its destructor runs
@@ -114,6 +126,8 @@ VSGV8_API int32_t vsgInit(const char* options)
             Report("cannot open the stimulus display: " + error);
             return code < 0 ? code : VSG_ERR_OUTPUT;
         }
+        if (device->Calibration().warn)
+            Report(device->Calibration().note);
         if (QCoreApplication::instance()) {
             qRemovePostRoutine(DropWindowAtApplicationEnd);
             qAddPostRoutine(DropWindowAtApplicationEnd);
@@ -206,6 +220,14 @@ VSGV8_API int32_t vsgxGetStatus(VsgxStatus* status)
     });
 }
 
+VSGV8_API int32_t vsgxCalibrationNote(char* buffer, int32_t size)
+{
+    return Guarded("vsgxCalibrationNote", [&]() -> std::int32_t {
+        const std::string note = device ? device->Calibration().note : std::string();
+        return CopyOut(note, buffer, size);
+    });
+}
+
 VSGV8_API int32_t vsgxLastColourExact(void) { return device ? device->LastColourExact() : 0; }
 
 VSGV8_API int32_t vsgxClose(void)
@@ -259,14 +281,7 @@ VSGV8_API int32_t vsgxLogCalls(int32_t on)
 
 VSGV8_API int32_t vsgxCallLog(char* buffer, int32_t size)
 {
-    return Guarded("vsgxCallLog", [&]() -> std::int32_t {
-        if (buffer && size > 0) {
-            const std::size_t n = std::min(callLog.size(), static_cast<std::size_t>(size) - 1);
-            std::memcpy(buffer, callLog.data(), n);
-            buffer[n] = '\0';
-        }
-        return static_cast<int32_t>(callLog.size());
-    });
+    return Guarded("vsgxCallLog", [&]() -> std::int32_t { return CopyOut(callLog, buffer, size); });
 }
 
 }  // extern "C"

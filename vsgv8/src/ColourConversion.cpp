@@ -1,5 +1,8 @@
 #include "ColourConversion.h"
 
+#include "TableInversion.h"
+#include "TableModel.h"
+
 #include <lcms2.h>
 
 #include <cmath>
@@ -93,6 +96,11 @@ struct ColourConverter::Handles {
     cmsContext context = nullptr;
     cmsHTRANSFORM toMonitor = nullptr;
     cmsHTRANSFORM fromMonitor = nullptr;
+    // With a profile whose forward transform is a table: that table, which
+    // the colour is found through (toMonitor, the inverse table, only gives
+    // the search its start).
+    std::unique_ptr<TableModel> table;
+    std::unique_ptr<TableInversion> inversion;
 
     ~Handles()
     {
@@ -146,6 +154,18 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(
         error = name + " is not an RGB profile";
         return nullptr;
     }
+    const cmsProfileClassSignature kind = cmsGetDeviceClass(monitor.get());
+    if (kind != cmsSigDisplayClass && kind != cmsSigOutputClass) {
+        error = name + " is not a display (or output) profile, so it does not describe what a monitor shows";
+        return nullptr;
+    }
+    // Little CMS, and the profile makers, take a forward table before
+    // matrix and curves when a profile has both.
+    const bool tableBased = cmsIsTag(monitor.get(), cmsSigAToB1Tag) || cmsIsTag(monitor.get(), cmsSigAToB0Tag);
+    if (!tableBased && !cmsIsMatrixShaper(monitor.get())) {
+        error = name + " has no forward transform: neither an AToB table nor matrix and curves";
+        return nullptr;
+    }
 
     // The monitor's white and the adaptation of colours seen against it to
     // the D50 profile connection space. A chromatic adaptation tag (ICC v4,
@@ -181,6 +201,20 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(
     }
     handles->toMonitor = cmsCreateTransformTHR(
         handles->context, xyz.get(), TYPE_XYZ_DBL, monitor.get(), TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    if (tableBased) {
+        // The inverse table only starts the search: without one, it starts
+        // at mid grey.
+        handles->lastError.clear();
+        std::string cause;
+        handles->table = TableModel::Read(monitor.get(), cause);
+        if (handles->table)
+            handles->inversion = std::make_unique<TableInversion>(*handles->table);
+        if (!handles->table || !handles->inversion->Check(cause)) {
+            error = withCause(name + " " + cause);
+            return nullptr;
+        }
+        return std::unique_ptr<ColourConverter>(new ColourConverter(std::move(handles), adaptation, whiteLuminance, 0));
+    }
     handles->fromMonitor = cmsCreateTransformTHR(
         handles->context, monitor.get(), TYPE_RGB_DBL, xyz.get(), TYPE_XYZ_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
     if (!handles->toMonitor || !handles->fromMonitor) {
@@ -224,7 +258,24 @@ Conversion ColourConverter::FromXyY(double x, double y, double luminance) const
     const double Y = luminance / whiteLuminance_;
     const XyzColour seen{x * Y / y, Y, (1 - x - y) * Y / y};
     const XyzColour pcs = Apply(adaptation_, seen);
+    return handles_->inversion ? ThroughTable(pcs) : ThroughMatrix(pcs);
+}
 
+Conversion ColourConverter::ThroughTable(XyzColour pcs) const
+{
+    // The inverse table's answer, where there is one, is the search's start.
+    double in[3] = {pcs.X, pcs.Y, pcs.Z};
+    double out[3] = {0.5, 0.5, 0.5};
+    if (handles_->toMonitor)
+        cmsDoTransform(handles_->toMonitor, in, out, 1);
+    for (double& channel : out)
+        if (!std::isfinite(channel))
+            channel = 0.5;
+    return handles_->inversion->Show(pcs, {out[0], out[1], out[2]});
+}
+
+Conversion ColourConverter::ThroughMatrix(XyzColour pcs) const
+{
     double in[3] = {pcs.X, pcs.Y, pcs.Z};
     double out[3] = {0, 0, 0};
     cmsDoTransform(handles_->toMonitor, in, out, 1);

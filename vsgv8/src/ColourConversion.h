@@ -32,13 +32,22 @@ public:
     ColourConverter& operator=(const ColourConverter&) = delete;
 
     // (x, y) must have y > 0 unless Y is 0; every value finite, Y >= 0.
-    // Clipped when the clipped RGB, converted back, misses the colour by more
-    // than the conversion's own precision.
+    // The result is the RGB the monitor is driven with (before any
+    // calibration curves of the video card), the one place where both paths
+    // below end.
     Conversion FromXyY(double x, double y, double luminance) const;
 
     double WhiteLuminance() const { return whiteLuminance_; }
 
 private:
+    // Matrix and curves: Little CMS's transform, clipped per channel; clipped
+    // when the clipped RGB, converted back, misses the colour by more than
+    // the conversion's own precision.
+    Conversion ThroughMatrix(XyzColour pcs) const;
+    // A forward table: the RGB whose forward image is the colour, found
+    // numerically (TableInversion); clipped when there is none in 0..1.
+    Conversion ThroughTable(XyzColour pcs) const;
+
     struct Handles;
     ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation, double whiteLuminance,
         double roundTripFloor);

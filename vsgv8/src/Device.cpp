@@ -13,6 +13,12 @@ namespace vsgv8 {
 
 namespace {
 
+static_assert(static_cast<int>(VideoTableState::None) == VSG_VLT_NONE &&
+    static_cast<int>(VideoTableState::Identity) == VSG_VLT_IDENTITY &&
+    static_cast<int>(VideoTableState::ProfileCurves) == VSG_VLT_PROFILE_CURVES &&
+    static_cast<int>(VideoTableState::Other) == VSG_VLT_OTHER &&
+    static_cast<int>(VideoTableState::Unavailable) == VSG_VLT_UNAVAILABLE);
+
 bool IsPaletteIndex(std::int32_t index) { return index >= 0 && index < PaletteSize; }
 bool IsPage(std::int32_t page) { return page >= 0 && page < PageCount; }
 
@@ -40,6 +46,14 @@ std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
         return nullptr;
     }
 
+    std::optional<CalibrationCurves> curves = CalibrationCurves::Read(settings->profilePath, error);
+    if (!curves) {
+        error = std::string(ProfileVariable) + ": " + error;
+        code = ProfileError;
+        return nullptr;
+    }
+    const bool profileHasCurves = curves->Present();
+
     QSize pageSize(PreviewPageWidth, PreviewPageHeight);
     std::unique_ptr<Output> output;
     if (settings->output == OutputKind::Window) {
@@ -52,18 +66,25 @@ std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
         output = MakeHeadlessOutput();
     }
 
+    // Read once, at start-up: the table is the session's, and is never changed here.
+    CalibrationDecision calibration = DecideCalibration(*curves, output->ReadVideoTable());
+    if (!calibration.applyCurves)
+        curves = CalibrationCurves();
+
     if (settings->dither == DitherMode::Spatial)
         PrepareDither();
-    std::unique_ptr<Device> device(
-        new Device(std::move(converter), settings->dither, pageSize.width(), pageSize.height()));
+    std::unique_ptr<Device> device(new Device(
+        std::move(converter), LookupTable(settings->dither, std::move(*curves)), pageSize.width(), pageSize.height()));
+    device->calibration_ = std::move(calibration);
+    device->profileHasCurves_ = profileHasCurves;
     device->output_ = std::move(output);
     device->ShowChange(device->pages_[0].Whole());
     code = Done;
     return device;
 }
 
-Device::Device(std::unique_ptr<ColourConverter> converter, DitherMode dither, int width, int height)
-    : converter_(std::move(converter)), lookup_(dither)
+Device::Device(std::unique_ptr<ColourConverter> converter, LookupTable lookup, int width, int height)
+    : converter_(std::move(converter)), lookup_(std::move(lookup))
 {
     for (int i = 0; i < PageCount; ++i)
         pages_.emplace_back(width, height);
@@ -195,6 +216,9 @@ void Device::Status(VsgxStatus& status) const
     status.clipCount = clipCount_;
     status.framesShown = output_ ? output_->FramesShown() : 0;
     status.whiteLuminance = converter_->WhiteLuminance();
+    status.videoLookupTable = static_cast<std::int32_t>(calibration_.state);
+    status.calibrationCurves = profileHasCurves_ ? 1 : 0;
+    status.curvesInSoftware = calibration_.applyCurves ? 1 : 0;
 }
 
 std::int32_t Device::LastColourExact() const { return lastColourExact_ ? 1 : 0; }

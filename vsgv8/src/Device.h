@@ -5,6 +5,7 @@
 #include "Output.h"
 #include "Page.h"
 #include "Palette.h"
+#include "VideoLookupTable.h"
 #include "vsgv8.h"
 
 #include <array>
@@ -53,19 +54,24 @@ public:
     std::int32_t PaletteRgb(std::int32_t index, double rgb[3]) const;
     std::int32_t DisplayedPixel(std::int32_t column, std::int32_t row, std::uint8_t rgb[3]) const;
     std::int32_t WriteDisplayedPage(const std::string& path, std::string& error) const;
+    // What the video lookup table held at start-up and what is done about
+    // the profile's calibration curves.
+    const CalibrationDecision& Calibration() const { return calibration_; }
 
     // The window output cannot outlive the application that owns its
     // window; the device then goes on without one.
     void DropOutput();
 
 private:
-    Device(std::unique_ptr<ColourConverter> converter, DitherMode dither, int width, int height);
+    Device(std::unique_ptr<ColourConverter> converter, LookupTable lookup, int width, int height);
     void SetEntry(int index, const std::array<double, 3>& colour);
     void ShowChange(const PixelRect& dirty);
 
     std::unique_ptr<ColourConverter> converter_;
     Palette palette_{};
     LookupTable lookup_;
+    CalibrationDecision calibration_;
+    bool profileHasCurves_ = false;
     std::vector<Page> pages_;
     int colourSpace_ = MonitorRgbSpace;
     int drawPage_ = 0;

@@ -10,6 +10,7 @@ public:
     void Present() override {}
     std::int64_t FramesShown() const override { return 0; }
     bool Windowed() const override { return false; }
+    VideoTableReading ReadVideoTable() const override { return {}; }
 };
 
 }  // namespace

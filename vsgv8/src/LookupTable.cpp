@@ -2,14 +2,19 @@
 
 namespace vsgv8 {
 
-LookupTable::LookupTable(DitherMode mode) : mode_(mode) { colours_.fill(Rgb{0, 0, 0}); }
+LookupTable::LookupTable(DitherMode mode, CalibrationCurves curves) : mode_(mode), curves_(std::move(curves))
+{
+    loaded_.fill(Rgb{0, 0, 0});
+    colours_.fill(curves_.Apply(Rgb{0, 0, 0}));
+}
 
 bool LookupTable::Load(int index, Rgb rgb)
 {
-    Rgb& colour = colours_[static_cast<std::size_t>(index)];
-    if (colour.r == rgb.r && colour.g == rgb.g && colour.b == rgb.b)
+    Rgb& loaded = loaded_[static_cast<std::size_t>(index)];
+    if (loaded.r == rgb.r && loaded.g == rgb.g && loaded.b == rgb.b)
         return false;
-    colour = rgb;
+    loaded = rgb;
+    colours_[static_cast<std::size_t>(index)] = curves_.Apply(rgb);
     for (auto& tile : tiles_[static_cast<std::size_t>(index)])
         tile.reset();
     return true;

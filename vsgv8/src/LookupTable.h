@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalibrationCurves.h"
 #include "ColourConversion.h"
 #include "Dither.h"
 
@@ -9,19 +10,23 @@
 namespace vsgv8 {
 
 // The display's lookup table: the monitor RGB each palette index shows, at
-// full precision, as vsgPaletteWrite last loaded it. Output levels are made
-// from it only when pixels are produced, as tiles of output pixels per index
-// and pixel format, each made on first use after its colour changed.
+// full precision, as vsgPaletteWrite last loaded it, through the calibration
+// curves the monitor must receive it through when the video card does not
+// apply them. Output levels are made from it only when pixels are produced,
+// as tiles of output pixels per index and pixel format, each made on first
+// use after its colour changed: so the dither picks between the levels the
+// monitor really receives.
 class LookupTable {
 public:
     static constexpr int Size = 256;
 
-    explicit LookupTable(DitherMode mode);
+    explicit LookupTable(DitherMode mode, CalibrationCurves curves = {});
 
     DitherMode Mode() const { return mode_; }
+    // What the monitor receives for entry `index`, 0..1 a channel.
     Rgb Colour(int index) const { return colours_[static_cast<std::size_t>(index)]; }
 
-    // Loads a colour into entry `index`; returns whether it changed.
+    // Loads a palette colour into entry `index`; returns whether it changed.
     bool Load(int index, Rgb rgb);
 
     // Entry `index` as output pixels of `format`.
@@ -29,7 +34,9 @@ public:
 
 private:
     DitherMode mode_;
-    std::array<Rgb, Size> colours_{};
+    CalibrationCurves curves_;
+    std::array<Rgb, Size> loaded_{};  // as the palette gave them
+    std::array<Rgb, Size> colours_{};  // through the curves
     // Made lazily: a pixel query or a repaint reads a table it cannot change.
     mutable std::array<std::array<std::unique_ptr<ScreenTile>, PixelFormatCount>, Size> tiles_;
 };

@@ -2,6 +2,7 @@
 
 #include "LookupTable.h"
 #include "Page.h"
+#include "VideoLookupTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,8 @@ public:
     // Frames painted and flushed to a screen.
     virtual std::int64_t FramesShown() const = 0;
     virtual bool Windowed() const = 0;
+    // The video lookup table between the output and the monitor, read now.
+    virtual VideoTableReading ReadVideoTable() const = 0;
 };
 
 // Keeps the display page in memory only: the device's own state is what it

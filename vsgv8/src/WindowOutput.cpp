@@ -2,10 +2,12 @@
 
 #include "FramePacer.h"
 #include "Render.h"
+#include "ScreenVideoTable.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -229,7 +231,7 @@ private:
 
 class WindowOutput final : public Output {
 public:
-    WindowOutput(QScreen* screen, bool preview) : window_(screen, preview, &anchor_) {}
+    WindowOutput(QScreen* screen, bool preview) : screen_(screen), window_(screen, preview, &anchor_) {}
     void Changed(const Page& page, const LookupTable& lookup, const PixelRect& dirty) override
     {
         window_.Changed(page, lookup, dirty);
@@ -237,9 +239,14 @@ public:
     void Present() override { window_.Present(); }
     std::int64_t FramesShown() const override { return window_.Frames(); }
     bool Windowed() const override { return true; }
+    VideoTableReading ReadVideoTable() const override
+    {
+        return screen_ ? vsgv8::ReadVideoTable(*screen_) : VideoTableReading{};
+    }
     bool HasPlatformWindow() const { return window_.handle() != nullptr; }
 
 private:
+    QPointer<QScreen> screen_;  // gone when the monitor is unplugged
     // Never shown: only there to make the stimulus window a secondary one.
     // For a window of type Qt::Window it sets no hint on the window system.
     QWindow anchor_;

@@ -1,0 +1,238 @@
+// The video lookup table of an X screen (Xvfb, as ctest runs it): the
+// library reads the gamma ramp of the stimulus screen's CRTC at vsgInit,
+// never changes it, and applies the profile's calibration curves where the
+// table does not. The test loads each table into its own private server.
+#include "ProfileFiles.h"
+#include "StimulusTestSupport.h"
+#include "fakes/StderrCapture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <xcb/randr.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace chromamatch {
+
+using namespace stimulus_test;
+
+namespace {
+
+xcb_connection_t* Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Xvfb's one CRTC, which drives its one screen.
+xcb_randr_crtc_t TheCrtc()
+{
+    xcb_connection_t* c = Connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_randr_get_screen_resources_current_reply_t, decltype(&free)> resources(
+        xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, root), nullptr),
+        &free);
+    if (!resources || xcb_randr_get_screen_resources_current_crtcs_length(resources.get()) < 1)
+        return XCB_NONE;
+    return xcb_randr_get_screen_resources_current_crtcs(resources.get())[0];
+}
+
+using Ramp = std::vector<std::uint16_t>;  // red, green, blue, one after the other
+
+Ramp ReadRamp(xcb_randr_crtc_t crtc)
+{
+    xcb_connection_t* c = Connection();
+    std::unique_ptr<xcb_randr_get_crtc_gamma_reply_t, decltype(&free)> gamma(
+        xcb_randr_get_crtc_gamma_reply(c, xcb_randr_get_crtc_gamma(c, crtc), nullptr), &free);
+    if (!gamma)
+        return {};
+    Ramp ramp;
+    for (const std::uint16_t* channel : {xcb_randr_get_crtc_gamma_red(gamma.get()),
+             xcb_randr_get_crtc_gamma_green(gamma.get()), xcb_randr_get_crtc_gamma_blue(gamma.get())})
+        ramp.insert(ramp.end(), channel, channel + gamma->size);
+    return ramp;
+}
+
+// Loads a 256-entry table whose entry i is `transfer`(channel, i / 255).
+void LoadRamp(xcb_randr_crtc_t crtc, const std::function<double(int, double)>& transfer)
+{
+    Ramp ramp;
+    for (int channel = 0; channel < 3; ++channel)
+        for (int i = 0; i < 256; ++i)
+            ramp.push_back(static_cast<std::uint16_t>(std::lround(transfer(channel, i / 255.0) * 65535)));
+    xcb_connection_t* c = Connection();
+    xcb_randr_set_crtc_gamma(c, crtc, 256, ramp.data(), ramp.data() + 256, ramp.data() + 512);
+    ASSERT_EQ(ReadRamp(crtc), ramp);
+}
+
+// The calibration curves of the profile the test uses.
+double Curve(int channel, double x) { return channel == 0 ? std::pow(x, 0.6) : channel == 1 ? std::pow(x, 0.8) : x; }
+
+std::string CalibratedProfile()
+{
+    const std::string base =
+        WriteRgbProfile("xvfb-base", {0.3127, 0.3290, 1}, 2.2, false, WhiteRecord::ChromaticAdaptation);
+    cmsToneCurve* curves[3] = {cmsBuildGamma(nullptr, 0.6), cmsBuildGamma(nullptr, 0.8), cmsBuildGamma(nullptr, 1)};
+    const std::string path = WriteWithCalibration(base, "xvfb-calibrated", curves);
+    for (cmsToneCurve* curve : curves)
+        cmsFreeToneCurve(curve);
+    return path;
+}
+
+std::string Note()
+{
+    std::string note(static_cast<std::size_t>(vsgxCalibrationNote(nullptr, 0)), '\0');
+    vsgxCalibrationNote(note.data(), static_cast<int32_t>(note.size() + 1));
+    return note;
+}
+
+}  // namespace
+
+TEST(VideoLookupTable, IsReadAtStartUpJudgedAndLeftAsItIs)
+{
+    const xcb_randr_crtc_t crtc = Connection() ? TheCrtc() : XCB_NONE;
+    if (crtc == XCB_NONE)
+        GTEST_SKIP() << "no X server with a RandR CRTC";
+    const std::string where = "video lookup table of screen \"" +
+        QGuiApplication::primaryScreen()->name().toStdString() + "\" (RandR CRTC " + std::to_string(crtc) + "): ";
+
+    struct Case {
+        const char* name;
+        std::function<double(int, double)> table;
+        int state;
+        bool curvesApplied;
+        std::string note;
+        bool toStandardError;
+    };
+    const Case cases[] = {
+        {"all zero, as Xvfb starts: no ramps", [](int, double) { return 0.0; }, VSG_VLT_UNAVAILABLE, true,
+            where +
+                "no gamma ramp can be read (the X server gives a gamma ramp of 256 entries, every one 0, as a virtual "
+                "server does); taken as identity; the profile's calibration curves are applied in software",
+            true},
+        {"identity", [](int, double x) { return x; }, VSG_VLT_IDENTITY, true,
+            where + "identity; the profile's calibration curves are applied in software", false},
+        {"the profile's curves, loaded by the calibration software", Curve, VSG_VLT_PROFILE_CURVES, false,
+            where + "the profile's calibration curves; they are not applied a second time", false},
+        {"another table (xrandr --gamma 0.8:1:1)",
+            [](int channel, double x) { return channel == 0 ? std::pow(x, 1 / 0.8) : x; }, VSG_VLT_OTHER, true,
+            where +
+                "neither identity nor the profile's calibration curves (up to 20.9 steps from identity, 67.3 from the "
+                "curves); it is left as it is and taken as identity, so the colours shown are off by what it does; the "
+                "profile's calibration curves are applied in software",
+            true},
+    };
+
+    ClearSettings();
+    setenv("CHROMAMATCH_STIMULUS_PROFILE", CalibratedProfile().c_str(), 1);
+    setenv("CHROMAMATCH_STIMULUS_DITHER", "off", 1);
+    const double colour[3] = {0.3, 0.5, 0.8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadRamp(crtc, c.table);
+        const Ramp loaded = ReadRamp(crtc);
+        StderrCapture stderrText;
+        ASSERT_EQ(vsgInit(""), 0);
+        ASSERT_EQ(vsgPaletteWrite(colour, 1, 1), 0);
+        ASSERT_EQ(vsgSetPen1(1), 0);
+        ASSERT_EQ(vsgDrawOval(0, 0, 100, 100), 0);
+        ASSERT_EQ(vsgSetDisplayPage(0), 0);
+        QCoreApplication::processEvents();
+
+        const VsgxStatus status = Status();
+        EXPECT_EQ(status.windowed, 1);
+        EXPECT_EQ(status.videoLookupTable, c.state);
+        EXPECT_EQ(status.calibrationCurves, 1);
+        EXPECT_EQ(status.curvesInSoftware, c.curvesApplied ? 1 : 0);
+        EXPECT_EQ(Note(), c.note);
+        std::uint8_t shown[3] = {0, 0, 0};
+        ASSERT_EQ(vsgxDisplayedPixel(status.width / 2, status.height / 2, shown), 1);
+        for (int channel = 0; channel < 3; ++channel) {
+            const double received = c.curvesApplied ? Curve(channel, colour[channel]) : colour[channel];
+            EXPECT_TRUE(IsNearestLevel(shown[channel], received, 255)) << "channel " << channel;
+        }
+        vsgxClose();
+        EXPECT_EQ(stderrText.Text(), c.toStandardError ? "vsgv8: " + c.note + "\n" : std::string());
+        EXPECT_EQ(ReadRamp(crtc), loaded) << "the library changed the table";
+    }
+}
+
+// The calibration software's own loader: ArgyllCMS's dispwin loads a
+// profile's calibration curves into the X server's table as a lab's session
+// set-up does (dispwin -c clears it).
+TEST(VideoLookupTable, CurvesThatTheCalibrationSoftwareLoadedAreNotAppliedTwice)
+{
+    const xcb_randr_crtc_t crtc = Connection() ? TheCrtc() : XCB_NONE;
+    if (crtc == XCB_NONE)
+        GTEST_SKIP() << "no X server with a RandR CRTC";
+    if (std::system("command -v dispwin >/dev/null") != 0)
+        GTEST_SKIP() << "ArgyllCMS is not installed (scripts/install-deps installs it)";
+
+    const auto calibration = [](int channel, double x) {
+        return channel == 0 ? std::pow(x, 0.6) : channel == 1 ? 0.05 + 0.9 * x : std::pow(x, 1.3);
+    };
+    // Version 2: ArgyllCMS 2.3 reads no ICC v4 profile.
+    const std::string base =
+        WriteRgbProfile("argyll-base", {0.3127, 0.3290, 1}, 2.2, false, WhiteRecord::MediaWhiteOnly);
+    cmsToneCurve* curves[3];
+    for (int channel = 0; channel < 3; ++channel) {
+        float samples[1024];
+        for (int i = 0; i < 1024; ++i)
+            samples[i] = static_cast<float>(calibration(channel, i / 1023.0));
+        curves[channel] = cmsBuildTabulatedToneCurveFloat(nullptr, 1024, samples);
+    }
+    const std::string profile = WriteWithCalibration(base, "argyll-calibrated", curves);
+    for (cmsToneCurve* curve : curves)
+        cmsFreeToneCurve(curve);
+
+    struct Case {
+        const char* name;
+        std::string load;
+        int state;
+        bool curvesApplied;
+    };
+    const Case cases[] = {
+        {"dispwin loads the profile's curves", "dispwin -d 1 '" + profile + "'", VSG_VLT_PROFILE_CURVES, false},
+        {"dispwin -c clears the table", "dispwin -d 1 -c", VSG_VLT_IDENTITY, true},
+    };
+    ClearSettings();
+    setenv("CHROMAMATCH_STIMULUS_PROFILE", profile.c_str(), 1);
+    setenv("CHROMAMATCH_STIMULUS_DITHER", "off", 1);
+    const double colour[3] = {0.3, 0.5, 0.8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(std::system((c.load + " >/dev/null 2>&1").c_str()), 0);
+        ASSERT_EQ(vsgInit(""), 0);
+        ASSERT_EQ(vsgPaletteWrite(colour, 1, 1), 0);
+        ASSERT_EQ(vsgSetPen1(1), 0);
+        ASSERT_EQ(vsgDrawOval(0, 0, 100, 100), 0);
+        const VsgxStatus status = Status();
+        EXPECT_EQ(status.videoLookupTable, c.state) << Note();
+        EXPECT_EQ(status.calibrationCurves, 1);
+        EXPECT_EQ(status.curvesInSoftware, c.curvesApplied ? 1 : 0);
+        std::uint8_t shown[3] = {0, 0, 0};
+        ASSERT_EQ(vsgxDisplayedPixel(status.width / 2, status.height / 2, shown), 1);
+        for (int channel = 0; channel < 3; ++channel) {
+            const double received = c.curvesApplied ? calibration(channel, colour[channel]) : colour[channel];
+            EXPECT_TRUE(IsNearestLevel(shown[channel], received, 255)) << "channel " << channel;
+        }
+        vsgxClose();
+    }
+}
+
+}  // namespace chromamatch
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ColourConversion.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vsgv8 {
+
+// One channel of a profile's calibration curves: a device value 0..1 in,
+// the value the monitor receives 0..1 out.
+class CalibrationCurve {
+public:
+    // A table of equally spaced samples over 0..1, at least two, read with
+    // linear interpolation in doubles (ICC's reading of a curve table).
+    static CalibrationCurve Table(std::vector<double> samples);
+    // Y = min + (max - min) · X^gamma, the ICC calibration tag's formula.
+    static CalibrationCurve Formula(double gamma, double min, double max);
+
+    // Clamped to 0..1 on both sides.
+    double operator()(double value) const;
+
+private:
+    CalibrationCurve() = default;
+    std::vector<double> samples_;  // empty for a formula
+    double gamma_ = 1, min_ = 0, max_ = 1;
+};
+
+// The calibration curves (ICC 'vcgt') a display profile carries: the
+// profile describes the monitor as seen through them, so the monitor must
+// receive every RGB through them, from the video card or from us.
+class CalibrationCurves {
+public:
+    // None: every channel passes unchanged.
+    CalibrationCurves() = default;
+    explicit CalibrationCurves(std::array<CalibrationCurve, 3> channels);
+
+    // The curves of the profile at `profilePath` (an empty path is the
+    // built-in sRGB profile, which has none). On a file that cannot be read
+    // or a calibration tag that Little CMS cannot read, returns nothing and
+    // names the cause in `error`.
+    static std::optional<CalibrationCurves> Read(const std::string& profilePath, std::string& error);
+
+    bool Present() const { return channels_ != nullptr; }
+    // Channel 0 red, 1 green, 2 blue; `value` 0..1.
+    double Channel(int channel, double value) const;
+    Rgb Apply(Rgb rgb) const;
+
+private:
+    std::shared_ptr<const std::array<CalibrationCurve, 3>> channels_;
+};
+
+}  // namespace vsgv8

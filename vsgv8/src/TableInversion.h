@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ColourConversion.h"
+#include "TableModel.h"
+
+#include <array>
+#include <string>
+
+namespace vsgv8 {
+
+// The device RGB whose forward image through a table model is a requested
+// colour, found numerically, and the nearest colour the monitor can show
+// when there is none (see Show). Colours are relative colorimetric PCS XYZ:
+// the monitor's white is D50 at Y = 1.
+class TableInversion {
+public:
+    explicit TableInversion(const TableModel& model) : model_(model) {}
+
+    // An RGB in 0..1 each whose forward image is `target` within 1e-7 in x,
+    // y and Y, searched from `start`; false when there is none (the colour
+    // lies outside the monitor's gamut) or the search finds none (the table
+    // is too far from monotone there).
+    bool Reaches(XyzColour target, Rgb start, Rgb& rgb) const;
+
+    // The RGB that shows `target`, exact when Solve finds one; else the
+    // nearest colour the monitor can show, with `exact` false.
+    Conversion Show(XyzColour target, Rgb start) const;
+
+    // Whether the model can be inverted over the whole device range: every
+    // value finite, and the forward image of an interior grid of RGB found
+    // again. On failure, says why in `error`.
+    bool Check(std::string& error) const;
+
+private:
+    // The forward model, continued beyond 0..1 linearly in each channel.
+    XyzColour Extended(const std::array<double, 3>& rgb) const;
+    // An RGB, possibly outside 0..1, whose extended image is `target`.
+    bool Solve(XyzColour target, Rgb start, std::array<double, 3>& rgb) const;
+    // The model's Jacobian at `at` (whose image is `image`) by differences
+    // of `h`: rows X, Y, Z, columns r, g, b.
+    std::array<std::array<double, 3>, 3> Jacobian(const std::array<double, 3>& at, XyzColour image, double h) const;
+
+    const TableModel& model_;
+};
+
+}  // namespace vsgv8
