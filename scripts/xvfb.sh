@@ -1,5 +1,6 @@
 # The one way the project's scripts start a virtual screen: Xvfb at
-# 1024x768, 24 bits (XVFB_DEPTH=30 for 10 bits a channel). Sourced by scripts/run and the test scripts.
+# 1024x768, 24 bits (XVFB_SIZE=1920x1080 for a larger screen, XVFB_DEPTH=30 for
+# 10 bits a channel). Sourced by scripts/run and the test scripts.
 #
 # xvfb_start DIR [LAUNCHER...] starts Xvfb (through LAUNCHER, e.g. setsid,
 # when given), waits at most 30 s (a loaded machine starts it slowly) until
@@ -14,7 +15,7 @@ xvfb_pid=""
 xvfb_start() {
   local dir=$1
   shift
-  "$@" Xvfb -displayfd 3 -noreset -screen 0 "1024x768x${XVFB_DEPTH:-24}" -nolisten tcp \
+  "$@" Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SIZE:-1024x768}x${XVFB_DEPTH:-24}" -nolisten tcp \
     3>"$dir/display.txt" 2>"$dir/xvfb.txt" &
   xvfb_pid=$!
   local tries

@@ -2,16 +2,52 @@
 #include "ProgramVersion.h"
 #include "console/CommandLine.h"
 #include "console/ConsoleProgram.h"
+#include "settings/BadSetting.h"
+#include "settings/EffectiveSettings.h"
+#include "settings/SettingsListing.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    // Answered before Qt starts, so --help needs no display.
-    if (const auto status =
-            chromamatch::AnswerCommandLine({argv + 1, argv + argc}, chromamatch::ProgramVersion, std::cout, std::cerr))
+    using namespace chromamatch;
+    // Answered before Qt starts, so --help and --settings need no display.
+    ConsoleOptions options;
+    if (const auto status = AnswerCommandLine({argv + 1, argv + argc}, ProgramVersion, std::cout, std::cerr, &options))
         return *status;
-    return chromamatch::RunConsole(argc, argv);
+
+    std::vector<OptionSetting> given;
+    for (auto [option, key, value] :
+        {std::tuple{"--observer", "observer", &options.observer}, std::tuple{"--session", "session", &options.session}})
+        if (*value)
+            given.push_back({option, key, **value});
+    // A bad setting is refused here, before any window, tone or file.
+    EffectiveSettings settings;
+    try {
+        settings = EffectiveSettings::Resolve(SettingsFiles(), std::getenv, given);
+    } catch (const BadSetting& refused) {
+        std::cerr << "chromamatch: " << refused.what()
+                  << ".\nchromamatch: the program ends before it starts; nothing was written.\n";
+        return ConsoleExitBadSetting;
+    }
+    if (options.listSettings) {
+        ListSettings(settings, std::cout);
+        return std::cout.flush() ? 0 : 1;
+    }
+    // The stimulus library and the journal read their settings from the
+    // environment; set while the process has one thread.
+    settings.Export();
+
+    // Qt sees argv without the console's own options.
+    std::vector<char*> toolkit{argv[0]};
+    for (int i = 1; i < argc; ++i)
+        if (std::find(options.taken.begin(), options.taken.end(), std::size_t(i - 1)) == options.taken.end())
+            toolkit.push_back(argv[i]);
+    int toolkitCount = static_cast<int>(toolkit.size());
+    toolkit.push_back(nullptr);
+    return RunConsole(toolkitCount, toolkit.data(), settings, ProgramVersion);
 }

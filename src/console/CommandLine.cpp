@@ -2,10 +2,13 @@
 
 #include <array>
 #include <ostream>
+#include <utility>
 
 namespace chromamatch {
 
-const char* const ConsoleUsageLine = "Usage: chromamatch [--help | --version] [-platform NAME] [other Qt options]\n";
+const char* const ConsoleUsageLine =
+    "Usage: chromamatch [--help | --version | --settings] [--observer ID] [--session ID]\n"
+    "                  [-platform NAME] [other Qt options]\n";
 
 namespace {
 
@@ -22,7 +25,9 @@ const char* const Help =
     "  asvdata.txt   the report, rewritten at every fifth sample\n"
     "  data.txt      the report, rewritten by F4 and before the program ends\n"
     "\n"
-    "Settings (environment variables):\n"
+    "Settings, each a key of the settings files /etc/xdg/chromamatch/chromamatch.conf\n"
+    "(the lab's) and ~/.config/chromamatch/chromamatch.conf (the account's), and\n"
+    "an environment variable, which comes first (--settings shows them):\n"
     "  CHROMAMATCH_STIMULUS_OUTPUT   window (default), headless or none\n"
     "  CHROMAMATCH_STIMULUS_SCREEN   the stimulus screen, by number or name\n"
     "  CHROMAMATCH_STIMULUS_PROFILE  the stimulus monitor's ICC profile (RGB)\n"
@@ -32,16 +37,22 @@ const char* const Help =
     "                                exact colour; off: a uniform nearest level\n"
     "  CHROMAMATCH_JOURNAL_DIR       the folder of the run journals (default\n"
     "                                ~/.local/share/chromamatch/journal)\n"
+    "  CHROMAMATCH_OBSERVER          the observer's label (--observer)\n"
+    "  CHROMAMATCH_SESSION           the session's label (--session)\n"
     "  LANG, LC_ALL                  decimal symbol, date and time of the reports\n"
     "\n"
     "Options:\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
+    "  --settings    show each setting in force and where it comes from\n"
+    "  --observer ID, --session ID: labels of the run, in its journal's name and\n"
+    "                record: 1 to 64 of A-Z a-z 0-9 . _ -\n"
     "  -platform NAME, -display NAME, -style NAME, ...: the options of Qt\n"
     "\n"
     "Exit status: 0 the window was closed; 1 the stimulus device could not be\n"
-    "opened (the message says why); 2 an argument was refused; 70 a fault of\n"
-    "the program (data.txt written first where possible).\n"
+    "opened or a setting was refused (the message says why); 2 an argument was\n"
+    "refused; 70 a fault of the program (data.txt written first where\n"
+    "possible).\n"
     "\n"
     "The manual page chromamatch(1) has the keys and the report in full.\n";
 
@@ -64,7 +75,6 @@ constexpr std::array ToolkitOptions{
     ToolkitOption{"qwindowgeometry", Kind::WithValue},
     ToolkitOption{"qwindowicon", Kind::WithValue},
     ToolkitOption{"qwindowtitle", Kind::WithValue},
-    ToolkitOption{"session", Kind::WithValue},
     ToolkitOption{"style", Kind::WithValue},
     ToolkitOption{"style", Kind::Joined},
     ToolkitOption{"stylesheet", Kind::WithValue},
@@ -111,13 +121,53 @@ int Refuse(std::ostream& err, const std::string& why)
     return ConsoleExitUsage;
 }
 
+// Takes one of the console's own options at args[i] (and its value), if it
+// is one; false when it is not. Throws the refusal's text for a missing value.
+bool TakeOwnOption(const std::vector<std::string>& args, std::size_t& i, ConsoleOptions& options)
+{
+    std::string_view arg = args[i];
+    if (arg.size() < 2 || arg[0] != '-')
+        return false;
+    arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+    if (arg == "settings") {
+        options.listSettings = true;
+        options.taken.push_back(i);
+        return true;
+    }
+    for (auto [name, label] : {std::pair{std::string_view("observer"), &options.observer},
+             std::pair{std::string_view("session"), &options.session}}) {
+        if (arg == name) {
+            if (i + 1 == args.size())
+                throw std::string("the option " + args[i] + " needs a value");
+            options.taken.push_back(i);
+            options.taken.push_back(++i);
+            *label = args[i];
+            return true;
+        }
+        if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+            options.taken.push_back(i);
+            *label = std::string(arg.substr(name.size() + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-std::optional<int> AnswerCommandLine(
-    const std::vector<std::string>& args, std::string_view version, std::ostream& out, std::ostream& err)
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version, std::ostream& out,
+    std::ostream& err, ConsoleOptions* options)
 {
+    ConsoleOptions own;
+    ConsoleOptions& taken = options != nullptr ? *options : own;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        try {
+            if (TakeOwnOption(args, i, taken))
+                continue;
+        } catch (const std::string& why) {
+            return Refuse(err, why);
+        }
         if (arg == "--help" || arg == "-h") {
             out << ConsoleUsageLine << Help;
             return Answered(out);

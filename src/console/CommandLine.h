@@ -10,6 +10,22 @@ namespace chromamatch {
 
 // Exit status of a command line that chromamatch refuses.
 inline constexpr int ConsoleExitUsage = 2;
+// Exit status of a setting refused at start-up (file, variable or option),
+// the same as for a stimulus device that cannot be opened.
+inline constexpr int ConsoleExitBadSetting = 1;
+
+// The console's own options beyond --help and --version, each taken with one
+// or two leading dashes as Qt takes its own: --settings, --observer ID,
+// --session ID (also --observer=ID, --session=ID). The labels are checked
+// with the other settings; Qt's own -session (session management) is not
+// available, as the name is the session label's.
+struct ConsoleOptions {
+    bool listSettings = false;
+    std::optional<std::string> observer;
+    std::optional<std::string> session;
+    // The positions in args of the arguments taken here, which Qt must not see.
+    std::vector<std::size_t> taken;
+};
 
 extern const char* const ConsoleUsageLine;
 
@@ -20,8 +36,8 @@ extern const char* const ConsoleUsageLine;
 // could not be written, ConsoleExitUsage for a refusal). Returns the exit status
 // when the program should end here, nothing when it should go on to start.
 // Runs before the toolkit, so it needs no display.
-std::optional<int> AnswerCommandLine(
-    const std::vector<std::string>& args, std::string_view version, std::ostream& out, std::ostream& err);
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version, std::ostream& out,
+    std::ostream& err, ConsoleOptions* options = nullptr);
 
 // After the toolkit has taken its options out of argv: what is left is
 // refused, e.g. -display on a platform other than X11. args excludes the

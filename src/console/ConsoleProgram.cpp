@@ -5,9 +5,14 @@
 #include "console/ConsoleWindow.h"
 #include "console/DisplayLossReport.h"
 #include "console/ErrorBox.h"
+#include "console/RunRecordAtStart.h"
 #include "console/RunningConsole.h"
+#include "console/StimulusStatusLine.h"
 #include "experiment/ClosingReport.h"
 #include "experiment/Sampling.h"
+#include "runrecord/ProfileFacts.h"
+#include "runrecord/StimulusOutputFacts.h"
+#include "settings/EffectiveSettings.h"
 #include "stimulus/VsgStimulusDevice.h"
 #include "system/AlsaToneSink.h"
 #include "system/FileJournal.h"
@@ -38,9 +43,19 @@ void TellWhatTheJournalKeeps(const FileJournal& journal)
                   << " could not be written either: the samples since its last whole row are lost.\n";
 }
 
+// "observer-AB-session-S3": the labels given, for the journal's file name.
+std::string NameLabels(const EffectiveSettings& settings)
+{
+    std::string labels;
+    for (const char* key : {"observer", "session"})
+        if (const std::string& value = settings.Get(key).value; !value.empty())
+            labels += (labels.empty() ? "" : "-") + std::string(key) + "-" + value;
+    return labels;
+}
+
 }  // namespace
 
-int RunConsole(int argc, char** argv)
+int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::string_view version)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chromamatch"));
@@ -59,11 +74,13 @@ int RunConsole(int argc, char** argv)
     LocaleRegionalSource regional;
     // A journal that fails is told in the error box once the current event
     // (or start-up) is over, so it costs that event nothing.
-    FileJournal journal(JournalFolder(), FileJournal::SystemNow(), ::getpid(), [&errors](const std::string& message) {
+    const auto tell = [&errors](const std::string& message) {
         std::cerr << "chromamatch: " << message << ".\n";
         QMetaObject::invokeMethod(
             qApp, [&errors, message] { errors.ShowError(ErrorBoxText(message), {}); }, Qt::QueuedConnection);
-    });
+    };
+    const UtcTime runStart = FileJournal::SystemNow();
+    FileJournal journal(JournalFolder(), runStart, ::getpid(), tell, FileJournal::SystemNow, NameLabels(settings));
     RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional, journal});
     ConsoleWindow& window = console.Window();
     // Placed before start-up, so the first pointer placement already maps
@@ -83,6 +100,19 @@ int RunConsole(int argc, char** argv)
     }
 
     journal.Open();
+    const StimulusOutputFacts output = FindStimulusOutput(settings.Get("stimulus_output").value == "headless");
+    const ProfileFacts profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
+    const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, settings);
+    AddStimulusStatusLine(window, stimulusStatus);
+    if (output.kind == "preview")
+        std::cerr << "chromamatch: there is no second screen, so the stimulus is shown in the small preview on the "
+                     "control screen, not on a stimulus monitor.\n";
+    // On the disk before the window is shown, so before the first sample.
+    if (journal.UpToDate())
+        if (const std::string failed =
+                WriteRunRecordAtStart(journal.Path(), runStart, version, settings, profile, output);
+            !failed.empty())
+            tell(failed);
     // A closing report that cannot be written points the operator to it.
     window.SetJournalPath(journal.Path());
     // What an earlier run killed while replacing a report left behind.

@@ -5,21 +5,28 @@
 #include "experiment/LabelTexts.h"
 #include "report/NumberFormat.h"
 
+#include <algorithm>
 #include <string>
 
 namespace chromamatch {
 
 namespace {
 constexpr int LastPlaneColumn = PlaneOriginX + PlaneSize - 1;  // screen column 1023
-}
+constexpr int LastPlaneRow = PlaneSize - 1;  // screen row 767
+}  // namespace
 
 void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
 {
-    // The clamp only moves the pointer; this event goes on with its own X.
-    if (X < PlaneOriginX)
-        world.pointer.SetCursorPos(PlaneOriginX, Y);
-    if (X > LastPlaneColumn)
-        world.pointer.SetCursorPos(LastPlaneColumn, Y);
+    // The pointer is kept on the plane in both directions, on a screen of any
+    // size, and this event already takes the kept position: a click that
+    // comes before the pointer's move is reported records a point of the
+    // plane, never one beside or below it.
+    const int keptX = std::clamp(X, PlaneOriginX, LastPlaneColumn);
+    const int keptY = std::clamp(Y, 0, LastPlaneRow);
+    if (keptX != X || keptY != Y)
+        world.pointer.SetCursorPos(keptX, keptY);
+    X = keptX;
+    Y = keptY;
 
     state.planeX = ScreenToPlaneX(X);
     state.planeY = ScreenToPlaneY(Y);

@@ -69,10 +69,14 @@ UtcTime FileJournal::SystemNow()
     return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
 }
 
-FileJournal::FileJournal(std::string folder, UtcTime runStart, long pid, Tell tell, Clock now)
+FileJournal::FileJournal(
+    std::string folder, UtcTime runStart, long pid, Tell tell, Clock now, const std::string& nameLabels)
     : folder_(std::move(folder)), runStart_(runStart), pid_(pid), tell_(std::move(tell)), now_(std::move(now))
 {
-    path_ = folder_.empty() ? std::string() : folder_ + "/" + JournalFileName(runStart_, pid_);
+    std::string name = JournalFileName(runStart_, pid_);
+    if (!nameLabels.empty())
+        name.insert(name.size() - 4, "-" + nameLabels);
+    path_ = folder_.empty() ? std::string() : folder_ + "/" + name;
     pending_ = std::string(JournalHeader()) + "\r\n";
 }
 

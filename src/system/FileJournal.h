@@ -25,7 +25,10 @@ public:
     using Tell = std::function<void(const std::string& message)>;
     using Clock = std::function<UtcTime()>;
 
-    FileJournal(std::string folder, UtcTime runStart, long pid, Tell tell, Clock now = SystemNow);
+    // nameLabels, when not empty, goes into the file's name after the process
+    // id: "2026-03-14T090507Z-4711-observer-AB.csv".
+    FileJournal(std::string folder, UtcTime runStart, long pid, Tell tell, Clock now = SystemNow,
+        const std::string& nameLabels = {});
     ~FileJournal() override;
     FileJournal(const FileJournal&) = delete;
     FileJournal& operator=(const FileJournal&) = delete;

@@ -43,6 +43,8 @@ const CommandLineCase commandLineCases[] = {
     {"a prefix of a Qt option", {"-plat", "xcb"}, ConsoleExitUsage, "", "unknown option -plat"},
     {"a joined form of an option that takes none", {"-reverse=yes"}, ConsoleExitUsage, "",
         "unknown option -reverse=yes"},
+    {"the console's own options", {"--settings", "--observer", "AB", "-session", "S1"}, std::nullopt, "", ""},
+    {"an observer without its label", {"--observer"}, ConsoleExitUsage, "", "the option --observer needs a value"},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
@@ -74,6 +76,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest, ::testing::ValuesIn(commandLine
             ch = '_';
     return name;
 });
+
+TEST(CommandLineOptionsTest, TakesTheConsolesOwnOptionsAndLeavesQtsToQt)
+{
+    std::ostringstream out, err;
+    ConsoleOptions options;
+    const std::vector<std::string> args = {
+        "-platform", "offscreen", "--observer", "AB", "--session=S1", "-settings", "-reverse"};
+    EXPECT_EQ(AnswerCommandLine(args, "9.8.7", out, err, &options), std::nullopt);
+    EXPECT_EQ(options.observer, "AB");
+    EXPECT_EQ(options.session, "S1");
+    EXPECT_TRUE(options.listSettings);
+    // Qt sees -platform offscreen -reverse only.
+    EXPECT_EQ(options.taken, (std::vector<std::size_t>{2, 3, 4, 5}));
+}
 
 TEST(CommandLineOutputTest, AnAnswerThatCannotBeWrittenIsAFailure)
 {

@@ -2,7 +2,7 @@
 # A journal that cannot be kept is not fatal, and is told once:
 # 1. its folder cannot be made (a file stands in its way): one error box at
 #    start-up, none at the clicks after it, and F4 writes every sample;
-# 2. a full file system (a 8 kB tmpfs, root only): one error box at the
+# 2. a full file system (a 12 kB tmpfs, root only): one error box at the
 #    click that does not fit, none at the clicks after it, every sample in
 #    "data.txt", and the journal holds whole rows only.
 source "$(dirname "$0")/lib.sh"
@@ -39,11 +39,12 @@ rm -f "$workdir/data.txt" "$workdir/asvdata.txt"
 
 # 2. The file system fills up.
 mkdir "$small"
-if ! mount -t tmpfs -o size=8k tmpfs "$small" 2>/dev/null; then
+if ! mount -t tmpfs -o size=12k tmpfs "$small" 2>/dev/null; then
   echo "PASS (the full file system was not tried: mounting a tmpfs needs root)"
   exit 0
 fi
-# One of the two pages taken, so the journal fills its own page.
+# One of the three pages taken and one for the run's record, so the journal
+# fills its own page.
 head -c 4096 /dev/zero >"$small/filler"
 start_program headless CHROMAMATCH_JOURNAL_DIR="$small"
 wait_until 20 window_shown || fail "the window was not shown"

@@ -102,12 +102,14 @@ display_ready() {
 # VAR=value arguments). Its standard output and error go to the working
 # directory either way, and its journal to the working directory's "journal"
 # folder, not the user's data folder, unless CHROMAMATCH_JOURNAL_DIR=... follows.
+# The program gets the arguments of the array program_args, when set.
 start_program() {
   local output=$1
   shift
   (cd "${program_dir:-$workdir}" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=C.UTF-8 \
     CHROMAMATCH_JOURNAL_DIR="$workdir/journal" "$@" \
-    CHROMAMATCH_STIMULUS_OUTPUT="$output" "$program" >"$workdir/stdout.txt" 2>"$workdir/stderr.txt") &
+    CHROMAMATCH_STIMULUS_OUTPUT="$output" "$program" ${program_args[@]+"${program_args[@]}"} \
+    >"$workdir/stdout.txt" 2>"$workdir/stderr.txt") &
   program_pid=$!
 }
 

@@ -48,7 +48,7 @@ TEST_F(PointerTracking, MovesInAndOutOfTheGamutInOrder)
     }
 }
 
-TEST_F(PointerTracking, ClampsOnlyThePointerAndUsesTheUnclampedPosition)
+TEST_F(PointerTracking, KeepsThePointerOnThePlaneAndTakesTheKeptPosition)
 {
     struct Case {
         const char* name;
@@ -56,14 +56,18 @@ TEST_F(PointerTracking, ClampsOnlyThePointerAndUsesTheUnclampedPosition)
         const char* clamp;  // nullptr: no SetCursorPos
         int planeX, planeY;
     };
+    // Screens of 1920 by 1080 and more reach past the plane's last column and
+    // its last row; every such move must map onto the plane's edge.
     const Case cases[] = {
-        {"left of the plane", 255, 300, "SetCursorPos 256,300", -1, 467},
+        {"left of the plane", 255, 300, "SetCursorPos 256,300", 0, 467},
         {"first plane column", 256, 300, nullptr, 0, 467},
         {"last plane column", 1023, 300, nullptr, 767, 467},
-        {"right of the plane on a wider screen", 1024, 300, "SetCursorPos 1023,300", 768, 467},
+        {"right of the plane on a wider screen", 1024, 300, "SetCursorPos 1023,300", 767, 467},
         {"top row", 600, 0, nullptr, 344, 767},
         {"bottom row", 600, 767, nullptr, 344, 0},
-        {"below the plane on a taller screen is not clamped", 600, 800, nullptr, 344, -33},
+        {"below the plane on a taller screen", 600, 800, "SetCursorPos 600,767", 344, 0},
+        {"bottom-right corner of a 1920x1080 screen", 1919, 1079, "SetCursorPos 1023,767", 767, 0},
+        {"left of the plane and below it", 10, 1079, "SetCursorPos 256,767", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +103,8 @@ TEST_F(PointerTracking, SendsThePointerColourItselfWithTheFlooredChromaticity)
         double x, y;
     };
     const Case cases[] = {
-        {"left of the plane floors x", 255, 300, 0.0001, ChromaticityToXy(-1 / 1180.0, 467 / 1180.0).y},
+        {"left of the plane is kept at its first column, x floored", 255, 300, 0.0001,
+            ChromaticityToXy(0, 467 / 1180.0).y},
         {"bottom-left corner floors both", 256, 767, 0.0001, 0.0001},
         {"start-up white", 539, 224, ChromaticityToXy(283 / 1180.0, 543 / 1180.0).x,
             ChromaticityToXy(283 / 1180.0, 543 / 1180.0).y},

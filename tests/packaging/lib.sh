@@ -91,7 +91,8 @@ check_desktop_entry() {
     fail "desktop-file-validate: $(cat "$workdir/desktop.txt")"
   fi
   grep -qx 'Terminal=false' "$entry" || fail "the entry does not say Terminal=false"
-  grep -qx 'Categories=Science;Education;' "$entry" || fail "the entry's categories are not Science and Education"
+  # One main category, so that a menu lists the program once.
+  grep -qx 'Categories=Science;' "$entry" || fail "the entry's category is not Science alone"
   program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
   [[ -x "$root$prefix/bin/$program" ]] || fail "the entry starts \"$program\", which is not installed"
   icon=$(sed -n 's/^Icon=//p' "$entry")

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "runrecord/ProfileFacts.h"
+#include "runrecord/StimulusOutputFacts.h"
+#include "settings/EffectiveSettings.h"
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace chromamatch {
+
+// The display set-up as the operator screen states it, e.g.
+// "Stimulus: HDMI-1 1920×1080 · 10 bit · lab-display.icc · 80 cd/m² · dither".
+struct StimulusStatus {
+    QString text;
+    // The stimulus is not on a monitor of its own (the preview on the control
+    // screen, or in memory only): the line is a warning.
+    bool warning = false;
+};
+
+StimulusStatus DescribeStimulus(
+    const StimulusOutputFacts& output, const ProfileFacts& profile, const EffectiveSettings& settings);
+
+// Where the line stands: below the label columns and left of the plane, so
+// that it never covers a pointer position; it wraps within that width.
+inline constexpr int StatusLineLeft = 8;
+inline constexpr int StatusLineTop = 362;
+inline constexpr int StatusLineWidth = 240;
+
+// Adds the line to the window as a label named "StimulusStatus", in the
+// warning colour for a warning. It takes no mouse events: the window's
+// routing stays as it is.
+QLabel* AddStimulusStatusLine(QWidget& window, const StimulusStatus& status);
+
+}  // namespace chromamatch

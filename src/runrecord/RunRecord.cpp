@@ -1,0 +1,109 @@
+#include "runrecord/RunRecord.h"
+
+#include "report/JournalFormat.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <charconv>
+
+namespace chromamatch {
+
+namespace {
+
+QJsonValue Text(const std::string& text)
+{
+    return text.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromStdString(text));
+}
+
+// A setting's number, checked when the settings were resolved; from_chars
+// because the program runs in the user's locale, whose decimal comma stod
+// would take.
+double Number(const std::string& text)
+{
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+QJsonObject Settings(const EffectiveSettings& settings)
+{
+    QJsonObject all;
+    for (const EffectiveSetting& s : settings.All()) {
+        QJsonObject one{{"value", Text(s.value)}, {"source", QString::fromStdString(s.Source())}};
+        if (s.value.empty())
+            one.insert("built_in", QString::fromUtf8(s.key->builtInMeaning.data(), s.key->builtInMeaning.size()));
+        all.insert(QString::fromUtf8(s.key->key.data(), s.key->key.size()), one);
+    }
+    return all;
+}
+
+QJsonObject Profile(const ProfileFacts& profile)
+{
+    QJsonObject object{
+        {"path", Text(profile.path)},
+        {"sha256", Text(profile.sha256)},
+        {"description", Text(profile.description)},
+        {"class", Text(profile.deviceClass)},
+        {"kind", Text(profile.kind)},
+        {"calibration_curves",
+            profile.calibrationCurves ? QJsonValue(*profile.calibrationCurves) : QJsonValue(QJsonValue::Null)},
+    };
+    if (!profile.error.empty())
+        object.insert("error", Text(profile.error));
+    return object;
+}
+
+QJsonObject Output(const StimulusOutputFacts& output)
+{
+    QJsonObject object{{"kind", Text(output.kind)}};
+    if (output.kind == "screen" || output.kind == "preview") {
+        object.insert("name", Text(output.screenName));
+        object.insert("geometry",
+            QJsonObject{{"x", output.x}, {"y", output.y}, {"width", output.width}, {"height", output.height}});
+        object.insert("depth", output.depth);
+        object.insert("bits_per_channel", output.bitsPerChannel);
+    }
+    if (output.monitor) {
+        object.insert("monitor",
+            QJsonObject{{"vendor", Text(output.monitor->vendor)}, {"product", output.monitor->product},
+                {"serial", Text(output.monitor->serial)}, {"name", Text(output.monitor->name)}});
+    } else {
+        object.insert("monitor", QJsonValue::Null);
+    }
+    return object;
+}
+
+}  // namespace
+
+QByteArray RunRecordJson(const RunRecord& record)
+{
+    const EffectiveSettings& settings = *record.settings;
+    QJsonObject root{
+        {"program", "chromamatch"},
+        {"version", Text(record.programVersion)},
+        {"host", Text(record.hostName)},
+        {"start_utc", Text(FormatUtcTime(record.start))},
+        {"journal", Text(record.journal)},
+        {"observer", Text(settings.Get("observer").value)},
+        {"session", Text(settings.Get("session").value)},
+        {"settings", Settings(settings)},
+        {"profile", Profile(record.profile)},
+        {"video_lookup_table", Text(record.videoLookupTable)},
+        {"stimulus_output", Output(record.output)},
+        {"dither", Text(settings.Get("stimulus_dither").value)},
+        {"white_luminance", Number(settings.Get("stimulus_white").value)},
+        {"stimulus_luminance", record.stimulusLuminance},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::string RunRecordPath(const std::string& journalPath)
+{
+    const std::string stem =
+        journalPath.ends_with(".csv") ? journalPath.substr(0, journalPath.size() - 4) : journalPath;
+    return stem + ".json";
+}
+
+}  // namespace chromamatch

@@ -1,0 +1,95 @@
+#include "console/StimulusStatusLine.h"
+
+#include "ConsoleFixture.h"
+#include "chromaticity/Plane.h"
+#include "console/LabelLayout.h"
+#include "console/OperatorLabel.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace chromamatch {
+
+namespace {
+
+class StimulusStatusLineTest : public ConsoleFixture {
+protected:
+    EffectiveSettings Settings(const char* white, const char* dither)
+    {
+        const auto environment = [white, dither](const char* name) -> const char* {
+            const std::string variable(name);
+            return variable == "CHROMAMATCH_STIMULUS_WHITE" ? white
+                : variable == "CHROMAMATCH_STIMULUS_DITHER" ? dither
+                                                            : nullptr;
+        };
+        return EffectiveSettings::Resolve({}, environment);
+    }
+
+    static StimulusOutputFacts Screen(const char* kind, int bits)
+    {
+        StimulusOutputFacts output;
+        output.kind = kind;
+        output.screenName = "HDMI-1";
+        output.width = 1920;
+        output.height = 1080;
+        output.bitsPerChannel = bits;
+        return output;
+    }
+};
+
+TEST_F(StimulusStatusLineTest, StatesTheSetUpAndWarnsWhenTheStimulusHasNoMonitor)
+{
+    ProfileFacts lab;
+    lab.path = "/lab/icc/lab-display.icc";
+    struct Case {
+        const char* name;
+        StimulusOutputFacts output;
+        ProfileFacts profile;
+        const char* white;
+        const char* dither;
+        QString text;
+        bool warning;
+    };
+    const Case cases[] = {
+        {"a stimulus monitor", Screen("screen", 10), lab, "80", nullptr,
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 10 bit · lab-display.icc · 80 cd/m² · dither"), false},
+        {"the built-in profile, no dither", Screen("screen", 8), ProfileFacts{}, "120.5", "off",
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit · sRGB (built-in) · 120.5 cd/m² · no dither"), false},
+        {"the preview", Screen("preview", 8), lab, nullptr, nullptr,
+            QStringLiteral("Stimulus: PREVIEW on the control screen, no stimulus monitor · 8 bit · "
+                           "lab-display.icc · 80 cd/m² · dither"),
+            true},
+        {"in memory only", Screen("headless", 0), lab, nullptr, nullptr,
+            QStringLiteral("Stimulus: headless, not on a monitor · lab-display.icc · 80 cd/m² · dither"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StimulusStatus status = DescribeStimulus(c.output, c.profile, Settings(c.white, c.dither));
+        AddStimulusStatusLine(window, status);
+        QApplication::processEvents();
+
+        // Read back from the window, as the operator sees it.
+        auto* line = window.findChild<QLabel*>(QStringLiteral("StimulusStatus"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), c.text);
+        EXPECT_TRUE(line->isVisible());
+        const QColor colour = line->palette().color(QPalette::WindowText);
+        EXPECT_EQ(colour.red() > 0x80 && colour.green() < 0x40 && colour.blue() < 0x40, c.warning)
+            << colour.name().toStdString();
+        // Left of the plane, so it never covers a pointer position, and below
+        // every label left of the plane.
+        EXPECT_LT(line->geometry().right(), PlaneOriginX);
+        for (const LabelDesign& design : OperatorScreenLayout()) {
+            const QRect label = window.Label(design.number).geometry();
+            if (label.left() < PlaneOriginX)
+                EXPECT_FALSE(label.intersects(line->geometry())) << "Label" << design.number;
+        }
+        EXPECT_TRUE(line->testAttribute(Qt::WA_TransparentForMouseEvents));
+        delete line;
+    }
+}
+
+}  // namespace
+
+}  // namespace chromamatch

@@ -1,0 +1,206 @@
+#include "settings/EffectiveSettings.h"
+
+#include "fakes/TemporaryDirectory.h"
+#include "settings/BadSetting.h"
+#include "settings/SettingsListing.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace chromamatch {
+
+namespace {
+
+using Variables = std::map<std::string, std::string>;
+
+class EffectiveSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A readable profile for the files to name; its content does not
+        // matter here, only that it is there.
+        std::ofstream(profile) << "icc";
+        std::ofstream(otherProfile) << "icc";
+    }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = folder / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    EffectiveSettings Resolve(const std::vector<std::string>& files, const Variables& variables = {},
+        const std::vector<OptionSetting>& options = {})
+    {
+        const auto environment = [&variables](const char* name) -> const char* {
+            const auto found = variables.find(name);
+            return found == variables.end() ? nullptr : found->second.c_str();
+        };
+        return EffectiveSettings::Resolve(files, environment, options);
+    }
+
+    TemporaryDirectory folder;
+    const std::string profile = folder / "lab-display.icc";
+    const std::string otherProfile = folder / "account.icc";
+};
+
+TEST_F(EffectiveSettingsTest, AnOptionComesBeforeTheVariableBeforeTheAccountBeforeTheLab)
+{
+    const std::string lab = Write("lab.conf",
+        "; the lab's display\n"
+        "stimulus_profile = " +
+            profile +
+            "\n"
+            "stimulus_white = 120\n"
+            "stimulus_dither = off\n"
+            "observer = LAB\n");
+    const std::string account = Write("account.conf",
+        "[General]\n"
+        "stimulus_white=95.5\n"
+        "observer=ACC\n"
+        "session=S1\n");
+    const EffectiveSettings settings = Resolve({lab, account},
+        {{"CHROMAMATCH_SESSION", "ENV"}, {"CHROMAMATCH_OBSERVER", "ENV"}, {"CHROMAMATCH_STIMULUS_SCREEN", ""}},
+        {{"--observer", "observer", "OPT"}});
+
+    struct Expected {
+        const char* key;
+        std::string value;
+        std::string source;
+    };
+    const Expected expected[] = {
+        {"stimulus_output", "window", "built-in"},
+        {"stimulus_screen", "", "built-in"},  // an empty variable counts as unset
+        {"stimulus_profile", profile, lab + ", line 2"},
+        {"stimulus_white", "95.5", account + ", line 2"},  // the account over the lab
+        {"stimulus_dither", "off", lab + ", line 4"},
+        {"observer", "OPT", "--observer"},  // the option over the variable over both files
+        {"session", "ENV", "CHROMAMATCH_SESSION"},  // the variable over the account
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.key);
+        EXPECT_EQ(settings.Get(e.key).value, e.value);
+        EXPECT_EQ(settings.Get(e.key).Source(), e.source);
+    }
+}
+
+TEST_F(EffectiveSettingsTest, MissingFilesLeaveTheBuiltInValues)
+{
+    const EffectiveSettings settings = Resolve({folder / "none.conf", folder / "nor-this.conf"});
+    for (const EffectiveSetting& s : settings.All()) {
+        SCOPED_TRACE(std::string(s.key->key));
+        EXPECT_EQ(s.value, s.key->builtIn);
+        EXPECT_EQ(s.Source(), "built-in");
+    }
+}
+
+TEST_F(EffectiveSettingsTest, RefusesABadValueNamingItsFileLineKeyAndValidForms)
+{
+    struct Case {
+        const char* name;
+        std::string lab;  // the lab file's text
+        Variables variables;
+        std::vector<OptionSetting> options;
+        std::string message;  // the whole refusal; FILE stands for the lab file's path
+    };
+    const Case cases[] = {
+        {"a luminance with its unit", "stimulus_dither=off\n\nstimulus_white = 120 cd/m2\n", {}, {},
+            "FILE, line 3: stimulus_white is \"120 cd/m2\"; it must be the monitor's white luminance in cd/m2, a "
+            "number above 0 without a unit, e.g. 120 or 80.5"},
+        {"a dither in capitals, in the General section", "[General]\nstimulus_dither=Off\n", {}, {},
+            "FILE, line 2: stimulus_dither is \"Off\"; it must be spatial or off"},
+        {"an output that is none of the three", "stimulus_output=hdmi\n", {}, {},
+            "FILE, line 1: stimulus_output is \"hdmi\"; it must be window, headless or none"},
+        {"a relative profile path", "stimulus_profile=lab.icc\n", {}, {},
+            "FILE, line 1: stimulus_profile is \"lab.icc\"; it must be the absolute path of the stimulus monitor's "
+            "ICC profile (RGB), readable"},
+        {"a profile that is not there", "stimulus_profile=/nonexistent/lab.icc\n", {}, {},
+            "FILE, line 1: stimulus_profile is \"/nonexistent/lab.icc\"; it must be the absolute path of the "
+            "stimulus monitor's ICC profile (RGB), readable"},
+        {"an observer with a blank", "observer=\"Ann B\"\n", {}, {},
+            "FILE, line 1: observer is \"Ann B\"; it must be 1 to 64 of the letters A-Z and a-z, the digits 0-9 "
+            "and . _ -, not beginning with . or -"},
+        {"a key that is no setting", "stimulus_white=80\nstimulus_profil=/x.icc\n", {}, {},
+            "FILE, line 2: stimulus_profil is not a setting; the settings are stimulus_output, stimulus_screen, "
+            "stimulus_profile, stimulus_white, stimulus_dither, journal_dir, observer, session"},
+        {"a key in a section of its own", "[stimulus]\nwhite=80\n", {}, {},
+            "FILE, line 2: stimulus/white is not a setting; the settings are stimulus_output, stimulus_screen, "
+            "stimulus_profile, stimulus_white, stimulus_dither, journal_dir, observer, session"},
+        {"a list", "stimulus_screen=HDMI-1, DP-1\n", {}, {},
+            "FILE, line 1: stimulus_screen holds a list (a ',' outside double quotes); put the value in double "
+            "quotes"},
+        {"a bad variable", "", {{"CHROMAMATCH_STIMULUS_WHITE", "bright"}}, {},
+            "CHROMAMATCH_STIMULUS_WHITE is \"bright\"; it must be the monitor's white luminance in cd/m2, a number "
+            "above 0 without a unit, e.g. 120 or 80.5"},
+        {"a bad option", "", {}, {{"--session", "session", "a/b"}},
+            "--session is \"a/b\"; it must be 1 to 64 of the letters A-Z and a-z, the digits 0-9 and . _ -, not "
+            "beginning with . or -"},
+        {"an empty option", "", {}, {{"--observer", "observer", ""}},
+            "--observer is \"\"; it must be 1 to 64 of the letters A-Z and a-z, the digits 0-9 and . _ -, not "
+            "beginning with . or -"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lab = Write("lab.conf", c.lab);
+        std::string message = c.message;
+        if (message.starts_with("FILE"))
+            message.replace(0, 4, lab);
+        try {
+            Resolve({lab}, c.variables, c.options);
+            ADD_FAILURE() << "not refused";
+        } catch (const BadSetting& refused) {
+            EXPECT_EQ(refused.what(), message);
+        }
+    }
+}
+
+TEST_F(EffectiveSettingsTest, AnEmptyValueInAFileLeavesTheLowerOne)
+{
+    const std::string lab = Write("lab.conf", "stimulus_white=120\n");
+    const std::string account = Write("account.conf", "stimulus_white=\n");
+    EXPECT_EQ(Resolve({lab, account}).Get("stimulus_white").value, "120");
+}
+
+TEST_F(EffectiveSettingsTest, AFileThatCannotBeReadIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::string lab = Write("lab.conf", "stimulus_white=120\n");
+    std::filesystem::permissions(lab, std::filesystem::perms::none);
+    try {
+        Resolve({lab});
+        ADD_FAILURE() << "not refused";
+    } catch (const BadSetting& refused) {
+        EXPECT_EQ(refused.what(), lab + ": the settings file cannot be read (not a readable file)");
+    }
+}
+
+TEST_F(EffectiveSettingsTest, ListsEachSettingWithItsValueAndSource)
+{
+    const std::string lab = Write("lab.conf", "stimulus_white = 120\n\nstimulus_profile=" + profile + "\n");
+    std::ostringstream out;
+    ListSettings(Resolve({lab}, {{"CHROMAMATCH_JOURNAL_DIR", "/data/journals"}}), out);
+    EXPECT_EQ(out.str(),
+        "stimulus_output  = window  (built-in)\n"
+        "stimulus_screen  = the first screen that is not the primary screen  (built-in)\n"
+        "stimulus_profile = " +
+            profile + "  (" + lab +
+            ", line 3)\n"
+            "stimulus_white   = 120  (" +
+            lab +
+            ", line 1)\n"
+            "stimulus_dither  = spatial  (built-in)\n"
+            "journal_dir      = /data/journals  (CHROMAMATCH_JOURNAL_DIR)\n"
+            "observer         = not given  (built-in)\n"
+            "session          = not given  (built-in)\n");
+}
+
+}  // namespace
+
+}  // namespace chromamatch
