@@ -107,10 +107,7 @@ std::string Year(int year)
     return text;
 }
 
-[[noreturn]] void Refuse(int line, const std::string& message)
-{
-    throw JournalParseError(line, "line " + std::to_string(line) + ": " + message);
-}
+[[noreturn]] void Refuse(int line, const std::string& message) { throw JournalParseError(line, message); }
 
 struct Row {
     std::array<std::string_view, ColumnCount> fields;

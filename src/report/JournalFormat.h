@@ -35,7 +35,9 @@ std::string JournalFileName(UtcTime runStart, long pid);
 // A text that is not a journal; the message begins with "line N: ".
 class JournalParseError : public TextParseError {
 public:
-    using TextParseError::TextParseError;
+    JournalParseError(int line, const std::string& message)
+        : TextParseError(line, "line " + std::to_string(line) + ": " + message)
+    {}
 };
 
 struct ParsedJournal {

@@ -248,7 +248,7 @@ TEST(EndingSignalTest, EveryBoxThatIsUpIsClosedWhateverPutItUp)
         Log events;
     } cases[] = {
         {"between events", false, Log{"BeforeClose"}},
-        {"over an event's box", true, Log{"Key 115/0", "BeforeClose"}},
+        {"over an event's box", true, Log{"Key 115", "BeforeClose"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
