@@ -349,7 +349,7 @@ bool TableInversion::Check(std::string& error) const
         for (int g = 1; g < Points; ++g)
             for (int b = 1; b < Points; ++b) {
                 const Rgb rgb = {double(r) / Points, double(g) / Points, double(b) / Points};
-                if (!(determinant(rgb) / middle > MinimumDeterminant)) {
+                if (middle == 0 || !(determinant(rgb) / middle > MinimumDeterminant)) {
                     error =
                         "has a forward table that is not monotone enough to be inverted (it does not separate "
                         "the channels' colours near RGB " +
