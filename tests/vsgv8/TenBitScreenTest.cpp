@@ -149,12 +149,3 @@ TEST_F(TenBitScreen, ThePreviewShowsTheDitherIn10BitLevels)
 }
 
 }  // namespace chromamatch
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication application(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
