@@ -56,6 +56,9 @@ struct Case {
     bool failAsDefect = false;
 };
 
+// Names the case in a failure and in the test list.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class EventDispatchTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EventDispatchTest, RunsTheInputInOrderMergingHeldRepeats)
