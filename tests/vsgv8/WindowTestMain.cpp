@@ -1,5 +1,5 @@
-// The tests that read an X server back: the xcb platform unless told
-// otherwise, so that they run against the server that under_xvfb.sh starts.
+// The stimulus window tests' main: the platform that the test is built for
+// (WINDOW_TEST_PLATFORM) unless the environment names one.
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_QPA_PLATFORM", WINDOW_TEST_PLATFORM);
     QGuiApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
