@@ -30,19 +30,19 @@ UvChromaticity XyToUv(double x, double y)
     return {4.0 * x / d, 9.0 * y / d};
 }
 
-int InGamut(int planeX, int planeY)
+bool InGamut(int planeX, int planeY)
 {
     const double px = planeX;
     const double py = planeY;
     for (const GamutEdge& edge : GamutEdges) {
         const double line = edge.slope * px + edge.offset;
         if (!(edge.gamutAbove ? py > line : py < line))
-            return 0;
+            return false;
     }
-    return 1;
+    return true;
 }
 
-int InCircle(double u, double v, double centreU, double centreV, double R)
+bool InCircle(double u, double v, double centreU, double centreV, double R)
 {
     // Differences, squares and their sum in the 80-bit extended format,
     // compared unrounded. In doubles, pixels that lie on the circle of a
@@ -52,7 +52,7 @@ int InCircle(double u, double v, double centreU, double centreV, double R)
     const Extended du = Extended(u) - centreU;
     const Extended dv = Extended(v) - centreV;
     const Extended r = R;
-    return r * r > du * du + dv * dv ? 1 : 0;
+    return r * r > du * du + dv * dv;
 }
 
 }  // namespace chromamatch

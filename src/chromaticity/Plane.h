@@ -31,11 +31,11 @@ XyChromaticity ChromaticityToXy(double u, double v);
 // CIE 1976 UCS: u' = 4x / (-2x + 12y + 3), v' = 9y / (-2x + 12y + 3).
 UvChromaticity XyToUv(double x, double y);
 
-// 1 inside the display gamut, 0 outside: ints, as they are shown on screen.
-int InGamut(int planeX, int planeY);
-// 1 strictly inside the circle of radius R about (centreU, centreV), else 0;
-// formed in the 80-bit extended format. The tolerance-circle label, the
+// Inside the display gamut.
+bool InGamut(int planeX, int planeY);
+// Strictly inside the circle of radius R about (centreU, centreV), formed in
+// the 80-bit extended format. The tolerance-circle label, the
 // start-point draw and the check that a start point exists all decide by it.
-int InCircle(double u, double v, double centreU, double centreV, double R);
+bool InCircle(double u, double v, double centreU, double centreV, double R);
 
 }  // namespace chromamatch

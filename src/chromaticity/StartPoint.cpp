@@ -47,7 +47,7 @@ std::optional<StartPoint> DrawStartPoint(const ReferenceWhite& white, const Mill
         SplitMix64 generator(SeedFrom(reading));
         const int planeX = static_cast<int>(generator.Below(PlaneSize));
         const int planeY = static_cast<int>(generator.Below(PlaneSize));
-        if (InGamut(planeX, planeY) == 1) {
+        if (InGamut(planeX, planeY)) {
             const StartPoint point = At(planeX, planeY);
             if (IsStartPointCandidate(point, white))
                 return point;

@@ -19,7 +19,7 @@ const std::vector<StartPoint>& GamutPixels()
         std::size_t count = 0;
         for (int x = 0; x < PlaneSize; ++x)
             for (int y = 0; y < PlaneSize; ++y)
-                if (InGamut(x, y) == 1) {
+                if (InGamut(x, y)) {
                     if (first[x] < 0)
                         first[x] = y;
                     last[x] = y;
@@ -39,7 +39,7 @@ const std::vector<StartPoint>& GamutPixels()
         }
         for (int x = 0; x < PlaneSize; ++x)
             for (int y = first[x] + 1; y < last[x]; ++y)
-                if (InGamut(x, y) == 1)
+                if (InGamut(x, y))
                     add(x, y);
         return list;
     }();
@@ -48,7 +48,7 @@ const std::vector<StartPoint>& GamutPixels()
 
 bool IsStartPointCandidate(const StartPoint& pixel, const ReferenceWhite& white)
 {
-    return InCircle(pixel.u, pixel.v, white.whiteU, white.whiteV, white.radius) == 0;
+    return !InCircle(pixel.u, pixel.v, white.whiteU, white.whiteV, white.radius);
 }
 
 bool AnyStartPointCandidate(const ReferenceWhite& white)

@@ -7,13 +7,13 @@
 
 namespace chromamatch {
 
-// Every plane pixel with InGamut 1 (61,585 of them) with its chromaticity,
+// Every plane pixel inside the gamut (61,585 of them) with its chromaticity,
 // built once. The first and last gamut row of every column come first: the
 // pixels farthest from any white lie on that outline, so searches for a pixel
 // outside a large tolerance circle end early.
 const std::vector<StartPoint>& GamutPixels();
 
-// A start point may be drawn at a gamut pixel with InCircle 0 for the white.
+// A start point may be drawn at a gamut pixel outside the circle of the white.
 bool IsStartPointCandidate(const StartPoint& pixel, const ReferenceWhite& white);
 
 // Whether any gamut pixel lies outside the white's tolerance circle. Exact:

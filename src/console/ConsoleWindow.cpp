@@ -1,11 +1,9 @@
 #include "console/ConsoleWindow.h"
 
-#include "console/ConsoleEvents.h"
 #include "console/ErrorBox.h"
 #include "console/KeyTranslation.h"
 #include "console/LabelLayout.h"
 #include "console/OperatorLabel.h"
-#include "record/OperatorError.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -17,8 +15,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#include <exception>
-#include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -50,7 +47,7 @@ QPoint WindowPixel(const QPointF& position)
 }  // namespace
 
 ConsoleWindow::ConsoleWindow(ErrorPresenter& errors, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), errors_(errors)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), dispatch_(errors, *this)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle());
@@ -76,7 +73,7 @@ ConsoleWindow::ConsoleWindow(ErrorPresenter& errors, QWidget* parent)
     // Called when the event loop has delivered all input that is waiting:
     // the repeats that piled up behind a busy handler have all arrived.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-        [this] { HandleHeldRepeat(); });
+        [this] { dispatch_.InputDelivered(); });
 }
 
 OperatorLabel& ConsoleWindow::Label(int number)
@@ -92,104 +89,12 @@ void ConsoleWindow::CoverPrimaryScreen()
         setGeometry(screen->geometry());
 }
 
-template <typename Describe, typename Action>
-bool ConsoleWindow::Dispatch(Describe&& handling, Action&& action, Failure failure)
+void ConsoleWindow::CloseForDefect()
 {
-    if (events_ == nullptr)
-        return true;
-    if (failure != Failure::Recorded) {
-        // A held-back repeat came before this input.
-        HandleHeldRepeat();
-        if (ending_.EndAsked())
-            return false;
-    }
-    bool succeeded = true;
-    ending_.BeginAction();
-    try {
-        action();
-    } catch (const OperatorError& error) {
-        succeeded = false;
-        if (failure == Failure::Recorded) {
-            ending_.NoteUnsaved(error);
-        } else {
-            // Modal: the window takes no input until OK, and nothing of the
-            // record is undone.
-            errors_.ShowError(
-                ErrorBoxText(error.what()), ending_.ErrorDetail(error, failure == Failure::ShownForClose));
-        }
-    } catch (const std::exception& error) {
-        succeeded = false;
-        EndAfterDefect(handling(), error.what());
-    } catch (...) {
-        succeeded = false;
-        EndAfterDefect(handling(), "an exception of no standard type");
-    }
-    switch (ending_.EndAction()) {
-    case EndingProtocol::AfterAction::FinishEnding:
-        FinishEnding();
-        break;
-    case EndingProtocol::AfterAction::Close:
-        close();
-        break;
-    case EndingProtocol::AfterAction::Nothing:
-        break;
-    }
-    return succeeded;
-}
-
-template <typename Describe, typename Action> bool ConsoleWindow::CloseRequest(Describe&& handling, Action&& report)
-{
-    if (ending_.SecondCloseEnds()) {
-        // The box of the first failure said that this one ends the program.
-        Dispatch(handling, report, Failure::Recorded);
-        return true;
-    }
-    if (Dispatch(handling, report, Failure::ShownForClose))
-        return true;
-    ending_.NoteCloseFailed();
-    return false;
-}
-
-void ConsoleWindow::EndPromptly()
-{
-    const EndingProtocol::EndStep step = ending_.AskEnd();
-    if (step == EndingProtocol::EndStep::Nothing)
-        return;
-    heldRepeat_.reset();
-    // Every box closes now, whether an action's or one put up between
-    // events (the journal's, from start-up on). An action in progress ends
-    // first, then Dispatch finishes the end.
-    errors_.Dismiss();
-    if (step == EndingProtocol::EndStep::DismissBox)
-        return;
-    FinishEnding();
-}
-
-void ConsoleWindow::FinishEnding()
-{
-    ending_.BeginEnding();
-    Dispatch([] { return std::string(CloseEventName); }, [&] { events_->BeforeClose(); }, Failure::Recorded);
-    CloseByCommand();
-}
-
-void ConsoleWindow::CloseByCommand()
-{
-    ending_.BeginCommandClose();
-    close();
-    ending_.EndCommandClose();
-}
-
-void ConsoleWindow::EndAfterDefect(const std::string& handling, const char* what)
-{
-    ConsoleEvents* const events = events_;
-    // Nothing more reaches the experiment, whose record may be half changed.
-    events_ = nullptr;
-    heldRepeat_.reset();
-    EndingProtocol::LogDefect(std::cerr, handling, what, [events] { events->BeforeClose(); });
     // Closing the last window would post a quit with status 0 that could
     // overtake the defect's status.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    CloseByCommand();
+    close();
     QCoreApplication::exit(DefectExitStatus);
 }
 
@@ -235,8 +140,7 @@ void ConsoleWindow::mouseMoveEvent(QMouseEvent* event)
     const bool tracked = leftPress_ == LeftPress::OnSurface || leftPress_ == LeftPress::OnSurfaceForClick ||
         (leftPress_ == LeftPress::None && rect().contains(at) && !OverLabel(at));
     if (tracked)
-        Dispatch([&] { return "the mouse move to (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"; },
-            [&] { events_->MouseMove(at.x(), at.y()); });
+        dispatch_.MouseMove(at.x(), at.y());
 }
 
 void ConsoleWindow::mousePressEvent(QMouseEvent* event)
@@ -260,74 +164,20 @@ void ConsoleWindow::mouseReleaseEvent(QMouseEvent* event)
     const bool click = leftPress_ == LeftPress::OnSurfaceForClick && rect().contains(WindowPixel(event->position()));
     leftPress_ = LeftPress::None;
     if (click)
-        Dispatch([] { return std::string("the click"); }, [&] { events_->Click(); });
+        dispatch_.Click();
 }
 
 void ConsoleWindow::wheelEvent(QWheelEvent* event) { event->accept(); }
 
 void ConsoleWindow::keyPressEvent(QKeyEvent* event)
 {
-    const std::optional<VirtualKeyDown> key = TranslateKey(event->key(), event->modifiers());
-    if (!key || ending_.EndAsked())
-        return;
-    const KeyDownInput input{*key, IsCloseCommand(event->key(), event->modifiers())};
-    if (event->isAutoRepeat()) {
-        // A held key's repeats arrive faster than their tones let them be
-        // handled; of those that piled up meanwhile only the last is handled,
-        // as one key-down, so the key stops acting when it is released.
-        if (heldRepeat_ && heldRepeat_->key.keyCode != input.key.keyCode)
-            HandleHeldRepeat();
-        if (!ending_.EndAsked())
-            heldRepeat_ = input;
-        return;
-    }
-    HandleKeyDown(input);
-}
-
-void ConsoleWindow::HandleKeyDown(const KeyDownInput& input)
-{
-    const auto handling = [&] { return "the key-down of key code " + std::to_string(input.key.keyCode); };
-    const auto keyDown = [&] { events_->KeyDown(input.key.keyCode); };
-    if (!input.closeCommand) {
-        Dispatch(handling, keyDown);
-        return;
-    }
-    // The close command follows only a key-down that ended normally, so a
-    // report that could not be written leaves the window open.
-    if (CloseRequest(handling, keyDown) && !ending_.Ended() && events_ != nullptr)
-        CloseByCommand();
-}
-
-void ConsoleWindow::HandleHeldRepeat()
-{
-    if (!heldRepeat_ || ending_.InAction() || ending_.EndAsked())
-        return;
-    if (endAsked_ && endAsked_()) {
-        EndPromptly();
-        return;
-    }
-    const KeyDownInput input = *heldRepeat_;
-    heldRepeat_.reset();
-    HandleKeyDown(input);
+    if (const std::optional<VirtualKeyDown> key = TranslateKey(event->key(), event->modifiers()))
+        dispatch_.KeyPress({key->keyCode, IsCloseCommand(event->key(), event->modifiers())}, event->isAutoRepeat());
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent* event)
 {
-    switch (ending_.OnClose(events_ == nullptr)) {
-    case EndingProtocol::CloseStep::Accept:
-        event->accept();
-        return;
-    case EndingProtocol::CloseStep::Wait:
-        event->ignore();
-        return;
-    case EndingProtocol::CloseStep::WriteReport:
-        break;
-    }
-    // Every other way of closing writes the report first, so none loses
-    // samples. An end begun meanwhile, or a defect (events detached), closes
-    // the window regardless.
-    if (CloseRequest([] { return std::string(CloseEventName); }, [&] { events_->BeforeClose(); }) || ending_.Ended() ||
-        events_ == nullptr)
+    if (dispatch_.CloseRequested())
         event->accept();
     else
         event->ignore();

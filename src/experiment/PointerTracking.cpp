@@ -44,15 +44,15 @@ void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
     state.pointerColour.y = xy.y;
     state.pointerInMonitor = world.stimulus.ShowStimulusColour(state.pointerColour);
 
-    const int inGamut = InGamut(state.planeX, state.planeY);
-    world.labels.SetLabelText(LabelNumber::GamutTest, "InGamut " + FormatInteger(inGamut));
-    const int inCircle =
+    const bool inGamut = InGamut(state.planeX, state.planeY);
+    world.labels.SetLabelText(LabelNumber::GamutTest, "InGamut " + FormatInteger(inGamut ? 1 : 0));
+    const bool inCircle =
         InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius);
-    world.labels.SetLabelText(LabelNumber::CircleTest, "InCircle " + FormatInteger(inCircle));
+    world.labels.SetLabelText(LabelNumber::CircleTest, "InCircle " + FormatInteger(inCircle ? 1 : 0));
     // What the monitor could show; the gamut test and its cue stay the plane's.
     world.labels.SetLabelText(LabelNumber::MonitorTest, "InMonitor " + FormatInteger(state.pointerInMonitor ? 1 : 0));
 
-    if (inGamut == 0)
+    if (!inGamut)
         Sound(world.tones, Cue::OutOfGamut);
 }
 

@@ -60,8 +60,8 @@ void RecordSample(ExperimentState& state, const World& world)
         state.samples[n],
         state.pointerColour.x,
         state.pointerColour.y,
-        InGamut(state.planeX, state.planeY) == 1,
-        InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius) == 1,
+        InGamut(state.planeX, state.planeY),
+        InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius),
         state.pointerInMonitor,
         trialStart,
     });

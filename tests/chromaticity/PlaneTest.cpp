@@ -90,17 +90,18 @@ TEST(XyToUv, KnownChromaticities)
 TEST(InGamut, ColumnThreeHundredAndTheEdges)
 {
     struct Case {
-        int planeX, planeY, expected;
+        int planeX, planeY;
+        bool expected;
     };
     const Case cases[] = {
-        {300, 385, 0},
-        {300, 386, 1},
-        {300, 638, 1},
-        {300, 639, 0},
-        {0, 0, 0},
-        {767, 767, 0},
-        {-1, 500, 0},
-        {768, 500, 0},
+        {300, 385, false},
+        {300, 386, true},
+        {300, 638, true},
+        {300, 639, false},
+        {0, 0, false},
+        {767, 767, false},
+        {-1, 500, false},
+        {768, 500, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << c.planeX << ", " << c.planeY << ")");
@@ -113,7 +114,7 @@ TEST(InGamut, CountsAndBoundsOverTheWholePlane)
     int count = 0, minX = PlaneSize, maxX = -1, minY = PlaneSize, maxY = -1;
     for (int x = 0; x < PlaneSize; ++x)
         for (int y = 0; y < PlaneSize; ++y)
-            if (InGamut(x, y) == 1) {
+            if (InGamut(x, y)) {
                 ++count;
                 minX = std::min(minX, x);
                 maxX = std::max(maxX, x);
@@ -136,19 +137,19 @@ TEST(InCircle, StartUpWhiteCoversColumn283AndRow543)
     };
     for (int row = 531; row <= 555; ++row) {
         SCOPED_TRACE(::testing::Message() << "column 283, row " << row);
-        EXPECT_EQ(inside(283, row), row >= 532 && row <= 554 ? 1 : 0);
+        EXPECT_EQ(inside(283, row), row >= 532 && row <= 554);
     }
     for (int column = 271; column <= 295; ++column) {
         SCOPED_TRACE(::testing::Message() << "row 543, column " << column);
-        EXPECT_EQ(inside(column, 543), column >= 272 && column <= 294 ? 1 : 0);
+        EXPECT_EQ(inside(column, 543), column >= 272 && column <= 294);
     }
 }
 
 TEST(InCircle, StrictZeroAndNegativeRadius)
 {
-    EXPECT_EQ(InCircle(0.24, 0.46, 0.24, 0.46, 0.0), 0) << "R = 0 excludes even the centre";
-    EXPECT_EQ(InCircle(0.25, 0.46, 0.24, 0.46, 0.5), 1);
-    EXPECT_EQ(InCircle(0.5, 0.0, 0.0, 0.0, 0.5), 0) << "a point at distance exactly R is outside";
+    EXPECT_FALSE(InCircle(0.24, 0.46, 0.24, 0.46, 0.0)) << "R = 0 excludes even the centre";
+    EXPECT_TRUE(InCircle(0.25, 0.46, 0.24, 0.46, 0.5));
+    EXPECT_FALSE(InCircle(0.5, 0.0, 0.0, 0.0, 0.5)) << "a point at distance exactly R is outside";
     for (int x = 260; x < 300; ++x) {
         const UvChromaticity uv = PlaneToChromaticity(x, 543);
         EXPECT_EQ(InCircle(uv.u, uv.v, 0.24, 0.46, -0.01), InCircle(uv.u, uv.v, 0.24, 0.46, 0.01));

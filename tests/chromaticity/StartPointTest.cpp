@@ -50,7 +50,7 @@ std::pair<int, int> PairFor(int reading)
 bool Qualifies(int x, int y, const ReferenceWhite& white)
 {
     const UvChromaticity uv = PlaneToChromaticity(x, y);
-    return InGamut(x, y) == 1 && InCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius) == 0;
+    return InGamut(x, y) && !InCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius);
 }
 
 std::set<std::pair<int, int>> BruteForceCandidates(const ReferenceWhite& white)
@@ -70,7 +70,7 @@ double FarthestSquared(const ReferenceWhite& white)
     double farthest = 0;
     for (int x = 0; x < PlaneSize; ++x)
         for (int y = 0; y < PlaneSize; ++y)
-            if (InGamut(x, y) == 1) {
+            if (InGamut(x, y)) {
                 const UvChromaticity uv = PlaneToChromaticity(x, y);
                 const double du = uv.u - white.whiteU;
                 const double dv = uv.v - white.whiteV;
@@ -101,7 +101,7 @@ TEST(DrawStartPoint, StartUpWhiteGivesGamutPointsOutsideTheCircle)
             SCOPED_TRACE(::testing::Message() << "(" << p->planeX << ", " << p->planeY << ")");
             EXPECT_TRUE(p->planeX >= 143 && p->planeX <= 494);
             EXPECT_TRUE(p->planeY >= 379 && p->planeY <= 659);
-            EXPECT_EQ(InGamut(p->planeX, p->planeY), 1);
+            EXPECT_TRUE(InGamut(p->planeX, p->planeY));
             EXPECT_GE(std::hypot(p->u - 0.24, p->v - 0.46), 0.01);
             EXPECT_EQ(p->u, p->planeX / 1180.0);
             EXPECT_EQ(p->v, p->planeY / 1180.0);

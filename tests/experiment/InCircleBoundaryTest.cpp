@@ -18,7 +18,7 @@ namespace {
 // they are integers, of at most 63 bits while the values lie within a factor
 // of 2^10 of each other. Differences then fit 64 bits, their squares 126 and
 // the sum of two squares 127, so 128-bit integers hold every step exactly.
-int ExactInCircle(double u, double v, double centreU, double centreV, double R)
+bool ExactInCircle(double u, double v, double centreU, double centreV, double R)
 {
     const double values[] = {u, v, centreU, centreV, std::fabs(R)};
     int lowest = std::numeric_limits<int>::max();
@@ -43,14 +43,14 @@ int ExactInCircle(double u, double v, double centreU, double centreV, double R)
     const __int128 dv = scaled[1] - scaled[3];
     const auto distanceSquared = static_cast<unsigned __int128>(du * du) + static_cast<unsigned __int128>(dv * dv);
     const auto radiusSquared = static_cast<unsigned __int128>(scaled[4] * scaled[4]);
-    return radiusSquared > distanceSquared ? 1 : 0;
+    return radiusSquared > distanceSquared;
 }
 
-int DoubleInCircle(double u, double v, double centreU, double centreV, double R)
+bool DoubleInCircle(double u, double v, double centreU, double centreV, double R)
 {
     const double du = u - centreU;
     const double dv = v - centreV;
-    return R * R > du * du + dv * dv ? 1 : 0;
+    return R * R > du * du + dv * dv;
 }
 
 class InCircleBoundary : public ExperimentTest {
@@ -102,16 +102,16 @@ TEST_F(InCircleBoundary, PixelsOnTheCircleOfASteppedWhiteFollowExactArithmetic)
         InitExperimentState(state);
         const ReferenceWhite white = Stepped(c.uSteps, c.vSteps, c.rSteps);
         const UvChromaticity uv = PlaneToChromaticity(c.planeX, c.planeY);
-        const int exact = ExactInCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius);
+        const bool exact = ExactInCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius);
         ASSERT_NE(DoubleInCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius), exact)
             << "not a case that double arithmetic decides wrongly";
 
         EXPECT_EQ(InCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius), exact);
-        EXPECT_EQ(LabelAt(c.planeX, c.planeY), "InCircle " + std::to_string(exact));
+        EXPECT_EQ(LabelAt(c.planeX, c.planeY), exact ? "InCircle 1" : "InCircle 0");
         // The start-point draw and the check that a start point exists both
         // take a gamut pixel by this test.
         const StartPoint pixel{c.planeX, c.planeY, uv.u, uv.v};
-        EXPECT_EQ(IsStartPointCandidate(pixel, white), exact == 0);
+        EXPECT_EQ(IsStartPointCandidate(pixel, white), !exact);
     }
 }
 
@@ -128,8 +128,8 @@ TEST_F(InCircleBoundary, AMarginBelowTheExtendedFormatsLastBitFollowsItsRounding
         GTEST_SKIP() << "long double is not the 80-bit extended format here";
     const ReferenceWhite white = Stepped(-3, -9, 29);
     const UvChromaticity uv = PlaneToChromaticity(531, 649);
-    ASSERT_EQ(ExactInCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius), 0);
-    EXPECT_EQ(InCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius), 1);
+    ASSERT_FALSE(ExactInCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius));
+    EXPECT_TRUE(InCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius));
     EXPECT_EQ(LabelAt(531, 649), "InCircle 1");
 }
 

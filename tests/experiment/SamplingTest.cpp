@@ -120,8 +120,8 @@ TEST_F(Sampling, StoresTheNextTrialsStartPointWithTheChosenColourAndWhite)
     EXPECT_EQ(s.startV, state.startV);
     EXPECT_EQ(state.startU, state.startPlaneX / 1180.0);
     EXPECT_EQ(state.startV, state.startPlaneY / 1180.0);
-    EXPECT_EQ(InGamut(state.startPlaneX, state.startPlaneY), 1);
-    EXPECT_EQ(InCircle(state.startU, state.startV, 0.2, 0.45, 0.03), 0);
+    EXPECT_TRUE(InGamut(state.startPlaneX, state.startPlaneY));
+    EXPECT_FALSE(InCircle(state.startU, state.startV, 0.2, 0.45, 0.03));
     EXPECT_EQ(s.chosenU, 300 / 1180.0);
     EXPECT_EQ(s.chosenV, 544 / 1180.0);
     EXPECT_EQ(s.whiteU, 0.2);
@@ -358,7 +358,7 @@ TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
     EXPECT_EQ(state.sampleCount, 1);
     EXPECT_EQ(state.samples[1].chosenU, 300 / 1180.0);
     EXPECT_NEAR(state.samples[1].radius, 0.15, 1e-15);
-    EXPECT_EQ(InCircle(state.startU, state.startV, 0.24, 0.46, state.white.radius), 0);
+    EXPECT_FALSE(InCircle(state.startU, state.startV, 0.24, 0.46, state.white.radius));
 }
 
 TEST_F(Sampling, UsesTheRegionalDecimalSeparator)

@@ -28,10 +28,10 @@ TEST_F(StartUp, RunsItsStepsInOrderAndPlacesThePointerOnTheStartPoint)
     EXPECT_EQ(state.white.whiteU, 0.24);
     EXPECT_EQ(state.pointerColour.luminance, 13.0);
     // Drawn for the start-up white: in the gamut, outside its circle.
-    EXPECT_EQ(InGamut(sx, sy), 1);
+    EXPECT_TRUE(InGamut(sx, sy));
     EXPECT_EQ(state.startU, sx / 1180.0);
     EXPECT_EQ(state.startV, sy / 1180.0);
-    EXPECT_EQ(InCircle(state.startU, state.startV, 0.24, 0.46, 0.01), 0);
+    EXPECT_FALSE(InCircle(state.startU, state.startV, 0.24, 0.46, 0.01));
 }
 
 TEST_F(StartUp, StopsRightAfterTheOpenWhenTheDeviceFails)

@@ -51,7 +51,7 @@ TEST(GamutCorners, OutlineAgreesWithTheGamutTestOnEveryPixel)
             if (std::abs(d) <= 0.5)
                 continue;
             ++checked;
-            ASSERT_EQ(InGamut(x, y), d > 0 ? 1 : 0) << "pixel (" << x << ", " << y << "), distance " << d;
+            ASSERT_EQ(InGamut(x, y), d > 0) << "pixel (" << x << ", " << y << "), distance " << d;
         }
     EXPECT_GT(checked, PlaneSize * PlaneSize - 2000);
 }

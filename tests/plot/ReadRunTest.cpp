@@ -3,6 +3,7 @@
 #include "plot/PresetGroups.h"
 
 #include "JournalFixture.h"
+#include "ObserverRuns.h"
 #include "PlotProcess.h"
 #include "ReportFixture.h"
 
@@ -16,11 +17,7 @@ namespace {
 
 // Three trials: each row stores the start drawn at its click (where the
 // next trial begins), while the trial's own start is apart from it.
-const std::vector<Sample> Trials = {
-    {0.31, 0.41, 0.20, 0.47, 0.205, 0.48, 0.01, 1},
-    {0.32, 0.42, 0.21, 0.46, 0.205, 0.48, 0.01, 1},
-    {0.33, 0.43, 0.19, 0.48, 0.205, 0.48, 0.01, 2},
-};
+const std::vector<Sample> Trials(RunA.begin(), RunA.begin() + 3);
 const std::vector<UvChromaticity> OwnStarts = {{0.30, 0.40}, {0.31, 0.41}, {0.32, 0.42}};
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)

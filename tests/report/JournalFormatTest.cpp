@@ -32,6 +32,25 @@ std::string Header() { return std::string(JournalHeader()) + "\r\n"; }
 
 std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
+// The header and sample 1.
+std::string FirstRow() { return Header() + FormatJournalRow(SampleRow(1, Third)); }
+
+// The header, sample 1, and sample 2 with `from` replaced by `to`.
+std::string SecondRowWith(const std::string& from, const std::string& to)
+{
+    std::string row = FormatJournalRow(SampleRow(2, Third));
+    row.replace(row.find(from), from.size(), to);
+    return FirstRow() + row;
+}
+
+// A journal that the parser refuses: the line it names and what it says.
+struct RefusedJournal {
+    const char* name;
+    std::string text;
+    int line;
+    const char* message;
+};
+
 }  // namespace
 
 TEST(JournalFormat, WritesTheHeaderAndRowsAsFixedText)
@@ -162,19 +181,9 @@ TEST(JournalFormat, DropsOnlyACutShortLastRow)
 TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
 {
     const std::string row1 = FormatJournalRow(SampleRow(1, Third));
-    const std::string head = Header() + row1;
-    const auto with = [&](std::string from, std::string to) {
-        std::string row = FormatJournalRow(SampleRow(2, Third));
-        row.replace(row.find(from), from.size(), to);
-        return head + row;
-    };
-    struct Case {
-        const char* name;
-        std::string text;
-        int line;
-        const char* message;
-    };
-    const Case cases[] = {
+    const std::string head = FirstRow();
+    const auto with = SecondRowWith;
+    const RefusedJournal cases[] = {
         {"empty file", "", 1, "the file is empty"},
         {"another header", "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.\r\n" + row1, 1, "the header"},
         {"header cut short", Header().substr(0, 20), 1, "the header"},
@@ -221,7 +230,7 @@ TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
             "rows of two runs"},
         {"blank line", head + "\r\n", 3, "19 fields expected, found 1"},
     };
-    for (const Case& c : cases) {
+    for (const RefusedJournal& c : cases) {
         SCOPED_TRACE(c.name);
         try {
             ParseJournal(c.text);
@@ -269,19 +278,9 @@ bool AllPrintable(const std::string& text)
 
 TEST(JournalFormat, QuotesHostileBytesShortAndPrintable)
 {
-    const std::string head = Header() + FormatJournalRow(SampleRow(1, Third));
-    const auto with = [&](std::string from, std::string to) {
-        std::string row = FormatJournalRow(SampleRow(2, Third));
-        row.replace(row.find(from), from.size(), to);
-        return head + row;
-    };
-    struct Case {
-        const char* name;
-        std::string text;
-        int line;
-        const char* message;
-    };
-    const Case cases[] = {
+    const std::string head = FirstRow();
+    const auto with = SecondRowWith;
+    const RefusedJournal cases[] = {
         {"terminal escapes in a field", with("0.20000000000000001", "\x1b]0;owned\x07\x1b[2J"), 3,
             "chosen_u: \"\\x1b]0;owned\\x07\\x1b[2J\" is not a number"},
         {"a NUL inside a field", with("0.20000000000000001", std::string("0.2\0tail", 8)), 3,
@@ -300,7 +299,7 @@ TEST(JournalFormat, QuotesHostileBytesShortAndPrintable)
             head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,,,,,11,0.45,0.03,5,0,0,0,,,store\r\n", 3,
             "white_u: \"11\" lies far outside"},
     };
-    for (const Case& c : cases) {
+    for (const RefusedJournal& c : cases) {
         SCOPED_TRACE(c.name);
         std::istringstream stream(c.text);
         const auto fromStream = [&stream] { return ParseJournal(stream); };

@@ -234,7 +234,7 @@ TEST_F(Dither, NeighbouringPlanePixelsShowDifferentDiscMeans)
             for (int planeX = 268; planeX < 298; ++planeX) {
                 if ((planeX + planeY) % 4 != 0)
                     continue;
-                ASSERT_EQ(InGamut(planeX, planeY), 1);
+                ASSERT_TRUE(InGamut(planeX, planeY));
                 const std::array<double, 3> here = discMean(planeX, planeY);
                 for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
                     const std::array<double, 3> next = discMean(planeX + dx, planeY + dy);

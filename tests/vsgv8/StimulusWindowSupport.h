@@ -17,6 +17,13 @@ inline QWindow* StimulusWindow()
     return nullptr;
 }
 
+// The program's connection to the X server, or null on another platform.
+inline xcb_connection_t* XConnection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 inline void WaitUntilExposed(QWindow* window)
 {
     while (!window->isExposed())

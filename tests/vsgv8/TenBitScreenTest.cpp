@@ -24,12 +24,6 @@ using namespace stimulus_test;
 
 namespace {
 
-xcb_connection_t* Connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // A window's pixels as the X server holds them, each channel's levels
 // taken apart by the masks of the window's visual.
 struct ServerPixels {
@@ -50,7 +44,7 @@ struct ServerPixels {
 ServerPixels ReadFromServer(QWindow* window)
 {
     ServerPixels read;
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr), &free);
@@ -83,7 +77,7 @@ protected:
     void SetUp() override
     {
         ClearSettings();
-        if (!Connection() || QGuiApplication::primaryScreen()->depth() != 30)
+        if (!XConnection() || QGuiApplication::primaryScreen()->depth() != 30)
             GTEST_SKIP() << "needs an X screen of depth 30, as under_xvfb.sh gives with XVFB_DEPTH=30";
         setenv("CHROMAMATCH_STIMULUS_OUTPUT", "window", 1);
     }
@@ -155,12 +149,3 @@ TEST_F(TenBitScreen, ThePreviewShowsTheDitherIn10BitLevels)
 }
 
 }  // namespace chromamatch
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication application(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

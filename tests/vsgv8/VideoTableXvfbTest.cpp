@@ -4,6 +4,7 @@
 // table does not. The test loads each table into its own private server.
 #include "ProfileFiles.h"
 #include "StimulusTestSupport.h"
+#include "StimulusWindowSupport.h"
 #include "fakes/StderrCapture.h"
 
 #include <QGuiApplication>
@@ -24,16 +25,10 @@ using namespace stimulus_test;
 
 namespace {
 
-xcb_connection_t* Connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // Xvfb's one CRTC, which drives its one screen.
 xcb_randr_crtc_t TheCrtc()
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     std::unique_ptr<xcb_randr_get_screen_resources_current_reply_t, decltype(&free)> resources(
         xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, root), nullptr),
@@ -47,7 +42,7 @@ using Ramp = std::vector<std::uint16_t>;  // red, green, blue, one after the oth
 
 Ramp ReadRamp(xcb_randr_crtc_t crtc)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     std::unique_ptr<xcb_randr_get_crtc_gamma_reply_t, decltype(&free)> gamma(
         xcb_randr_get_crtc_gamma_reply(c, xcb_randr_get_crtc_gamma(c, crtc), nullptr), &free);
     if (!gamma)
@@ -66,7 +61,7 @@ void LoadRamp(xcb_randr_crtc_t crtc, const std::function<double(int, double)>& t
     for (int channel = 0; channel < 3; ++channel)
         for (int i = 0; i < 256; ++i)
             ramp.push_back(static_cast<std::uint16_t>(std::lround(transfer(channel, i / 255.0) * 65535)));
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     xcb_randr_set_crtc_gamma(c, crtc, 256, ramp.data(), ramp.data() + 256, ramp.data() + 512);
     ASSERT_EQ(ReadRamp(crtc), ramp);
 }
@@ -96,7 +91,7 @@ std::string Note()
 
 TEST(VideoLookupTable, IsReadAtStartUpJudgedAndLeftAsItIs)
 {
-    const xcb_randr_crtc_t crtc = Connection() ? TheCrtc() : XCB_NONE;
+    const xcb_randr_crtc_t crtc = XConnection() ? TheCrtc() : XCB_NONE;
     if (crtc == XCB_NONE)
         GTEST_SKIP() << "no X server with a RandR CRTC";
     const std::string where = "video lookup table of screen \"" +
@@ -168,7 +163,7 @@ TEST(VideoLookupTable, IsReadAtStartUpJudgedAndLeftAsItIs)
 // set-up does (dispwin -c clears it).
 TEST(VideoLookupTable, CurvesThatTheCalibrationSoftwareLoadedAreNotAppliedTwice)
 {
-    const xcb_randr_crtc_t crtc = Connection() ? TheCrtc() : XCB_NONE;
+    const xcb_randr_crtc_t crtc = XConnection() ? TheCrtc() : XCB_NONE;
     if (crtc == XCB_NONE)
         GTEST_SKIP() << "no X server with a RandR CRTC";
     if (std::system("command -v dispwin >/dev/null") != 0)
@@ -227,12 +222,3 @@ TEST(VideoLookupTable, CurvesThatTheCalibrationSoftwareLoadedAreNotAppliedTwice)
 }
 
 }  // namespace chromamatch
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication application(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

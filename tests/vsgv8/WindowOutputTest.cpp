@@ -502,12 +502,3 @@ TEST_F(ScaledTwoScreens, DrawsInTheStimulusScreensOwnPixels)
 }
 
 }  // namespace chromamatch
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
