@@ -99,15 +99,26 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
         return EXIT_FAILURE;
     }
 
-    journal.Open();
+    CloseSignals closeSignals(window);
+    // Qt ends the process with exit(1) when the display connection breaks.
+    DisplayLossReport displayLoss(
+        [&console] { console.WriteClosingReport(); }, [&journal] { TellWhatTheJournalKeeps(journal); });
+
+    window.showFullScreen();
+    window.activateWindow();
+    window.setFocus();
+    // The window is on its way to the screen, but it is painted and gets
+    // input only once the event loop runs. What follows is done by then, and
+    // no longer holds back the window: the display set-up line is in the
+    // first paint, and the journal and the run's record are on the disk
+    // before the first click can take a sample.
     const StimulusOutputFacts output = FindStimulusOutput(settings.Get("stimulus_output").value == "headless");
     const ProfileFacts profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
-    const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, settings);
-    AddStimulusStatusLine(window, stimulusStatus);
+    AddStimulusStatusLine(window, DescribeStimulus(output, profile, settings));
     if (output.kind == "preview")
         std::cerr << "chromamatch: there is no second screen, so the stimulus is shown in the small preview on the "
                      "control screen, not on a stimulus monitor.\n";
-    // On the disk before the window is shown, so before the first sample.
+    journal.Open();
     if (journal.UpToDate())
         if (const std::string failed =
                 WriteRunRecordAtStart(journal.Path(), runStart, version, settings, profile, output);
@@ -118,15 +129,6 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     // What an earlier run killed while replacing a report left behind.
     for (const char* report : {RunningReportFile, ClosingReportFile})
         RemoveStaleTemporaryFiles(".", report);
-
-    CloseSignals closeSignals(window);
-    // Qt ends the process with exit(1) when the display connection breaks.
-    DisplayLossReport displayLoss(
-        [&console] { console.WriteClosingReport(); }, [&journal] { TellWhatTheJournalKeeps(journal); });
-
-    window.showFullScreen();
-    window.activateWindow();
-    window.setFocus();
     const int status = QApplication::exec();
     // Ended by a signal or a second close request although the closing
     // report failed: said where no window is waited for.
