@@ -5,6 +5,7 @@
 #include "console/ConsoleWindow.h"
 #include "console/DisplayLossReport.h"
 #include "console/ErrorBox.h"
+#include "console/FontConfigurationPreload.h"
 #include "console/RunRecordAtStart.h"
 #include "console/RunningConsole.h"
 #include "console/StimulusStatusLine.h"
@@ -57,6 +58,7 @@ std::string NameLabels(const EffectiveSettings& settings)
 
 int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::string_view version)
 {
+    FontConfigurationPreload fonts;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chromamatch"));
     // Qt has taken its options out of argv; what it left (an X11 option on
@@ -81,6 +83,7 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     };
     const UtcTime runStart = FileJournal::SystemNow();
     FileJournal journal(JournalFolder(), runStart, ::getpid(), tell, FileJournal::SystemNow, NameLabels(settings));
+    fonts.Wait();
     RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional, journal});
     ConsoleWindow& window = console.Window();
     // Placed before start-up, so the first pointer placement already maps
