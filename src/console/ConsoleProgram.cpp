@@ -11,6 +11,7 @@
 #include "console/StimulusStatusLine.h"
 #include "experiment/ClosingReport.h"
 #include "experiment/Sampling.h"
+#include "report/QuotedText.h"
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/StimulusOutputFacts.h"
 #include "settings/EffectiveSettings.h"
@@ -90,6 +91,9 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     // window pixels to the screen the window will cover.
     window.CoverPrimaryScreen();
 
+    // Read before the stimulus library reads the file by its path, and
+    // checked after, so that the record's hash is of the bytes in use.
+    ProfileFacts profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
     try {
         if (!console.Start()) {
             // The library has said why on standard error just before.
@@ -115,13 +119,19 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     // no longer holds back the window: the display set-up line is in the
     // first paint, and the journal and the run's record are on the disk
     // before the first click can take a sample.
+    journal.Open();
+    if (!ProfileUnchangedSinceRead(profile) && profile.error.empty()) {
+        profile.changedDuringStartUp = true;
+        tell("the profile " + Printable(profile.path) +
+            " changed while the program started, so the run's record may name another profile's SHA-256 than the "
+            "one the stimulus uses; end the run and start again to be sure");
+    }
     const StimulusOutputFacts output = FindStimulusOutput(settings.Get("stimulus_output").value == "headless");
-    const ProfileFacts profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
-    AddStimulusStatusLine(window, DescribeStimulus(output, profile, settings));
+    const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, settings);
+    AddStimulusStatusLine(window, stimulusStatus);
     if (output.kind == "preview")
         std::cerr << "chromamatch: there is no second screen, so the stimulus is shown in the small preview on the "
                      "control screen, not on a stimulus monitor.\n";
-    journal.Open();
     if (journal.UpToDate())
         if (const std::string failed =
                 WriteRunRecordAtStart(journal.Path(), runStart, version, settings, profile, output);
