@@ -11,6 +11,10 @@ struct GamutEdge {
     double slope;
     double offset;
     bool gamutAbove;  // the gamut lies strictly above the line, else strictly below
+
+    // The line's row at a plane column, in the one rounding that the gamut
+    // test and the gamut's columns share.
+    double RowAt(double planeX) const { return slope * planeX + offset; }
 };
 
 // In order around the quadrilateral: each edge meets the next, the last the first.

@@ -35,7 +35,7 @@ bool InGamut(int planeX, int planeY)
     const double px = planeX;
     const double py = planeY;
     for (const GamutEdge& edge : GamutEdges) {
-        const double line = edge.slope * px + edge.offset;
+        const double line = edge.RowAt(px);
         if (!(edge.gamutAbove ? py > line : py < line))
             return false;
     }

@@ -5,6 +5,7 @@
 #include "console/ConsoleWindow.h"
 #include "console/DisplayLossReport.h"
 #include "console/ErrorBox.h"
+#include "console/FontConfigurationPreload.h"
 #include "console/RunRecordAtStart.h"
 #include "console/RunningConsole.h"
 #include "console/StimulusStatusLine.h"
@@ -58,6 +59,7 @@ std::string NameLabels(const EffectiveSettings& settings)
 
 int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::string_view version)
 {
+    FontConfigurationPreload fonts;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chromamatch"));
     // Qt has taken its options out of argv; what it left (an X11 option on
@@ -82,6 +84,7 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     };
     const UtcTime runStart = FileJournal::SystemNow();
     FileJournal journal(JournalFolder(), runStart, ::getpid(), tell, FileJournal::SystemNow, NameLabels(settings));
+    fonts.Wait();
     RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional, journal});
     ConsoleWindow& window = console.Window();
     // Placed before start-up, so the first pointer placement already maps
@@ -103,6 +106,19 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
         return EXIT_FAILURE;
     }
 
+    CloseSignals closeSignals(window);
+    // Qt ends the process with exit(1) when the display connection breaks.
+    DisplayLossReport displayLoss(
+        [&console] { console.WriteClosingReport(); }, [&journal] { TellWhatTheJournalKeeps(journal); });
+
+    window.showFullScreen();
+    window.activateWindow();
+    window.setFocus();
+    // The window is on its way to the screen, but it is painted and gets
+    // input only once the event loop runs. What follows is done by then, and
+    // no longer holds back the window: the display set-up line is in the
+    // first paint, and the journal and the run's record are on the disk
+    // before the first click can take a sample.
     journal.Open();
     if (!ProfileUnchangedSinceRead(profile) && profile.error.empty()) {
         profile.changedDuringStartUp = true;
@@ -116,7 +132,6 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     if (output.kind == "preview")
         std::cerr << "chromamatch: there is no second screen, so the stimulus is shown in the small preview on the "
                      "control screen, not on a stimulus monitor.\n";
-    // On the disk before the window is shown, so before the first sample.
     if (journal.UpToDate())
         if (const std::string failed =
                 WriteRunRecordAtStart(journal.Path(), runStart, version, settings, profile, output);
@@ -127,15 +142,6 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     // What an earlier run killed while replacing a report left behind.
     for (const char* report : {RunningReportFile, ClosingReportFile})
         RemoveStaleTemporaryFiles(".", report);
-
-    CloseSignals closeSignals(window);
-    // Qt ends the process with exit(1) when the display connection breaks.
-    DisplayLossReport displayLoss(
-        [&console] { console.WriteClosingReport(); }, [&journal] { TellWhatTheJournalKeeps(journal); });
-
-    window.showFullScreen();
-    window.activateWindow();
-    window.setFocus();
     const int status = QApplication::exec();
     // Ended by a signal or a second close request although the closing
     // report failed: said where no window is waited for.

@@ -1,7 +1,6 @@
 #include "system/FileJournal.h"
 
 #include "report/JournalFormat.h"
-#include "system/FolderSync.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,21 +14,20 @@ namespace {
 
 constexpr const char* Subfolder = "/chromamatch/journal";
 
-// mkdir -p, new folders private to the user (XDG base directory rules). A
-// folder made here is synced into its parent, so that the journal's name
-// is not lost with a folder above it.
-int MakeFolders(const std::string& folder)
+// mkdir -p, new folders private to the user (XDG base directory rules).
+// The parent of each folder made here is noted in `unsynced`: its new entry
+// must reach the disk too, or the journal's name is lost with a folder above
+// it at a power cut.
+int MakeFolders(const std::string& folder, std::vector<std::string>& unsynced)
 {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
         if (!prefix.empty()) {
             if (::mkdir(prefix.c_str(), 0700) == 0) {
                 const std::size_t parentEnd = prefix.rfind('/');
-                const std::string parent = parentEnd == std::string::npos ? "."
-                    : parentEnd == 0                                      ? "/"
-                                                                          : prefix.substr(0, parentEnd);
-                if (const int error = SyncFolder(parent); error != 0)
-                    return error;
+                unsynced.push_back(parentEnd == std::string::npos ? "."
+                        : parentEnd == 0                          ? "/"
+                                                                  : prefix.substr(0, parentEnd));
             } else if (errno != EEXIST) {
                 return errno;
             }
@@ -69,9 +67,10 @@ UtcTime FileJournal::SystemNow()
     return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
 }
 
-FileJournal::FileJournal(
-    std::string folder, UtcTime runStart, long pid, Tell tell, Clock now, const std::string& nameLabels)
-    : folder_(std::move(folder)), runStart_(runStart), pid_(pid), tell_(std::move(tell)), now_(std::move(now))
+FileJournal::FileJournal(std::string folder, UtcTime runStart, long pid, Tell tell, Clock now,
+    const std::string& nameLabels, FolderSync syncFolder)
+    : folder_(std::move(folder)), runStart_(runStart), pid_(pid), tell_(std::move(tell)), now_(std::move(now)),
+      syncFolder_(std::move(syncFolder))
 {
     std::string name = JournalFileName(runStart_, pid_);
     if (!nameLabels.empty())
@@ -114,6 +113,8 @@ void FileJournal::Flush()
         if (const int error = Create(); error != 0)
             return Fail("created", error);
     }
+    if (const int error = SyncNewNames(); error != 0)
+        return Fail("created", error);
     if (const int error = WritePending(); error != 0)
         return Fail("written", error);
     failing_ = false;
@@ -121,7 +122,7 @@ void FileJournal::Flush()
 
 int FileJournal::Create()
 {
-    if (const int error = MakeFolders(folder_); error != 0)
+    if (const int error = MakeFolders(folder_, unsynced_); error != 0)
         return error;
     // Never over an existing file: a name taken (another run of the same
     // second and process id, on a shared folder) gets a number.
@@ -137,7 +138,20 @@ int FileJournal::Create()
         path_ = first.substr(0, first.size() - 4) + "-" + std::to_string(attempt) + ".csv";
     }
     // The new name must survive a power cut too, not only the rows.
-    return SyncFolder(folder_);
+    unsynced_.push_back(folder_);
+    return 0;
+}
+
+int FileJournal::SyncNewNames()
+{
+    // In the order made, each kept until its sync succeeds: one that failed
+    // is tried again with the next row.
+    while (!unsynced_.empty()) {
+        if (const int error = syncFolder_(unsynced_.front()); error != 0)
+            return error;
+        unsynced_.erase(unsynced_.begin());
+    }
+    return 0;
 }
 
 int FileJournal::WritePending()

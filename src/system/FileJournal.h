@@ -1,6 +1,7 @@
 #pragma once
 
 #include "experiment/SampleJournal.h"
+#include "system/FolderSync.h"
 
 #include <cstdlib>
 #include <functional>
@@ -24,11 +25,13 @@ class FileJournal : public SampleJournal {
 public:
     using Tell = std::function<void(const std::string& message)>;
     using Clock = std::function<UtcTime()>;
+    // Flushes a folder's entries to the disk: 0, or the errno of the failure.
+    using FolderSync = std::function<int(const std::string& folder)>;
 
     // nameLabels, when not empty, goes into the file's name after the process
     // id: "2026-03-14T090507Z-4711-observer-AB.csv".
     FileJournal(std::string folder, UtcTime runStart, long pid, Tell tell, Clock now = SystemNow,
-        const std::string& nameLabels = {});
+        const std::string& nameLabels = {}, FolderSync syncFolder = SyncFolder);
     ~FileJournal() override;
     FileJournal(const FileJournal&) = delete;
     FileJournal& operator=(const FileJournal&) = delete;
@@ -41,7 +44,7 @@ public:
     // The file's path, also before it could be created.
     const std::string& Path() const { return path_; }
     // Every row appended so far is on the disk.
-    bool UpToDate() const { return fd_ >= 0 && pending_.empty(); }
+    bool UpToDate() const { return fd_ >= 0 && pending_.empty() && unsynced_.empty(); }
 
     static UtcTime SystemNow();
 
@@ -50,6 +53,7 @@ private:
     // Writes every pending row; on failure tells the first time.
     void Flush();
     int Create();
+    int SyncNewNames();
     int WritePending();
     void Fail(const std::string& what, int error);
 
@@ -58,10 +62,12 @@ private:
     long pid_;
     Tell tell_;
     Clock now_;
+    FolderSync syncFolder_;
     std::string path_;
     int fd_ = -1;
     long long goodSize_ = 0;  // bytes on disk that hold whole rows
     std::string pending_;  // rows (the header first) not yet on disk
+    std::vector<std::string> unsynced_;  // folders whose new entries are not yet on disk
     bool cutBack_ = false;  // a failed write may have left part of a row
     bool failing_ = false;  // the operator has been told of the present failure
 };

@@ -191,6 +191,13 @@ TEST(StartPointCandidates, GamutPixelsAreExactlyTheGamut)
     EXPECT_EQ(listed.size(), GamutPixels().size()) << "a pixel is listed twice";
     EXPECT_EQ(listed, BruteForceCandidates({0, 0, 0}));
     EXPECT_EQ(listed.size(), 61585u);
+
+    // The columns' runs, found from the edges, against the pixel-by-pixel test.
+    for (int x = 0; x < PlaneSize; ++x) {
+        const GamutColumn column = GamutColumns()[x];
+        for (int y = 0; y < PlaneSize; ++y)
+            ASSERT_EQ(InGamut(x, y), y >= column.first && y <= column.last ? 1 : 0) << "(" << x << ", " << y << ")";
+    }
 }
 
 TEST(DrawStartPoint, FewCandidatesEndAfterAboutASecondOfReadings)

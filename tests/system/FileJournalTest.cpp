@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
+#include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -18,6 +20,7 @@ using namespace std::chrono;
 namespace chromamatch {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -152,6 +155,97 @@ TEST(FileJournal, JournalsAreTheUsersOwnWhateverTheUmaskAndTheFolder)
         EXPECT_EQ(std::filesystem::status(folder).permissions(), perms::owner_all) << folder;
     // A folder the lab chose keeps its own permissions.
     EXPECT_EQ(std::filesystem::status(shared).permissions(), perms::all);
+}
+
+// Each folder sync as the journal asked for it: the folder, relative to the
+// test's directory, and the names that stood in it then.
+struct SyncRecord {
+    std::string folder;
+    std::set<std::string> entries;
+    bool operator==(const SyncRecord&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const SyncRecord& r)
+    {
+        out << r.folder << " {";
+        for (const std::string& entry : r.entries)
+            out << ' ' << entry;
+        return out << " }";
+    }
+};
+
+struct RecordingFolderSync {
+    std::filesystem::path base;
+    int failures = 0;  // the first calls that fail, with EIO
+    std::vector<SyncRecord> syncs;
+    int operator()(const std::string& folder)
+    {
+        SyncRecord record{std::filesystem::relative(folder, base).string(), {}};
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            record.entries.insert(entry.path().filename().string());
+        syncs.push_back(record);
+        return failures-- > 0 ? EIO : 0;
+    }
+};
+
+TEST(FileJournal, EveryNewFolderAndTheFileAreSyncedIntoTheirParentsOnceMade)
+{
+    // The journal goes to data/chromamatch/journal under the test's
+    // directory; `existing` are made beforehand. A sync is due in the parent
+    // of each folder the journal made, after the mkdir, and in the journal's
+    // folder after the file is created: otherwise a power cut may take the
+    // journal's name with a folder above it.
+    struct Case {
+        const char* name;
+        std::vector<std::string> existing;
+        std::vector<SyncRecord> syncs;
+    };
+    const Case cases[] = {
+        {"every folder new", {},
+            {{".", {"data"}}, {"data", {"chromamatch"}}, {"data/chromamatch", {"journal"}},
+                {"data/chromamatch/journal", {FileName}}}},
+        {"the top folder there", {"data"},
+            {{"data", {"chromamatch"}}, {"data/chromamatch", {"journal"}}, {"data/chromamatch/journal", {FileName}}}},
+        {"every folder there", {"data/chromamatch/journal"}, {{"data/chromamatch/journal", {FileName}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkingDirectory directory;
+        for (const std::string& folder : c.existing)
+            std::filesystem::create_directories(directory.Path() / folder);
+        RecordingFolderSync sync{directory.Path()};
+        std::vector<std::string> told;
+        FileJournal journal((directory.Path() / "data/chromamatch/journal").string(), RunStart, 4711,
+            [&](const std::string& m) { told.push_back(m); }, FileJournal::SystemNow, {}, std::ref(sync));
+        journal.Open();
+        EXPECT_THAT(sync.syncs, ElementsAreArray(c.syncs));
+        EXPECT_TRUE(journal.UpToDate());
+        EXPECT_THAT(told, IsEmpty());
+    }
+}
+
+TEST(FileJournal, AFolderSyncThatFailsIsToldAndTriedAgainWithTheNextRow)
+{
+    ScopedWorkingDirectory directory;
+    RecordingFolderSync sync{directory.Path(), 1};
+    std::vector<std::string> told;
+    const auto folder = directory.Path() / "data/journal";
+    FileJournal journal(
+        folder.string(), RunStart, 4711, [&](const std::string& m) { told.push_back(m); }, FileJournal::SystemNow, {},
+        std::ref(sync));
+    journal.Open();
+    ASSERT_THAT(told, SizeIs(1));
+    EXPECT_THAT(told[0],
+        HasSubstr("The journal " + (folder / FileName).string() + " cannot be created: " + std::strerror(EIO)));
+    EXPECT_FALSE(journal.UpToDate()) << "a name not on the disk leaves the journal behind";
+
+    // The failed sync is the first one due; the folders exist by now, so only
+    // what was noted when they were made says it is still due.
+    journal.AppendSample(SampleNumber(1));
+    const std::vector<SyncRecord> expected = {
+        {".", {"data"}}, {".", {"data"}}, {"data", {"journal"}}, {"data/journal", {FileName}}};
+    EXPECT_THAT(sync.syncs, ElementsAreArray(expected));
+    EXPECT_TRUE(journal.UpToDate());
+    EXPECT_THAT(ParseJournal(ReadAll(folder / FileName)).rows, SizeIs(1));
+    EXPECT_THAT(told, SizeIs(1));
 }
 
 TEST(FileJournal, NeverWritesOverAnotherRunsJournal)
