@@ -12,6 +12,7 @@
 #include "experiment/Sampling.h"
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/StimulusOutputFacts.h"
+#include "runrecord/VideoLookupTableFacts.h"
 #include "settings/EffectiveSettings.h"
 #include "stimulus/VsgStimulusDevice.h"
 #include "system/AlsaToneSink.h"
@@ -102,7 +103,8 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     journal.Open();
     const StimulusOutputFacts output = FindStimulusOutput(settings.Get("stimulus_output").value == "headless");
     const ProfileFacts profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
-    const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, settings);
+    const VideoLookupTableFacts videoTable = ReadVideoLookupTable();
+    const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, videoTable, settings);
     AddStimulusStatusLine(window, stimulusStatus);
     if (output.kind == "preview")
         std::cerr << "chromamatch: there is no second screen, so the stimulus is shown in the small preview on the "
@@ -110,7 +112,7 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     // On the disk before the window is shown, so before the first sample.
     if (journal.UpToDate())
         if (const std::string failed =
-                WriteRunRecordAtStart(journal.Path(), runStart, version, settings, profile, output);
+                WriteRunRecordAtStart(journal.Path(), runStart, version, settings, profile, output, videoTable);
             !failed.empty())
             tell(failed);
     // A closing report that cannot be written points the operator to it.
