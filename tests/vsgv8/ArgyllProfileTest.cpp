@@ -75,31 +75,6 @@ double Percentile(std::vector<double> values, double p)
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-// Whether Argyll's model is so far from linear within the 8-bit cell of the
-// case that no mix of the cell's codes whose mean code is the drive shows
-// its colour: the light of the codes mixed in the drive's proportions
-// (multilinear weights, as independent channels mix) misses Argyll's own
-// colour of the drive by more than 1e-4 u'v'. On such a cell the dither,
-// which makes the mean code right, not the mean light, cannot meet the
-// bound however exact the RGB is; the test counts them apart.
-bool UnevenCell(const Case& c)
-{
-    Xyz mixed{};
-    for (std::size_t corner = 0; corner < 8; ++corner) {
-        double weight = 1;
-        for (std::size_t channel = 0; channel < 3; ++channel) {
-            const double code = c.rgb[channel] * 255;
-            const double up = code - std::floor(code);
-            weight *= (corner >> (2 - channel) & 1) ? up : 1 - up;
-        }
-        for (std::size_t k = 0; k < 3; ++k)
-            mixed[k] += weight * c.corners[corner][k];
-    }
-    const auto a = Uv(mixed);
-    const auto b = Uv(c.xyz);
-    return std::hypot(a[0] - b[0], a[1] - b[1]) > 1e-4;
-}
-
 class ArgyllProfiles : public HeadlessLibrary {
 protected:
     void OpenWithDisc(const std::string& profile)
@@ -179,8 +154,6 @@ TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
         const double whiteY = reference.white[1];
 
         std::vector<double> duv;
-        double worst = 0;  // in cells whose light a dither of codes can mix
-        int uneven = 0;
         double worstY = 0;
         int inside = 0, falseClips = 0, otherCell = 0, outside = 0, missedClips = 0, offSurface = 0;
         for (const Case& c : reference.cases) {
@@ -207,19 +180,15 @@ TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
             const auto requested = Uv(c.xyz);
             const auto shown = Uv(mean);
             duv.push_back(std::hypot(shown[0] - requested[0], shown[1] - requested[1]));
-            if (UnevenCell(c))
-                ++uneven;
-            else
-                worst = std::max(worst, duv.back());
             worstY = std::max(worstY, std::abs(mean[1] / c.xyz[1] - 1));
         }
         ASSERT_FALSE(duv.empty());
         const double p95 = Percentile(duv, 0.95);
-        std::cout << kind.name << ": " << duv.size() << " colours judged, du'v' p95 " << p95 << " max " << worst << " ("
-                  << Percentile(duv, 1.0) << " with " << uneven << " uneven cells), |dY| max " << worstY << "; "
-                  << inside << " inside (" << falseClips << " flagged clipped, " << otherCell
-                  << " in another 8-bit cell), " << outside << " outside (" << missedClips << " not flagged, "
-                  << offSurface << " clipped short of the surface)\n";
+        const double worst = Percentile(duv, 1.0);
+        std::cout << kind.name << ": " << duv.size() << " colours judged, du'v' p95 " << p95 << " max " << worst
+                  << ", |dY| max " << worstY << "; " << inside << " inside (" << falseClips << " flagged clipped, "
+                  << otherCell << " in another 8-bit cell), " << outside << " outside (" << missedClips
+                  << " not flagged, " << offSurface << " clipped short of the surface)\n";
         EXPECT_LE(p95, 1e-4);
         EXPECT_LE(worst, 2e-4);
         EXPECT_LE(worstY, 0.002);
@@ -227,10 +196,8 @@ TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
         EXPECT_EQ(missedClips, 0) << "colours beyond the gamut, not flagged";
         // A table that folds may show a colour through another RGB, and
         // the matrix path's 16-bit curves may miss Argyll's RGB by more than
-        // a tenth of a level; and a few cells are uneven. Only a few such
-        // colours may go unjudged or judged apart.
+        // a tenth of a level. Only a few such colours may go unjudged.
         EXPECT_LE(otherCell, inside / 40);
-        EXPECT_LE(uneven, inside / 100);
         EXPECT_LE(offSurface, outside / 40);
     }
 }

@@ -99,7 +99,7 @@ struct ColourConverter::Handles {
     // With a profile whose forward transform is a table: that table, which
     // the colour is found through (toMonitor, the inverse table, only gives
     // the search its start).
-    std::unique_ptr<TableModel> table;
+    std::shared_ptr<const TableModel> table;
     std::unique_ptr<TableInversion> inversion;
 
     ~Handles()
@@ -296,6 +296,13 @@ Conversion ColourConverter::ThroughMatrix(XyzColour pcs) const
         if (!(std::fabs(shown[i] - in[i]) <= tolerance))
             result.clipped = true;
     return result;
+}
+
+std::function<XyzColour(Rgb drive)> ColourConverter::ForwardLight() const
+{
+    if (!handles_->table)
+        return {};
+    return [table = handles_->table](Rgb drive) { return table->Forward(drive); };
 }
 
 }  // namespace vsgv8

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,12 @@ public:
     Conversion FromXyY(double x, double y, double luminance) const;
 
     double WhiteLuminance() const { return whiteLuminance_; }
+
+    // With a forward table: its light (PCS XYZ) of a drive RGB, for a dither
+    // that mixes levels by the light they give. Empty with matrix and
+    // curves, whose light is separable and smooth within a level, so that
+    // mixing by level value already gives the colour (within 3e-6 u'v').
+    std::function<XyzColour(Rgb drive)> ForwardLight() const;
 
 private:
     // Matrix and curves: Little CMS's transform, clipped per channel; clipped
