@@ -53,7 +53,9 @@ private:
     Conversion ThroughMatrix(XyzColour pcs) const;
     // A forward table: the RGB whose forward image is the colour, found
     // numerically (TableInversion); clipped when there is none in 0..1.
-    Conversion ThroughTable(XyzColour pcs) const;
+    // `luminance`: the colour's Y relative to the monitor white's, which a
+    // clip keeps (the adaptation to the connection space changes Y).
+    Conversion ThroughTable(XyzColour pcs, double luminance) const;
 
     struct Handles;
     ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation, double whiteLuminance,
