@@ -203,6 +203,13 @@ void ColourChange(benchmark::State& state, const char* profile, bool sweep, bool
         state.SkipWithError("the stimulus library did not open");
         return;
     }
+    if (shown) {
+        // The program's disc in palette entry 1, on a page of its own.
+        vsgSetDrawPage(256, 0, 0);
+        vsgSetPen1(1);
+        vsgDrawOval(0, 0, 935, 935);
+        vsgSetDisplayPage(0);
+    }
     ColourTriple colour{};
     int n = 0;
     for (auto _ : state) {
