@@ -1,8 +1,9 @@
 // The report and journal readers with the plot's grouping and mapping behind
-// them, on any bytes (a text starting "run_start," is read as a journal,
-// trial-start columns included): a text must either be refused or give a
-// usable picture geometry (a finite view with a span, a bounded number of
-// ticks, finite pixels for the points in view). Anything else, a crash, a
+// them, on any bytes (a text starting "run_start," is read as a journal of
+// either layout, with or without the trial-start and kind columns): a text
+// must either be refused or give a usable picture geometry (a finite view
+// with a span, a bounded number of ticks, finite pixels for the points in
+// view). Anything else, a crash, a
 // sanitizer report, a leak, a run-away allocation or loop, is a finding.
 #include "plot/CovarianceEllipse.h"
 #include "plot/PlotMapping.h"

@@ -10,6 +10,7 @@
 #include "console/StimulusStatusLine.h"
 #include "experiment/ClosingReport.h"
 #include "experiment/Sampling.h"
+#include "report/QuotedText.h"
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/StimulusOutputFacts.h"
 #include "runrecord/VideoLookupTableFacts.h"
@@ -88,6 +89,9 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     // window pixels to the screen the window will cover.
     window.CoverPrimaryScreen();
 
+    // Read before the stimulus library reads the file by its path, and
+    // checked after, so that the record's hash is of the bytes in use.
+    ProfileFacts profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
     try {
         if (!console.Start()) {
             // The library has said why on standard error just before.
@@ -101,8 +105,13 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     }
 
     journal.Open();
+    if (!ProfileUnchangedSinceRead(profile) && profile.error.empty()) {
+        profile.changedDuringStartUp = true;
+        tell("the profile " + Printable(profile.path) +
+            " changed while the program started, so the run's record may name another profile's SHA-256 than the "
+            "one the stimulus uses; end the run and start again to be sure");
+    }
     const StimulusOutputFacts output = FindStimulusOutput(settings.Get("stimulus_output").value == "headless");
-    const ProfileFacts profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
     const VideoLookupTableFacts videoTable = ReadVideoLookupTable();
     const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, videoTable, settings);
     AddStimulusStatusLine(window, stimulusStatus);

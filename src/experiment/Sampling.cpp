@@ -37,7 +37,9 @@ void RecordSample(ExperimentState& state, const World& world)
         throw ExperimentError(NoStartPointMessage);
 
     // The start point stored with this sample is where the next trial begins,
-    // so it is drawn (seeded from the time of the click) before the row.
+    // so it is drawn (seeded from the time of the click) before the row; the
+    // journal keeps this trial's own start as well.
+    const TrialStart trialStart{state.startU, state.startV};
     DrawNextStartPoint(state, world);
     const int n = ++state.sampleCount;
     state.samples[n] = Sample{
@@ -61,6 +63,7 @@ void RecordSample(ExperimentState& state, const World& world)
         InGamut(state.planeX, state.planeY) == 1,
         InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius) == 1,
         state.pointerInMonitor,
+        trialStart,
     });
 
     Sound(world.tones, Cue::Sample);

@@ -72,7 +72,7 @@ void StorePreset(ExperimentState& state, const World& world)
     world.labels.SetLabelText(LabelNumber::SlotContent(state.currentPreset),
         "u'=" + TwoDecimals(white.whiteU, world) + "   v'=" + TwoDecimals(white.whiteV, world) +
             "   R=" + TwoDecimals(white.radius, world));
-    world.journal.AppendPresetStore(JournalPresetStore{state.currentPreset, white});
+    world.journal.AppendPresetStore(JournalPresetStore{state.currentPreset, white, state.sampleCount});
     Sound(world.tones, Cue::Store);
 }
 

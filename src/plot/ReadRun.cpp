@@ -1,6 +1,5 @@
 #include "plot/ReadRun.h"
 
-#include "plot/JournalTrialStarts.h"
 #include "plot/ReportFile.h"
 #include "report/JournalFormat.h"
 #include "report/QuotedText.h"
@@ -68,8 +67,7 @@ void ReadJournal(const std::string& text, const std::string& path, const std::st
     PlotRun& run = loaded.run;
     run.fromJournal = true;
     try {
-        const TrialStartSplit split = SplitTrialStarts(text, ChromaticityBound);
-        const ParsedJournal journal = ParseJournal(split.journal);
+        const ParsedJournal journal = ParseJournal(text);
         if (journal.droppedTornLine > 0)
             loaded.warnings.push_back(name + ", line " + std::to_string(journal.droppedTornLine) +
                 ": a last row cut short (the run ended while writing it) is left out");
@@ -77,19 +75,14 @@ void ReadJournal(const std::string& text, const std::string& path, const std::st
             const auto* sample = std::get_if<JournalSample>(&journal.rows[i].event);
             if (!sample)
                 continue;
-            const int line = static_cast<int>(i) + 2;
-            CheckBounds(sample->sample, line, name);
+            CheckBounds(sample->sample, static_cast<int>(i) + 2, name);
             run.samples.push_back(sample->sample);
-            if (split.hadColumns) {
-                if (!split.starts[i])
-                    throw JournalParseError(
-                        line, "the trial start of sample " + std::to_string(sample->number) + " is empty");
-                run.trialStarts.push_back(split.starts[i]);
-            }
+            if (sample->trialStart)
+                run.trialStarts.push_back(UvChromaticity{sample->trialStart->u, sample->trialStart->v});
         }
         if (!journal.rows.empty())
             run.timestamp = FormatUtcTime(journal.rows.front().runStart);
-        if (split.hadColumns)
+        if (journal.layout == JournalLayout::Current)
             run.startSource = StartSource::TrialColumns;
         else
             run.trialStarts = StartsFromPreviousRows(run.samples);

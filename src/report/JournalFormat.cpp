@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -37,6 +38,9 @@ enum Column {
     InGamut,
     InCircle,
     InMonitor,
+    TrialStartU,
+    TrialStartV,
+    Kind,
     ColumnCount
 };
 constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
@@ -56,18 +60,31 @@ constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
     "in_gamut",
     "in_circle",
     "in_monitor",
+    "trial_start_u",
+    "trial_start_v",
+    "kind",
 };
 
-const std::string& Header()
+// The Original layout is the first columns, up to in_monitor.
+int ColumnsOf(JournalLayout layout) { return layout == JournalLayout::Original ? TrialStartU : ColumnCount; }
+
+std::string JoinedNames(int count)
 {
-    static const std::string header = [] {
-        std::string joined;
-        for (const std::string_view name : ColumnNames)
-            joined += (joined.empty() ? "" : ",") + std::string(name);
-        return joined;
-    }();
-    return header;
+    std::string joined;
+    for (int c = 0; c < count; ++c)
+        joined += (c == 0 ? "" : ",") + std::string(ColumnNames[c]);
+    return joined;
 }
+
+const std::string& Header(JournalLayout layout)
+{
+    static const std::string original = JoinedNames(ColumnsOf(JournalLayout::Original));
+    static const std::string current = JoinedNames(ColumnsOf(JournalLayout::Current));
+    return layout == JournalLayout::Original ? original : current;
+}
+
+constexpr std::string_view SampleKind = "sample";
+constexpr std::string_view StoreKind = "store";
 
 std::string Real(double value)
 {
@@ -184,7 +201,8 @@ struct Row {
     }
 };
 
-Row SplitRow(std::string_view line, int number)
+// Fields beyond the layout's columns stay empty.
+Row SplitRow(std::string_view line, int number, int columns)
 {
     Row row{{}, number};
     std::size_t count = 0;
@@ -192,50 +210,79 @@ Row SplitRow(std::string_view line, int number)
     while (true) {
         const std::size_t comma = line.find(',', start);
         const std::string_view field = line.substr(start, comma == std::string_view::npos ? comma : comma - start);
-        if (count < ColumnCount)
+        if (count < static_cast<std::size_t>(columns))
             row.fields[count] = field;
         ++count;
         if (comma == std::string_view::npos)
             break;
         start = comma + 1;
     }
-    if (count != ColumnCount)
-        Refuse(number, std::to_string(ColumnCount) + " fields expected, found " + std::to_string(count));
+    if (count != static_cast<std::size_t>(columns))
+        Refuse(number, std::to_string(columns) + " fields expected, found " + std::to_string(count));
     return row;
 }
 
-JournalRow ReadRow(const Row& row, int expectedNumber)
+// Columns a preset store leaves empty: it has no chosen point and no trial.
+constexpr Column StoreBlanks[] = {StartU, StartV, ChosenU, ChosenV, X, Y, TrialStartU, TrialStartV};
+
+JournalPresetStore ReadStore(const Row& row, JournalLayout layout, const ReferenceWhite& white, int samplesBefore)
+{
+    for (const Column c : StoreBlanks)
+        if (!row[c].empty())
+            row.RefuseField(c, "stands in a preset store, which has no chosen point");
+    if (layout == JournalLayout::Original) {
+        for (const Column c : {InGamut, InCircle, InMonitor})
+            if (!row[c].empty())
+                row.RefuseField(c, "stands in a preset store, which has no chosen point");
+    } else {
+        const int count = row.IntegerAt(Number, 0, SampleCapacity);
+        if (count != samplesBefore)
+            Refuse(row.line,
+                "sample: a store holds the number of samples before it, " + std::to_string(samplesBefore) +
+                    " expected, found " + std::to_string(count));
+        for (const Column c : {InGamut, InCircle, InMonitor})
+            if (row.IntegerAt(c, 0, 1) != 0)
+                row.RefuseField(c, "is not 0, as in every preset store");
+    }
+    return JournalPresetStore{row.IntegerAt(Preset, 1, PresetCount), white, samplesBefore};
+}
+
+JournalRow ReadRow(const Row& row, JournalLayout layout, int samplesBefore)
 {
     JournalRow result{row.TimeAt(RunStart), row.TimeAt(Time), JournalSample{}};
     const ReferenceWhite white{row.ChromaticityAt(WhiteU), row.ChromaticityAt(WhiteV), row.RealAt(Radius)};
-    const int preset = row.IntegerAt(Preset, 1, PresetCount);
-    if (row[Number].empty()) {
-        for (Column c : {StartU, StartV, ChosenU, ChosenV, X, Y, InGamut, InCircle, InMonitor})
-            if (!row[c].empty())
-                row.RefuseField(c, "stands in a preset store, which has no sample number");
-        result.event = JournalPresetStore{preset, white};
+    const bool store = layout == JournalLayout::Original ? row[Number].empty() : row[Kind] == StoreKind;
+    if (layout == JournalLayout::Current && !store && row[Kind] != SampleKind)
+        row.RefuseField(Kind, "is neither \"sample\" nor \"store\"");
+    if (store) {
+        result.event = ReadStore(row, layout, white, samplesBefore);
         return result;
     }
     const int number = row.IntegerAt(Number, 1, SampleCapacity);
-    if (number != expectedNumber)
-        Refuse(
-            row.line, "sample number " + std::to_string(expectedNumber) + " expected, found " + std::to_string(number));
+    if (number != samplesBefore + 1)
+        Refuse(row.line,
+            "sample number " + std::to_string(samplesBefore + 1) + " expected, found " + std::to_string(number));
+    std::optional<TrialStart> trialStart;
+    if (layout == JournalLayout::Current)
+        trialStart = TrialStart{row.ChromaticityAt(TrialStartU), row.ChromaticityAt(TrialStartV)};
     result.event = JournalSample{
         number,
         Sample{row.ChromaticityAt(StartU), row.ChromaticityAt(StartV), row.ChromaticityAt(ChosenU),
-            row.ChromaticityAt(ChosenV), white.whiteU, white.whiteV, white.radius, preset},
+            row.ChromaticityAt(ChosenV), white.whiteU, white.whiteV, white.radius,
+            row.IntegerAt(Preset, 1, PresetCount)},
         row.RealAt(X),
         row.RealAt(Y),
         row.FlagAt(InGamut),
         row.FlagAt(InCircle),
         row.FlagAt(InMonitor),
+        trialStart,
     };
     return result;
 }
 
 }  // namespace
 
-std::string_view JournalHeader() { return Header(); }
+std::string_view JournalHeader(JournalLayout layout) { return Header(layout); }
 
 std::string FormatUtcTime(UtcTime time)
 {
@@ -274,12 +321,22 @@ std::string FormatJournalRow(const JournalRow& row)
         fields[InGamut] = Flag(sample->inGamut);
         fields[InCircle] = Flag(sample->inCircle);
         fields[InMonitor] = Flag(sample->inMonitor);
+        if (!sample->trialStart)
+            throw std::logic_error(
+                "journal row of sample " + std::to_string(sample->number) + " without its trial start");
+        fields[TrialStartU] = Real(sample->trialStart->u);
+        fields[TrialStartV] = Real(sample->trialStart->v);
+        fields[Kind] = SampleKind;
     } else {
         const auto& store = std::get<JournalPresetStore>(row.event);
+        fields[Number] = std::to_string(store.samplesBefore);
         fields[WhiteU] = Real(store.white.whiteU);
         fields[WhiteV] = Real(store.white.whiteV);
         fields[Radius] = Real(store.white.radius);
         fields[Preset] = std::to_string(store.slot);
+        for (const Column c : {InGamut, InCircle, InMonitor})
+            fields[c] = Flag(false);
+        fields[Kind] = StoreKind;
     }
     std::string text;
     for (int c = 0; c < ColumnCount; ++c) {
@@ -309,8 +366,14 @@ public:
             content.remove_suffix(1);
 
         if (line_ == 1) {
-            if (content != Header())
-                Refuse(1, "the header " + Quoted(Header(), Header().size()) + " expected, found " + Quoted(content));
+            if (content == Header(JournalLayout::Current))
+                journal_.layout = JournalLayout::Current;
+            else if (content == Header(JournalLayout::Original))
+                journal_.layout = JournalLayout::Original;
+            else
+                Refuse(1,
+                    "the header " + Quoted(Header(JournalLayout::Current), Header(JournalLayout::Current).size()) +
+                        " expected, found " + Quoted(content));
             if (!ended)
                 Refuse(1, "the header has no line end");
             return true;
@@ -321,7 +384,7 @@ public:
             journal_.droppedTornLine = line_;
             return false;
         }
-        const JournalRow row = ReadRow(SplitRow(content, line_), samples_ + 1);
+        const JournalRow row = ReadRow(SplitRow(content, line_, ColumnsOf(journal_.layout)), journal_.layout, samples_);
         if (!journal_.rows.empty() && row.runStart != journal_.rows.front().runStart)
             Refuse(line_, "run_start differs from the first row's: the rows of two runs");
         if (std::holds_alternative<JournalSample>(row.event))
@@ -333,7 +396,9 @@ public:
     ParsedJournal Finish()
     {
         if (line_ == 0)
-            Refuse(1, "the file is empty, the header " + Quoted(Header(), Header().size()) + " expected");
+            Refuse(1,
+                "the file is empty, the header " +
+                    Quoted(Header(JournalLayout::Current), Header(JournalLayout::Current).size()) + " expected");
         return std::move(journal_);
     }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <type_traits>
 
+#include <sys/stat.h>
+
 namespace chromamatch {
 
 namespace {
@@ -52,6 +54,19 @@ void Describe(cmsHPROFILE profile, ProfileFacts& facts)
     facts.calibrationCurves = cmsIsTag(profile, VideoCardGammaTag) != 0;
 }
 
+FileVersion VersionOf(const struct stat& status)
+{
+    return FileVersion{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+}
+
+std::optional<FileVersion> VersionOfOpen(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    return VersionOf(status);
+}
+
 // Errors are kept, not printed: the record says the file could not be read,
 // and the stimulus library has already said why when it could not use it.
 void IgnoreError(cmsContext, cmsUInt32Number, const char*) {}
@@ -79,7 +94,11 @@ ProfileFacts ReadProfileFacts(const std::string& path)
         facts.error = file.errorString().toStdString();
         return facts;
     }
+    // The same version before and after the read: no write came between.
+    const std::optional<FileVersion> before = VersionOfOpen(file.handle());
     const QByteArray bytes = file.readAll();
+    if (before && before == VersionOfOpen(file.handle()))
+        facts.version = before;
     facts.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
     cmsHPROFILE profile =
         cmsOpenProfileFromMemTHR(context.get(), bytes.constData(), static_cast<cmsUInt32Number>(bytes.size()));
@@ -90,6 +109,25 @@ ProfileFacts ReadProfileFacts(const std::string& path)
     Describe(profile, facts);
     cmsCloseProfile(profile);
     return facts;
+}
+
+bool FileVersion::operator==(const FileVersion& other) const
+{
+    const auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
+        same(changed, other.changed);
+}
+
+bool ProfileUnchangedSinceRead(const ProfileFacts& facts)
+{
+    if (facts.path.empty())
+        return true;
+    struct stat status {};
+    if (!facts.version || ::stat(facts.path.c_str(), &status) != 0)
+        return false;
+    return VersionOf(status) == facts.version;
 }
 
 }  // namespace chromamatch

@@ -52,6 +52,8 @@ QJsonObject Profile(const ProfileFacts& profile)
     };
     if (!profile.error.empty())
         object.insert("error", Text(profile.error));
+    if (!profile.path.empty())
+        object.insert("changed_during_start_up", profile.changedDuringStartUp);
     return object;
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The journal survives a kill -9: seven clicks (with a preset store between
 # them) under Hungarian regional settings, F4, then SIGKILL. The journal
-# holds the seven samples with "." decimals, and chromamatch-report rebuilds
-# from it, byte for byte after the time stamp, the "data.txt" that F4 wrote.
+# holds the seven samples with "." decimals, reads back through a CSV reader
+# with integers as integers and each trial's own start, and chromamatch-report
+# rebuilds from it, byte for byte after the time stamp, the "data.txt" that
+# F4 wrote.
 source "$(dirname "$0")/lib.sh"
 report_tool=$(realpath "${2:?usage: $0 PATH_TO_CHROMAMATCH PATH_TO_CHROMAMATCH_REPORT}")
 
@@ -32,12 +34,37 @@ wait_until 10 report_complete data.txt 43 || fail "F4 wrote no data.txt of 7 sam
 kill -KILL "$program_pid"
 wait_for_exit 5
 
-sample_rows=$(awk -F, 'NR > 1 && $2 != ""' "$journal" | wc -l)
+sample_rows=$(journal_samples "$journal")
 [[ $sample_rows -eq 7 ]] || fail "the journal holds $sample_rows samples, not 7: $(cat "$journal")"
-store_rows=$(awk -F, 'NR > 1 && $2 == "" && $13 == "2"' "$journal" | wc -l)
+store_rows=$(awk -F, 'NR > 1 && $13 == "2" && /,store\r$/' "$journal" | wc -l)
 [[ $store_rows -eq 1 ]] || fail "the journal lacks the store into slot 2: $(cat "$journal")"
 # A decimal comma would split a number into two fields.
-awk -F, 'NF != 16 { exit 1 }' "$journal" || fail "the journal's rows are not 16 fields: $(cat "$journal")"
+awk -F, 'NF != 19 { exit 1 }' "$journal" || fail "the journal's rows are not 19 fields: $(cat "$journal")"
+# A CSV reader types the whole-number columns as integers, the store's row
+# among them, and finds each trial's start where the previous row's next
+# trial began (pandas where installed, else Python's csv module).
+python3 - "$journal" <<'PY' || fail "the journal's columns as a CSV reader sees them: $(cat "$journal")"
+import csv, sys
+path = sys.argv[1]
+integers = ["sample", "preset", "in_gamut", "in_circle", "in_monitor"]
+rows = list(csv.DictReader(open(path, newline="")))
+for row in rows:
+    for name in integers:
+        assert row[name].lstrip("-").isdigit(), (name, row)
+samples = [row for row in rows if row["kind"] == "sample"]
+stores = [row for row in rows if row["kind"] == "store"]
+assert len(samples) == 7 and len(stores) == 1, rows
+assert int(stores[0]["sample"]) == 3, stores
+for before, after in zip(samples, samples[1:]):
+    assert (after["trial_start_u"], after["trial_start_v"]) == (before["start_u"], before["start_v"]), (before, after)
+try:
+    import pandas
+except ImportError:
+    sys.exit(0)
+frame = pandas.read_csv(path)
+for name in integers:
+    assert frame[name].dtype.kind == "i", (name, frame[name].dtype)
+PY
 
 (cd "$workdir" && env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=hu_HU.UTF-8 \
   "$report_tool" "$journal" rebuilt.txt) 2>"$workdir/report-stderr.txt" ||

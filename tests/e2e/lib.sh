@@ -212,8 +212,17 @@ press_ok_on_box() {
   wait_until 10 no_box || fail "the error box did not close on Return"
 }
 
-# Sample rows in the run's journal (the header and preset stores left out),
-# whole ones only: those that end in CR LF.
+# Rows of a kind ("sample" or "store") in the run's journal, told by its
+# kind column, whole ones only: those that end in CR LF.
+journal_rows() {
+  local kind=$1
+  shift
+  awk -F, -v kind="$kind" '
+    NR == 1 { sub(/\r$/, ""); for (i = 1; i <= NF; i++) column[$i] = i; next }
+    /\r$/ { sub(/\r$/, ""); if ($column["kind"] == kind) n++ }
+    END { print n + 0 }' "$@" 2>/dev/null
+}
+
 journal_samples() {
-  awk -F, 'NR > 1 && $2 != "" && /\r$/' "$@" 2>/dev/null | wc -l
+  journal_rows sample "$@"
 }

@@ -61,6 +61,7 @@ import json, sys
 record = json.load(open(sys.argv[1]))
 assert record["profile"]["path"] == sys.argv[2], record["profile"]
 assert record["profile"]["sha256"] == sys.argv[3], record["profile"]
+assert record["profile"]["changed_during_start_up"] is False, record["profile"]
 assert record["observer"] == "AB12" and record["session"] is None
 assert record["settings"]["stimulus_profile"]["source"] == sys.argv[4] + ", line 2"
 assert record["settings"]["observer"]["source"] == "--observer"

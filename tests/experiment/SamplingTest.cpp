@@ -5,6 +5,7 @@
 #include "experiment/ExperimentFixture.h"
 #include "experiment/KeyDown.h"
 #include "experiment/PointerTracking.h"
+#include "experiment/StartPointPlacement.h"
 #include "report/IoError.h"
 #include "report/PopulationStatistics.h"
 #include "report/Report.h"
@@ -12,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 namespace chromamatch {
@@ -167,6 +169,35 @@ TEST_F(Sampling, JournalsEachSampleWithItsColourAndTests)
         EXPECT_EQ(kept.inCircle, c.inCircle);
         EXPECT_EQ(kept.inMonitor, c.monitorShowsExactly);
     }
+}
+
+TEST_F(Sampling, JournalsEachTrialsOwnStartWhereThePointerWasPlaced)
+{
+    // The report's start point is the next trial's; the journal keeps also
+    // where this trial began: the start-up placement for the first sample,
+    // then the jump after each click.
+    const auto placed = [this] {
+        const std::vector<std::string> log = Log();
+        const auto last =
+            std::find_if(log.rbegin(), log.rend(), [](const std::string& e) { return e.starts_with("SetCursorPos "); });
+        EXPECT_NE(last, log.rend());
+        int x = 0, y = 0;
+        std::sscanf(last->c_str(), "SetCursorPos %d,%d", &x, &y);
+        return PlaneToChromaticity(ScreenToPlaneX(x), ScreenToPlaneY(y));
+    };
+    DrawAndPlaceStartPoint(state, world);
+    for (const auto& [planeX, planeY] : {std::pair{300, 544}, {283, 543}, {310, 520}}) {
+        const UvChromaticity start = placed();
+        ClickAt(planeX, planeY);
+        const JournalSample& kept = fake.journal.samples.back();
+        ASSERT_TRUE(kept.trialStart);
+        EXPECT_EQ(kept.trialStart->u, start.u);
+        EXPECT_EQ(kept.trialStart->v, start.v);
+        const UvChromaticity next = placed();
+        EXPECT_EQ(kept.sample.startU, next.u);
+        EXPECT_EQ(kept.sample.startV, next.v);
+    }
+    EXPECT_EQ(fake.journal.samples.size(), 3u);
 }
 
 TEST_F(Sampling, StatisticsArePopulationFormOverAllSamples)

@@ -23,6 +23,11 @@ const std::vector<Sample> Trials = {
 };
 const std::vector<UvChromaticity> OwnStarts = {{0.30, 0.40}, {0.31, 0.41}, {0.32, 0.42}};
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
 ParsedReport TrialsReport()
 {
     ParsedReport r = SmallReport();
@@ -119,23 +124,15 @@ TEST(ReadRun, RefusesABrokenJournalNamingItsLine)
         const char* message;
     };
     const Case cases[] = {
-        {"trial start that does not parse",
-            withLine(3,
-                "2026-03-14T09:00:00.000Z,2,2026-03-14T09:00:02.000Z,0.32,0.42,0.21,0.46,0.3,0.3,0.205,0.48,0.01,1,1,1,"
-                "1,0.3I,0.41"),
-            "run.csv, line 3: trial_start_u: \"0.3I\" is not a number"},
+        {"trial start that does not parse", Replaced(good, "0.40999999999999998,sample", "0.4I,sample"),
+            "run.csv, line 3: trial_start_v: \"0.4I\" is not a number"},
         {"trial start far outside",
             JournalText(Trials, std::vector<UvChromaticity>{{0.3, 1e99}, {0.31, 0.41}, {0.32, 0.42}}),
             "run.csv, line 2: trial_start_v: \"9.9999999999999997e+98\" lies far outside"},
-        {"a field too few", withLine(4, "2026-03-14T09:00:00.000Z,3"), "run.csv, line 4: 18 fields expected, found 2"},
+        {"a field too few", withLine(4, "2026-03-14T09:00:00.000Z,3"), "run.csv, line 4: 19 fields expected, found 2"},
         {"empty trial start in a sample row",
-            withLine(2,
-                [&] {
-                    const std::size_t from = good.find("\r\n") + 2;
-                    const std::string row = good.substr(from, good.find("\r\n", from) - from);
-                    return row.substr(0, row.rfind(',', row.rfind(',') - 1)) + ",,";
-                }()),
-            "run.csv, line 2: the trial start of sample 1 is empty"},
+            Replaced(good, "0.29999999999999999,0.40000000000000002,sample", ",,sample"),
+            "run.csv, line 2: trial_start_u: \"\" is not a number"},
         {"sample numbers that skip", WithLine(JournalText(Trials), 3, ""), "run.csv, line 3: sample number 2 expected"},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace chromamatch {
@@ -98,6 +101,50 @@ TEST(ProfileFacts, HashesTheFileEvenWhenItIsNoProfile)
     EXPECT_EQ(facts.kind, "unknown");
     EXPECT_FALSE(facts.calibrationCurves);
     EXPECT_NE(facts.error, "");
+}
+
+TEST(ProfileFacts, TellsWhetherTheFileIsStillTheVersionRead)
+{
+    // The stimulus library reads the profile by its path after the facts
+    // were read: any write or replacement in between is seen.
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+        bool unchanged;
+    };
+    const auto rewrite = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    };
+    const Case cases[] = {
+        {"left alone", [](const std::string&) {}, true},
+        {"read again", [](const std::string& path) { ReadProfileFacts(path); }, true},
+        {"written over with longer bytes", [&](const std::string& path) { rewrite(path, "abcd"); }, false},
+        {"the same size written later",
+            [](const std::string& path) {
+                std::filesystem::last_write_time(
+                    path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+            },
+            false},
+        {"replaced through a rename",
+            [&](const std::string& path) {
+                rewrite(path + ".new", "abc");
+                std::filesystem::rename(path + ".new", path);
+            },
+            false},
+        {"removed", [](const std::string& path) { std::filesystem::remove(path); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory folder;
+        const std::string path = folder / "display.icc";
+        rewrite(path, "abc");
+        const ProfileFacts facts = ReadProfileFacts(path);
+        ASSERT_TRUE(facts.version);
+        c.change(path);
+        EXPECT_EQ(ProfileUnchangedSinceRead(facts), c.unchanged);
+    }
+    EXPECT_TRUE(ProfileUnchangedSinceRead(ReadProfileFacts("")));
+    EXPECT_FALSE(ProfileUnchangedSinceRead(ReadProfileFacts("/nonexistent/display.icc")));
 }
 
 TEST(ProfileFacts, TheBuiltInSrgbHasNoFile)

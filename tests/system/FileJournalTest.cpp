@@ -35,7 +35,8 @@ std::string ReadAll(const std::filesystem::path& path)
 
 JournalSample SampleNumber(int n)
 {
-    return {n, Sample{0.25, 0.46, 0.1 * n, 0.45, 0.24, 0.46, 0.01, 1 + n % 32}, 0.3, 0.31, 1, 0, 1};
+    return {
+        n, Sample{0.25, 0.46, 0.1 * n, 0.45, 0.24, 0.46, 0.01, 1 + n % 32}, 0.3, 0.31, 1, 0, 1, TrialStart{0.2, 0.47}};
 }
 
 // A journal over a folder, with a clock a second on at every reading and the
@@ -111,7 +112,7 @@ TEST(FileJournal, EachRowIsOnDiskWhenTheCallReturns)
     EXPECT_EQ(std::filesystem::status(directory.Path() / "data").permissions(), std::filesystem::perms::owner_all);
 
     journal.file.AppendSample(SampleNumber(1));
-    journal.file.AppendPresetStore({7, {0.2, 0.45, 0.03}});
+    journal.file.AppendPresetStore({7, {0.2, 0.45, 0.03}, 1});
     journal.file.AppendSample(SampleNumber(2));
     const ParsedJournal read = ParseJournal(ReadAll(folder / FileName));
     ASSERT_THAT(read.rows, SizeIs(3));
@@ -223,7 +224,7 @@ TEST(FileJournal, AFullFileSystemIsToldOnceAndKeepsOnlyWholeRows)
     EXPECT_THAT(journal.told[0], HasSubstr(journal.file.Path() + " cannot be written: " + std::strerror(ENOSPC)));
     const int failedAt = number;
     journal.file.AppendSample(SampleNumber(++number));
-    journal.file.AppendPresetStore({2, {0.3, 0.4, 0.02}});
+    journal.file.AppendPresetStore({2, {0.3, 0.4, 0.02}, number});
     EXPECT_THAT(journal.told, SizeIs(1));
 
     // What is on disk reads as whole rows, the failed ones not among them.

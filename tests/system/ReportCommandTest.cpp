@@ -2,6 +2,9 @@
 
 #include "fakes/WorkingDirectory.h"
 #include "report/JournalFormat.h"
+#include "system/LocaleRegionalSource.h"
+
+#include <QLocale>
 
 #include <gmock/gmock.h>
 
@@ -39,7 +42,8 @@ void WriteAll(const std::filesystem::path& path, const std::string& text)
 JournalRow SampleRow(int number, double chosenU, int preset, seconds after)
 {
     return {RunStart, RunStart + after,
-        JournalSample{number, Sample{0.25, 0.46, chosenU, 0.45, 0.24, 0.46, 0.01, preset}, 0.3, 0.31, 1, 0, 1}};
+        JournalSample{number, Sample{0.25, 0.46, chosenU, 0.45, 0.24, 0.46, 0.01, preset}, 0.3, 0.31, 1, 0, 1,
+            TrialStart{0.2, 0.47}}};
 }
 
 // Two samples under preset 5, a store into slot 5 between them, one more
@@ -47,7 +51,7 @@ JournalRow SampleRow(int number, double chosenU, int preset, seconds after)
 std::string Journal()
 {
     return std::string(JournalHeader()) + "\r\n" + FormatJournalRow(SampleRow(1, 0.2, 5, 10s)) +
-        FormatJournalRow({RunStart, RunStart + 20s, JournalPresetStore{5, {0.2, 0.45, 0.03}}}) +
+        FormatJournalRow({RunStart, RunStart + 20s, JournalPresetStore{5, {0.2, 0.45, 0.03}, 1}}) +
         FormatJournalRow(SampleRow(2, 0.3, 5, 30s)) + FormatJournalRow(SampleRow(3, 0.26, 1, 54s));
 }
 
@@ -122,6 +126,36 @@ TEST(ReportCommand, RebuildsTheReportOfTheRunAtItsLastRow)
     EXPECT_EQ(summary(5), "5 0,2 0,45 0,25 0,45 0,05 0");
     EXPECT_EQ(summary(2), "2 0,01 0,01 0 0 0 0");
     EXPECT_EQ(summary(1), "1 0,01 0,01 0,26 0,45 0 0");
+}
+
+TEST(ReportCommand, RebuildsTheProgramsOwnReportFromAJournalOfEitherLayout)
+{
+    // Each journal with the data.txt its run wrote at F4, pressed within the
+    // second of the last row, in UTC and the C locale (made by
+    // journals/make-fixture.sh): the rebuild is the same file, byte for byte.
+    struct Case {
+        const char* name;
+        const char* journal;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"16 columns, as the versions before the trial start wrote it", "sixteen-columns.csv",
+            "sixteen-columns.data.txt"},
+        {"19 columns, with the trial start and the kind", "nineteen-columns.csv", "nineteen-columns.data.txt"},
+    };
+    ScopedTimeZone zone("UTC0");
+    const std::filesystem::path fixtures = CHROMAMATCH_JOURNAL_FIXTURES;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkingDirectory directory;
+        const Outcome run =
+            Report({(fixtures / c.journal).string(), "out.txt"}, RegionalSettingsFromLocale(QLocale::c()));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(run.err, IsEmpty());
+        const std::string expected = ReadAll(fixtures / c.report);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(ReadAll("out.txt"), expected);
+    }
 }
 
 TEST(ReportCommand, LeavesOutACutShortLastRowWithAWarning)
