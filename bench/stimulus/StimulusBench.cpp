@@ -190,7 +190,9 @@ BENCHMARK(BM_PaletteChange);
 // table by Newton's method, and a clipped one by a search along its hue
 // line. `sweep`: the diagonal sweep above, a third of it beyond the
 // gamut; else moves within 0.02 u'v' of the start-up white, all inside.
-void ColourChange(benchmark::State& state, const char* profile, bool sweep)
+// `shown`: each change also makes the disc's 8-bit dithered tile, as the
+// next frame does; with a forward table the dither mixes by light.
+void ColourChange(benchmark::State& state, const char* profile, bool sweep, bool shown = false)
 {
     VsgStimulusDevice device;
     if (profile)
@@ -200,6 +202,13 @@ void ColourChange(benchmark::State& state, const char* profile, bool sweep)
     if (!opened) {
         state.SkipWithError("the stimulus library did not open");
         return;
+    }
+    if (shown) {
+        // The program's disc in palette entry 1, on a page of its own.
+        vsgSetDrawPage(256, 0, 0);
+        vsgSetPen1(1);
+        vsgDrawOval(0, 0, 935, 935);
+        vsgSetDisplayPage(0);
     }
     ColourTriple colour{};
     int n = 0;
@@ -213,6 +222,13 @@ void ColourChange(benchmark::State& state, const char* profile, bool sweep)
         }
         vsgPaletteSet(1, 255, &colour);
         vsgPaletteWrite(&colour, 1, 1);
+        if (shown) {
+            std::uint8_t rgb[3];
+            if (vsgxDisplayedPixel(512, 384, rgb) != 1) {
+                state.SkipWithError("the disc is not palette entry 1");
+                break;
+            }
+        }
     }
     VsgxStatus status{};
     vsgxGetStatus(&status);
@@ -228,6 +244,11 @@ BENCHMARK_CAPTURE(ColourChange, XyzClutSweep, "xyz-clut.icc", true);
 BENCHMARK_CAPTURE(ColourChange, ShaperMatrixNearWhite, "shaper-matrix.icc", false);
 BENCHMARK_CAPTURE(ColourChange, LabClutNearWhite, "lab-clut.icc", false);
 BENCHMARK_CAPTURE(ColourChange, XyzClutNearWhite, "xyz-clut.icc", false);
+BENCHMARK_CAPTURE(ColourChange, ShaperMatrixNearWhiteShown, "shaper-matrix.icc", false, true);
+BENCHMARK_CAPTURE(ColourChange, LabClutNearWhiteShown, "lab-clut.icc", false, true);
+BENCHMARK_CAPTURE(ColourChange, XyzClutNearWhiteShown, "xyz-clut.icc", false, true);
+BENCHMARK_CAPTURE(ColourChange, ShaperMatrixSweepShown, "shaper-matrix.icc", true, true);
+BENCHMARK_CAPTURE(ColourChange, XyzClutSweepShown, "xyz-clut.icc", true, true);
 
 // A palette change that repaints the whole 935-pixel disc of a 1024 by 768
 // page, as a full-screen window's frame does: the new colour loaded into

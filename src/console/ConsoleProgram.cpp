@@ -14,6 +14,7 @@
 #include "report/QuotedText.h"
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/StimulusOutputFacts.h"
+#include "runrecord/VideoLookupTableFacts.h"
 #include "settings/EffectiveSettings.h"
 #include "stimulus/VsgStimulusDevice.h"
 #include "system/AlsaToneSink.h"
@@ -127,14 +128,15 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
             "one the stimulus uses; end the run and start again to be sure");
     }
     const StimulusOutputFacts output = FindStimulusOutput(settings.Get("stimulus_output").value == "headless");
-    const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, settings);
+    const VideoLookupTableFacts videoTable = ReadVideoLookupTable();
+    const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, videoTable, settings);
     AddStimulusStatusLine(window, stimulusStatus);
     if (output.kind == "preview")
         std::cerr << "chromamatch: there is no second screen, so the stimulus is shown in the small preview on the "
                      "control screen, not on a stimulus monitor.\n";
     if (journal.UpToDate())
         if (const std::string failed =
-                WriteRunRecordAtStart(journal.Path(), runStart, version, settings, profile, output);
+                WriteRunRecordAtStart(journal.Path(), runStart, version, settings, profile, output, videoTable);
             !failed.empty())
             tell(failed);
     // A closing report that cannot be written points the operator to it.

@@ -12,7 +12,8 @@
 namespace chromamatch {
 
 std::string WriteRunRecordAtStart(const std::string& journalPath, UtcTime start, std::string_view version,
-    const EffectiveSettings& settings, const ProfileFacts& profile, const StimulusOutputFacts& output)
+    const EffectiveSettings& settings, const ProfileFacts& profile, const StimulusOutputFacts& output,
+    const VideoLookupTableFacts& videoTable)
 {
     RunRecord record;
     record.programVersion = std::string(version);
@@ -23,6 +24,7 @@ std::string WriteRunRecordAtStart(const std::string& journalPath, UtcTime start,
     record.settings = &settings;
     record.profile = profile;
     record.output = output;
+    record.videoLookupTable = videoTable;
     record.stimulusLuminance = StimulusLuminance;
 
     const std::string path = RunRecordPath(journalPath);

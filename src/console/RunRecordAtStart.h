@@ -3,6 +3,7 @@
 #include "report/JournalRow.h"
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/StimulusOutputFacts.h"
+#include "runrecord/VideoLookupTableFacts.h"
 #include "settings/EffectiveSettings.h"
 
 #include <string>
@@ -14,6 +15,7 @@ namespace chromamatch {
 // window takes its first click. Returns the message for the operator when it
 // cannot be written, else the empty text.
 std::string WriteRunRecordAtStart(const std::string& journalPath, UtcTime start, std::string_view version,
-    const EffectiveSettings& settings, const ProfileFacts& profile, const StimulusOutputFacts& output);
+    const EffectiveSettings& settings, const ProfileFacts& profile, const StimulusOutputFacts& output,
+    const VideoLookupTableFacts& videoTable);
 
 }  // namespace chromamatch

@@ -14,10 +14,30 @@ const QColor WarningColour(0xb0, 0x00, 0x00);
 
 QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
+// The video card's table and what is done about the profile's calibration
+// curves; empty where there is nothing to say (no table, no curves).
+QString DescribeVideoTable(const VideoLookupTableFacts& table)
+{
+    const QString curves =
+        table.curvesInSoftware ? QStringLiteral(", calibration curves applied in software") : QString();
+    if (table.state == "identity")
+        return QStringLiteral("card table identity") + curves;
+    if (table.state == "profile_curves")
+        return QStringLiteral("card table already holds the profile's calibration curves");
+    if (table.state == "other")
+        return QStringLiteral("card table neither identity nor the profile's curves: taken as identity") + curves +
+            QStringLiteral(", colours off by it");
+    if (table.state == "unavailable")
+        return QStringLiteral("no card gamma ramps: taken as identity") + curves;
+    if (table.state == "none")
+        return table.curvesInSoftware ? QStringLiteral("calibration curves applied in software") : QString();
+    return QStringLiteral("card table unknown");
+}
+
 }  // namespace
 
-StimulusStatus DescribeStimulus(
-    const StimulusOutputFacts& output, const ProfileFacts& profile, const EffectiveSettings& settings)
+StimulusStatus DescribeStimulus(const StimulusOutputFacts& output, const ProfileFacts& profile,
+    const VideoLookupTableFacts& videoTable, const EffectiveSettings& settings)
 {
     StimulusStatus status;
     QString where;
@@ -37,6 +57,10 @@ StimulusStatus DescribeStimulus(
         settings.Get("stimulus_dither").value == "off" ? QStringLiteral("no dither") : QStringLiteral("dither");
     status.text = QStringLiteral("Stimulus: %1%2 · %3 · %4 cd/m² · %5")
                       .arg(where, bits, profileName, Qs(settings.Get("stimulus_white").value), dither);
+    if (const QString table = DescribeVideoTable(videoTable); !table.isEmpty())
+        status.text += QStringLiteral(" · ") + table;
+    if (videoTable.state == "other")
+        status.warning = true;
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/StimulusOutputFacts.h"
+#include "runrecord/VideoLookupTableFacts.h"
 #include "settings/EffectiveSettings.h"
 
 #include <QString>
@@ -12,16 +13,18 @@ class QWidget;
 namespace chromamatch {
 
 // The display set-up as the operator screen states it, e.g.
-// "Stimulus: HDMI-1 1920×1080 · 10 bit · lab-display.icc · 80 cd/m² · dither".
+// "Stimulus: HDMI-1 1920×1080 · 10 bit · lab-display.icc · 80 cd/m² · dither
+// · card table identity, calibration curves applied in software".
 struct StimulusStatus {
     QString text;
     // The stimulus is not on a monitor of its own (the preview on the control
-    // screen, or in memory only): the line is a warning.
+    // screen, or in memory only), or the video card's table is one the
+    // profile does not expect: the line is a warning.
     bool warning = false;
 };
 
-StimulusStatus DescribeStimulus(
-    const StimulusOutputFacts& output, const ProfileFacts& profile, const EffectiveSettings& settings);
+StimulusStatus DescribeStimulus(const StimulusOutputFacts& output, const ProfileFacts& profile,
+    const VideoLookupTableFacts& videoTable, const EffectiveSettings& settings);
 
 // Where the line stands: below the label columns and left of the plane, so
 // that it never covers a pointer position; it wraps within that width.

@@ -77,6 +77,12 @@ QJsonObject Output(const StimulusOutputFacts& output)
     return object;
 }
 
+QJsonObject VideoLookupTable(const VideoLookupTableFacts& table)
+{
+    return QJsonObject{{"state", Text(table.state)}, {"calibration_curves_in_software", table.curvesInSoftware},
+        {"note", Text(table.note)}};
+}
+
 }  // namespace
 
 QByteArray RunRecordJson(const RunRecord& record)
@@ -92,7 +98,7 @@ QByteArray RunRecordJson(const RunRecord& record)
         {"session", Text(settings.Get("session").value)},
         {"settings", Settings(settings)},
         {"profile", Profile(record.profile)},
-        {"video_lookup_table", Text(record.videoLookupTable)},
+        {"video_lookup_table", VideoLookupTable(record.videoLookupTable)},
         {"stimulus_output", Output(record.output)},
         {"dither", Text(settings.Get("stimulus_dither").value)},
         {"white_luminance", Number(settings.Get("stimulus_white").value)},

@@ -3,6 +3,7 @@
 #include "report/JournalRow.h"
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/StimulusOutputFacts.h"
+#include "runrecord/VideoLookupTableFacts.h"
 #include "settings/EffectiveSettings.h"
 
 #include <QByteArray>
@@ -20,9 +21,8 @@ struct RunRecord {
     std::string journal;  // the journal's file name
     const EffectiveSettings* settings = nullptr;
     ProfileFacts profile;
-    // The video card's lookup tables found at start-up; "unknown" while the
-    // stimulus library does not report them.
-    std::string videoLookupTable = "unknown";
+    // The stimulus output's video lookup table found at start-up.
+    VideoLookupTableFacts videoLookupTable;
     StimulusOutputFacts output;
     double stimulusLuminance = 0;  // cd/m2, the Y of every stimulus colour
 };

@@ -36,9 +36,17 @@ protected:
         output.bitsPerChannel = bits;
         return output;
     }
+
+    static VideoLookupTableFacts Table(const char* state, bool curvesInSoftware)
+    {
+        VideoLookupTableFacts table;
+        table.state = state;
+        table.curvesInSoftware = curvesInSoftware;
+        return table;
+    }
 };
 
-TEST_F(StimulusStatusLineTest, StatesTheSetUpAndWarnsWhenTheStimulusHasNoMonitor)
+TEST_F(StimulusStatusLineTest, StatesTheSetUpAndTheCardTableAndWarnsWhenTheColoursAreOff)
 {
     ProfileFacts lab;
     lab.path = "/lab/icc/lab-display.icc";
@@ -48,24 +56,56 @@ TEST_F(StimulusStatusLineTest, StatesTheSetUpAndWarnsWhenTheStimulusHasNoMonitor
         ProfileFacts profile;
         const char* white;
         const char* dither;
+        const char* table;
+        bool tableCurves;
         QString text;
         bool warning;
     };
     const Case cases[] = {
-        {"a stimulus monitor", Screen("screen", 10), lab, "80", nullptr,
-            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 10 bit · lab-display.icc · 80 cd/m² · dither"), false},
-        {"the built-in profile, no dither", Screen("screen", 8), ProfileFacts{}, "120.5", "off",
-            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit · sRGB (built-in) · 120.5 cd/m² · no dither"), false},
-        {"the preview", Screen("preview", 8), lab, nullptr, nullptr,
+        {"a stimulus monitor", Screen("screen", 10), lab, "80", nullptr, "identity", false,
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 10 bit · lab-display.icc · 80 cd/m² · dither · "
+                           "card table identity"),
+            false},
+        {"the built-in profile, no dither", Screen("screen", 8), ProfileFacts{}, "120.5", "off", "identity", false,
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit · sRGB (built-in) · 120.5 cd/m² · no dither · "
+                           "card table identity"),
+            false},
+        {"the preview", Screen("preview", 8), lab, nullptr, nullptr, "unavailable", false,
             QStringLiteral("Stimulus: PREVIEW on the control screen, no stimulus monitor · 8 bit · "
-                           "lab-display.icc · 80 cd/m² · dither"),
+                           "lab-display.icc · 80 cd/m² · dither · no card gamma ramps: taken as identity"),
             true},
-        {"in memory only", Screen("headless", 0), lab, nullptr, nullptr,
+        {"in memory only", Screen("headless", 0), lab, nullptr, nullptr, "none", false,
             QStringLiteral("Stimulus: headless, not on a monitor · lab-display.icc · 80 cd/m² · dither"), true},
+        {"in memory, with the profile's curves", Screen("headless", 0), lab, nullptr, nullptr, "none", true,
+            QStringLiteral("Stimulus: headless, not on a monitor · lab-display.icc · 80 cd/m² · dither · "
+                           "calibration curves applied in software"),
+            true},
+        {"curves applied in software", Screen("screen", 8), lab, nullptr, nullptr, "identity", true,
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit · lab-display.icc · 80 cd/m² · dither · "
+                           "card table identity, calibration curves applied in software"),
+            false},
+        {"curves already in the card", Screen("screen", 8), lab, nullptr, nullptr, "profile_curves", false,
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit · lab-display.icc · 80 cd/m² · dither · "
+                           "card table already holds the profile's calibration curves"),
+            false},
+        {"another table in the card", Screen("screen", 8), lab, nullptr, nullptr, "other", true,
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit · lab-display.icc · 80 cd/m² · dither · "
+                           "card table neither identity nor the profile's curves: taken as identity, "
+                           "calibration curves applied in software, colours off by it"),
+            true},
+        {"no ramps on a monitor", Screen("screen", 8), lab, nullptr, nullptr, "unavailable", true,
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit · lab-display.icc · 80 cd/m² · dither · "
+                           "no card gamma ramps: taken as identity, calibration curves applied in software"),
+            false},
+        {"the library not asked", Screen("screen", 8), lab, nullptr, nullptr, "unknown", false,
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit · lab-display.icc · 80 cd/m² · dither · "
+                           "card table unknown"),
+            false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const StimulusStatus status = DescribeStimulus(c.output, c.profile, Settings(c.white, c.dither));
+        const StimulusStatus status =
+            DescribeStimulus(c.output, c.profile, Table(c.table, c.tableCurves), Settings(c.white, c.dither));
         AddStimulusStatusLine(window, status);
         QApplication::processEvents();
 
@@ -82,8 +122,9 @@ TEST_F(StimulusStatusLineTest, StatesTheSetUpAndWarnsWhenTheStimulusHasNoMonitor
         EXPECT_LT(line->geometry().right(), PlaneOriginX);
         for (const LabelDesign& design : OperatorScreenLayout()) {
             const QRect label = window.Label(design.number).geometry();
-            if (label.left() < PlaneOriginX)
+            if (label.left() < PlaneOriginX) {
                 EXPECT_FALSE(label.intersects(line->geometry())) << "Label" << design.number;
+            }
         }
         EXPECT_TRUE(line->testAttribute(Qt::WA_TransparentForMouseEvents));
         delete line;

@@ -4,7 +4,7 @@
 # lab's file is refused with its file and line before any window or file; a
 # run started with the lab's file uses the lab's profile, says on standard
 # error that the stimulus falls back to the preview, and writes its record
-# (with the profile's SHA-256 and the observer) beside the journal before the
+# (with the profile's SHA-256, the observer and the video card's table) beside the journal before the
 # first sample; a click below the plane's last row records a point of the
 # plane.
 source "$(dirname "$0")/lib.sh"
@@ -68,6 +68,10 @@ assert record["settings"]["observer"]["source"] == "--observer"
 assert record["white_luminance"] == 95 and record["stimulus_luminance"] == 13
 assert record["stimulus_output"]["kind"] == "preview", record["stimulus_output"]
 assert record["stimulus_output"]["geometry"]["width"] == 1920
+# Xvfb answers the CRTC's gamma with a ramp of zeros: no table to be read.
+table = record["video_lookup_table"]
+assert table["state"] == "unavailable" and table["note"], table
+assert table["calibration_curves_in_software"] is False, table
 PY
 [[ $(grep -c 'stimulus is shown in the small preview' "$workdir/stderr.txt") -eq 1 ]] ||
   fail "standard error does not say once that the stimulus falls back to the preview"

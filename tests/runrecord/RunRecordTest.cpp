@@ -54,6 +54,9 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
     record.output.bitsPerChannel = 10;
     record.output.monitor = EdidIdentity{"DEL", 0xa134, "ABC123", "LAB MONITOR"};
     record.stimulusLuminance = 13;
+    record.videoLookupTable.state = "identity";
+    record.videoLookupTable.curvesInSoftware = true;
+    record.videoLookupTable.note = "video lookup table of screen \"HDMI-1\" (RandR CRTC 63): identity";
 
     const QJsonObject json = Parsed(RunRecordJson(record));
     EXPECT_EQ(json["version"].toString(), "9.8.7");
@@ -71,7 +74,10 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
     EXPECT_EQ(json["profile"]["kind"].toString(), "table");
     EXPECT_EQ(json["profile"]["calibration_curves"].toBool(), true);
     EXPECT_EQ(json["profile"]["changed_during_start_up"].toBool(false), true);
-    EXPECT_EQ(json["video_lookup_table"].toString(), "unknown");
+    EXPECT_EQ(json["video_lookup_table"]["state"].toString(), "identity");
+    EXPECT_EQ(json["video_lookup_table"]["calibration_curves_in_software"].toBool(), true);
+    EXPECT_EQ(json["video_lookup_table"]["note"].toString(),
+        "video lookup table of screen \"HDMI-1\" (RandR CRTC 63): identity");
     EXPECT_EQ(json["stimulus_output"]["name"].toString(), "HDMI-1");
     EXPECT_EQ(json["stimulus_output"]["geometry"]["x"].toInt(), 1920);
     EXPECT_EQ(json["stimulus_output"]["bits_per_channel"].toInt(), 10);

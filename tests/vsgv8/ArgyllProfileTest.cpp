@@ -4,6 +4,9 @@
 // averaged as a photometer sees it, against the colour asked for.
 #include "StimulusTestSupport.h"
 
+#include "chromaticity/Plane.h"
+#include "experiment/ExperimentState.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -25,7 +28,7 @@ using Xyz = std::array<double, 3>;
 
 struct Case {
     bool inside;
-    std::array<double, 3> rgb;  // the drive Argyll looked up
+    std::array<double, 3> rgb;  // the drive Argyll looked up; with calibration curves, what they make of it
     Xyz xyz;  // Argyll's absolute XYZ of it, the white's Y 1
     std::array<Xyz, 8> corners;  // of the 8-bit codes around rgb; index bits r, g, b
 };
@@ -75,29 +78,69 @@ double Percentile(std::vector<double> values, double p)
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-// Whether Argyll's model is so far from linear within the 8-bit cell of the
-// case that no mix of the cell's codes whose mean code is the drive shows
-// its colour: the light of the codes mixed in the drive's proportions
-// (multilinear weights, as independent channels mix) misses Argyll's own
-// colour of the drive by more than 1e-4 u'v'. On such a cell the dither,
-// which makes the mean code right, not the mean light, cannot meet the
-// bound however exact the RGB is; the test counts them apart.
-bool UnevenCell(const Case& c)
+// Argyll's answers for colours as the program asks for them (written by
+// plane-reference.py): plane pixels at the stimulus luminance, inside the
+// gamut with the drive Argyll finds for them, or beyond it with Argyll's
+// edge on the line from the white; and points of the gamut's surface moved
+// 5e-5 u'v' inward or outward, where Argyll agrees they lie inside or
+// outside, with Argyll's drive or its edge on the line from the white.
+struct PlaneCase {
+    std::string kind;  // "plane", "clipped", "nearin" or "nearout"
+    int planeX = 0, planeY = 0;  // plane and clipped
+    Xyz request{};  // nearin and nearout: the colour asked for, the white's Y 1
+    Xyz edge{};  // clipped and nearout: Argyll's edge on the line from the white
+    std::array<double, 3> drive{};  // Argyll's drive of the colour, or of the edge
+    std::array<Xyz, 8> corners{};
+};
+
+struct PlaneReference {
+    Xyz white{};
+    std::vector<PlaneCase> cases;
+};
+
+PlaneReference ReadPlaneReference(const std::string& name)
 {
-    Xyz mixed{};
-    for (std::size_t corner = 0; corner < 8; ++corner) {
-        double weight = 1;
-        for (std::size_t channel = 0; channel < 3; ++channel) {
-            const double code = c.rgb[channel] * 255;
-            const double up = code - std::floor(code);
-            weight *= (corner >> (2 - channel) & 1) ? up : 1 - up;
+    PlaneReference reference;
+    std::ifstream file(std::string(VSGV8_TEST_PROFILES) + "/" + name + "-plane.txt");
+    std::string line;
+    const auto read = [](std::istream& in, auto& values) {
+        for (auto& v : values)
+            in >> v;
+    };
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        PlaneCase c;
+        fields >> c.kind;
+        if (c.kind == "white") {
+            read(fields, reference.white);
+            continue;
         }
-        for (std::size_t k = 0; k < 3; ++k)
-            mixed[k] += weight * c.corners[corner][k];
+        if (c.kind == "plane" || c.kind == "clipped")
+            fields >> c.planeX >> c.planeY;
+        else
+            read(fields, c.request);
+        if (c.kind == "clipped" || c.kind == "nearout")
+            read(fields, c.edge);
+        read(fields, c.drive);
+        for (Xyz& corner : c.corners)
+            read(fields, corner);
+        EXPECT_FALSE(fields.fail()) << line;
+        reference.cases.push_back(c);
     }
-    const auto a = Uv(mixed);
-    const auto b = Uv(c.xyz);
-    return std::hypot(a[0] - b[0], a[1] - b[1]) > 1e-4;
+    return reference;
+}
+
+// The plane pixel's colour as the program sends it: x, y and Y in cd/m2.
+std::array<double, 3> PlaneColour(int planeX, int planeY)
+{
+    const UvChromaticity uv = PlaneToChromaticity(planeX, planeY);
+    const XyChromaticity xy = ChromaticityToXy(uv.u, uv.v);
+    return {xy.x, xy.y, StimulusLuminance};
+}
+
+double Distance(const std::array<double, 2>& a, const std::array<double, 2>& b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1]);
 }
 
 class ArgyllProfiles : public HeadlessLibrary {
@@ -121,15 +164,15 @@ protected:
     }
 
     // The disc's mean light: each pixel's 8-bit code is one of the eight
-    // around `rgb`, whose light Argyll gave. From one tile-sized block inside
-    // the disc, each place of the tile weighted by how often the disc holds
-    // it. False when a pixel shows a code outside that cell.
-    bool DiscMean(const Case& c, Xyz& mean) const
+    // around `drive`, whose light Argyll gave. From one tile-sized block
+    // inside the disc, each place of the tile weighted by how often the disc
+    // holds it. False when a pixel shows a code outside that cell.
+    bool DiscMean(const std::array<double, 3>& drive, const std::array<Xyz, 8>& corners, Xyz& mean) const
     {
         mean = {0, 0, 0};
         std::array<int, 3> lower{};
         for (int channel = 0; channel < 3; ++channel)
-            lower[channel] = static_cast<int>(c.rgb[static_cast<std::size_t>(channel)] * 255);
+            lower[channel] = std::min(static_cast<int>(drive[static_cast<std::size_t>(channel)] * 255), 255);
         for (int row = 384; row < 384 + TileSide; ++row)
             for (int column = 512; column < 512 + TileSide; ++column) {
                 std::uint8_t shown[3];
@@ -143,7 +186,7 @@ protected:
                 }
                 const double weight = phaseWeight_[Phase(column, row)] / discPixels_;
                 for (int k = 0; k < 3; ++k)
-                    mean[k] += weight * c.corners[static_cast<std::size_t>(corner)][k];
+                    mean[k] += weight * corners[static_cast<std::size_t>(corner)][k];
             }
         return true;
     }
@@ -169,18 +212,19 @@ TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
         {"Lab cLUT", "lab-clut"},
         {"XYZ cLUT", "xyz-clut"},
         {"shaper and matrix", "shaper-matrix"},
+        // Its reference gives the levels the monitor receives through the
+        // curves, which the library applies itself on the headless output.
+        {"XYZ cLUT with calibration curves", "xyz-clut-vcgt"},
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         vsgxClose();
         OpenWithDisc(std::string(VSGV8_TEST_PROFILES) + "/" + kind.file + ".icc");
         const Reference reference = ReadReference(kind.file);
-        ASSERT_GT(reference.cases.size(), 200u);
+        ASSERT_GE(reference.cases.size(), 200u);
         const double whiteY = reference.white[1];
 
         std::vector<double> duv;
-        double worst = 0;  // in cells whose light a dither of codes can mix
-        int uneven = 0;
         double worstY = 0;
         int inside = 0, falseClips = 0, otherCell = 0, outside = 0, missedClips = 0, offSurface = 0;
         for (const Case& c : reference.cases) {
@@ -200,26 +244,22 @@ TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
             ++inside;
             falseClips += vsgxLastColourExact() != 1;
             Xyz mean{};
-            if (!DiscMean(c, mean)) {
+            if (!DiscMean(c.rgb, c.corners, mean)) {
                 ++otherCell;
                 continue;
             }
             const auto requested = Uv(c.xyz);
             const auto shown = Uv(mean);
             duv.push_back(std::hypot(shown[0] - requested[0], shown[1] - requested[1]));
-            if (UnevenCell(c))
-                ++uneven;
-            else
-                worst = std::max(worst, duv.back());
             worstY = std::max(worstY, std::abs(mean[1] / c.xyz[1] - 1));
         }
         ASSERT_FALSE(duv.empty());
         const double p95 = Percentile(duv, 0.95);
-        std::cout << kind.name << ": " << duv.size() << " colours judged, du'v' p95 " << p95 << " max " << worst << " ("
-                  << Percentile(duv, 1.0) << " with " << uneven << " uneven cells), |dY| max " << worstY << "; "
-                  << inside << " inside (" << falseClips << " flagged clipped, " << otherCell
-                  << " in another 8-bit cell), " << outside << " outside (" << missedClips << " not flagged, "
-                  << offSurface << " clipped short of the surface)\n";
+        const double worst = Percentile(duv, 1.0);
+        std::cout << kind.name << ": " << duv.size() << " colours judged, du'v' p95 " << p95 << " max " << worst
+                  << ", |dY| max " << worstY << "; " << inside << " inside (" << falseClips << " flagged clipped, "
+                  << otherCell << " in another 8-bit cell), " << outside << " outside (" << missedClips
+                  << " not flagged, " << offSurface << " clipped short of the surface)\n";
         EXPECT_LE(p95, 1e-4);
         EXPECT_LE(worst, 2e-4);
         EXPECT_LE(worstY, 0.002);
@@ -227,11 +267,163 @@ TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
         EXPECT_EQ(missedClips, 0) << "colours beyond the gamut, not flagged";
         // A table that folds may show a colour through another RGB, and
         // the matrix path's 16-bit curves may miss Argyll's RGB by more than
-        // a tenth of a level; and a few cells are uneven. Only a few such
-        // colours may go unjudged or judged apart.
+        // a tenth of a level. Only a few such colours may go unjudged.
         EXPECT_LE(otherCell, inside / 40);
-        EXPECT_LE(uneven, inside / 100);
         EXPECT_LE(offSurface, outside / 40);
+    }
+}
+
+// Plane pixels at the stimulus luminance, as a pointer move asks for them:
+// those Argyll finds inside the gamut are shown exactly, by the disc's mean
+// light; those it clips are flagged, and with a table shown at Argyll's edge
+// on their line from the white, at their own luminance.
+TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTheirHueLine)
+{
+    struct Kind {
+        const char* name;
+        const char* file;
+        bool hueLine;  // clips along the hue line (tables); per channel with matrix and curves
+    };
+    const Kind kinds[] = {
+        {"Lab cLUT", "lab-clut", true},
+        {"XYZ cLUT", "xyz-clut", true},
+        {"shaper and matrix", "shaper-matrix", false},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        vsgxClose();
+        OpenWithDisc(std::string(VSGV8_TEST_PROFILES) + "/" + kind.file + ".icc");
+        const PlaneReference reference = ReadPlaneReference(kind.file);
+        const auto white = Uv(reference.white);
+        const double requestY = StimulusLuminance / WhiteLuminance * reference.white[1];
+
+        std::vector<double> duv;
+        double worstY = 0, worstEdge = 0, worstOffLine = 0, worstClipY = 0;
+        int inside = 0, falseClips = 0, otherCell = 0, clipped = 0, missedClips = 0;
+        for (const PlaneCase& c : reference.cases) {
+            if (c.kind != "plane" && c.kind != "clipped")
+                continue;
+            const std::array<double, 3> colour = PlaneColour(c.planeX, c.planeY);
+            ASSERT_EQ(vsgPaletteWrite(colour.data(), 1, 1), 0);
+            const std::array<double, 2> requested = {
+                c.planeX / static_cast<double>(PixelsPerUnit), c.planeY / static_cast<double>(PixelsPerUnit)};
+            const bool isInside = c.kind == "plane";
+            (isInside ? inside : clipped) += 1;
+            if (isInside)
+                falseClips += vsgxLastColourExact() != 1;
+            else
+                missedClips += vsgxLastColourExact() != 0;
+            if (!isInside && !kind.hueLine)
+                continue;
+            Xyz mean{};
+            if (!DiscMean(c.drive, c.corners, mean)) {
+                ++otherCell;
+                continue;
+            }
+            const auto shown = Uv(mean);
+            if (isInside) {
+                duv.push_back(Distance(shown, requested));
+                worstY = std::max(worstY, std::abs(mean[1] / requestY - 1));
+                continue;
+            }
+            // Clipped: on the line from the white through the request (its
+            // distance from that line), at the request's luminance, at
+            // Argyll's edge.
+            const double dx = requested[0] - white[0], dy = requested[1] - white[1];
+            const double offLine =
+                std::abs((shown[0] - white[0]) * dy - (shown[1] - white[1]) * dx) / std::hypot(dx, dy);
+            worstOffLine = std::max(worstOffLine, offLine);
+            worstClipY = std::max(worstClipY, std::abs(mean[1] / requestY - 1));
+            worstEdge = std::max(worstEdge, Distance(shown, Uv(c.edge)));
+        }
+        ASSERT_GT(inside, 300);
+        ASSERT_GT(clipped, 150);
+        ASSERT_FALSE(duv.empty());
+        const double p95 = Percentile(duv, 0.95);
+        const double worst = Percentile(duv, 1.0);
+        std::cout << kind.name << ", plane at Y = 13: " << duv.size() << " of " << inside
+                  << " inside judged, du'v' p95 " << p95 << " max " << worst << ", |dY| max " << worstY << ", "
+                  << falseClips << " flagged clipped; " << clipped << " clipped (" << missedClips
+                  << " not flagged), from the hue line max " << worstOffLine << ", from Argyll's edge max " << worstEdge
+                  << ", |dY| max " << worstClipY << "; " << otherCell << " in another 8-bit cell\n";
+        EXPECT_LE(p95, 1e-4);
+        EXPECT_LE(worst, 2e-4);
+        EXPECT_LE(worstY, 0.002);
+        EXPECT_EQ(falseClips, 0) << "colours the monitor shows, flagged clipped";
+        EXPECT_EQ(missedClips, 0) << "colours beyond the gamut, not flagged";
+        EXPECT_LE(otherCell, (inside + clipped) / 40);
+        if (kind.hueLine) {
+            EXPECT_LE(worstOffLine, 1e-4);
+            EXPECT_LE(worstClipY, 0.002);
+            EXPECT_LE(worstEdge, 2e-4);
+        }
+    }
+}
+
+// Colours 5e-5 u'v' either side of the gamut's surface, on the line from the
+// white at the surface point's luminance: inside, exact and flagged so;
+// outside, flagged clipped and moved by less than 1e-4 u'v'.
+TEST_F(ArgyllProfiles, NearMissesEitherSideOfTheSurfaceAreFlaggedRightAndBarelyMoved)
+{
+    // Tables only: matrix and curves clip per channel, and judge a clip by
+    // the round trip through Little CMS within 1e-4 of X + Y + Z, so a miss
+    // this small is by design not always flagged there.
+    struct Kind {
+        const char* name;
+        const char* file;
+    };
+    const Kind kinds[] = {
+        {"Lab cLUT", "lab-clut"},
+        {"XYZ cLUT", "xyz-clut"},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        vsgxClose();
+        OpenWithDisc(std::string(VSGV8_TEST_PROFILES) + "/" + kind.file + ".icc");
+        const PlaneReference reference = ReadPlaneReference(kind.file);
+        int nearIn = 0, nearOut = 0, wrongIn = 0, wrongOut = 0, grazed = 0, otherCell = 0;
+        double worstIn = 0, worstOut = 0, worstEdge = 0;
+        for (const PlaneCase& c : reference.cases) {
+            if (c.kind != "nearin" && c.kind != "nearout")
+                continue;
+            const bool in = c.kind == "nearin";
+            const double sum = c.request[0] + c.request[1] + c.request[2];
+            const std::array<double, 3> colour = {
+                c.request[0] / sum, c.request[1] / sum, c.request[1] / reference.white[1] * WhiteLuminance};
+            ASSERT_EQ(vsgPaletteWrite(colour.data(), 1, 1), 0);
+            (in ? nearIn : nearOut) += 1;
+            const bool wrong = vsgxLastColourExact() != (in ? 1 : 0);
+            // Where the line from the white grazes a face of the cube, 5e-5
+            // u'v' along it lies within a few 1e-6 of the face: closer than
+            // two correct evaluators of one table agree. Such a miss shown
+            // within 1e-5 of the face is counted apart.
+            const std::array<double, 3> rgb = PaletteRgb(1);
+            const bool grazing =
+                !in && std::any_of(rgb.begin(), rgb.end(), [](double v) { return std::min(v, 1 - v) < 1e-5; });
+            (wrong && grazing ? grazed : in ? wrongIn : wrongOut) += wrong;
+            Xyz mean{};
+            if (!DiscMean(c.drive, c.corners, mean)) {
+                ++otherCell;
+                continue;
+            }
+            double& worst = in ? worstIn : worstOut;
+            worst = std::max(worst, Distance(Uv(mean), Uv(c.request)));
+            if (!in)
+                worstEdge = std::max(worstEdge, Distance(Uv(mean), Uv(c.edge)));
+        }
+        std::cout << kind.name << ", near misses: " << nearIn << " inside (" << wrongIn
+                  << " flagged clipped, du'v' max " << worstIn << "), " << nearOut << " outside (" << wrongOut << " + "
+                  << grazed << " grazing not flagged, moved max " << worstOut << ", from Argyll's edge max "
+                  << worstEdge << "), " << otherCell << " in another 8-bit cell\n";
+        ASSERT_GE(nearIn, 40);
+        ASSERT_GE(nearOut, 40);
+        EXPECT_EQ(wrongIn, 0);
+        EXPECT_EQ(wrongOut, 0);
+        EXPECT_LE(grazed, nearOut / 40);
+        EXPECT_LE(worstEdge, 5e-5);
+        EXPECT_LT(worstIn, 1e-4);
+        EXPECT_LT(worstOut, 1e-4);
+        EXPECT_LE(otherCell, (nearIn + nearOut) / 40);
     }
 }
 

@@ -23,8 +23,10 @@
  *   pixel's place on the output (window, preview or page, each in its own
  *   pixels; the tile read at a different offset for each channel). The mean
  *   of the levels over the disc is the full-precision value; a value on a
- *   level shows that level in every pixel. With "off", every pixel shows the
- *   nearest level.
+ *   level shows that level in every pixel. With a profile of lookup tables,
+ *   the number of pixels that take the level above is chosen instead so
+ *   that the mean light of the tile's pixels, through the forward table, is
+ *   the value's light. With "off", every pixel shows the nearest level.
  * - VSG_PAGE_COUNT drawing pages, each as large as the stimulus screen in
  *   its own pixels (not the desktop's scaled ones), whose pixels are palette
  *   indices; 1024 by 768 for the preview window on the control screen. One

@@ -115,4 +115,19 @@ Rgb CalibrationCurves::Apply(Rgb rgb) const
     return {Channel(0, rgb.r), Channel(1, rgb.g), Channel(2, rgb.b)};
 }
 
+double CalibrationCurves::Input(int channel, double received) const
+{
+    if (!channels_)
+        return received;
+    const CalibrationCurve& curve = (*channels_)[static_cast<std::size_t>(channel)];
+    const bool rising = curve(1) >= curve(0);
+    double low = 0, high = 1;
+    // 60 halvings take the interval below a double's resolution of 0..1.
+    for (int i = 0; i < 60; ++i) {
+        const double middle = 0.5 * (low + high);
+        ((curve(middle) < received) == rising ? low : high) = middle;
+    }
+    return 0.5 * (low + high);
+}
+
 }  // namespace vsgv8

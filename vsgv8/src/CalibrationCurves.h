@@ -48,6 +48,11 @@ public:
     // Channel 0 red, 1 green, 2 blue; `value` 0..1.
     double Channel(int channel, double value) const;
     Rgb Apply(Rgb rgb) const;
+    // The drive value 0..1 that channel `channel` turns into `received`,
+    // found by bisection (calibration curves rise or fall monotonically);
+    // where a curve is flat, one of the values it is flat over; outside the
+    // curve's range, the end nearest to it.
+    double Input(int channel, double received) const;
 
 private:
     std::shared_ptr<const std::array<CalibrationCurve, 3>> channels_;

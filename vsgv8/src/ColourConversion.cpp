@@ -99,7 +99,7 @@ struct ColourConverter::Handles {
     // With a profile whose forward transform is a table: that table, which
     // the colour is found through (toMonitor, the inverse table, only gives
     // the search its start).
-    std::unique_ptr<TableModel> table;
+    std::shared_ptr<const TableModel> table;
     std::unique_ptr<TableInversion> inversion;
 
     ~Handles()
@@ -258,10 +258,10 @@ Conversion ColourConverter::FromXyY(double x, double y, double luminance) const
     const double Y = luminance / whiteLuminance_;
     const XyzColour seen{x * Y / y, Y, (1 - x - y) * Y / y};
     const XyzColour pcs = Apply(adaptation_, seen);
-    return handles_->inversion ? ThroughTable(pcs) : ThroughMatrix(pcs);
+    return handles_->inversion ? ThroughTable(pcs, Y) : ThroughMatrix(pcs);
 }
 
-Conversion ColourConverter::ThroughTable(XyzColour pcs) const
+Conversion ColourConverter::ThroughTable(XyzColour pcs, double luminance) const
 {
     // The inverse table's answer, where there is one, is the search's start.
     double in[3] = {pcs.X, pcs.Y, pcs.Z};
@@ -271,7 +271,7 @@ Conversion ColourConverter::ThroughTable(XyzColour pcs) const
     for (double& channel : out)
         if (!std::isfinite(channel))
             channel = 0.5;
-    return handles_->inversion->Show(pcs, {out[0], out[1], out[2]});
+    return handles_->inversion->Show(pcs, luminance, {out[0], out[1], out[2]});
 }
 
 Conversion ColourConverter::ThroughMatrix(XyzColour pcs) const
@@ -296,6 +296,13 @@ Conversion ColourConverter::ThroughMatrix(XyzColour pcs) const
         if (!(std::fabs(shown[i] - in[i]) <= tolerance))
             result.clipped = true;
     return result;
+}
+
+std::function<XyzColour(Rgb drive)> ColourConverter::ForwardLight() const
+{
+    if (!handles_->table)
+        return {};
+    return [table = handles_->table](Rgb drive) { return table->Forward(drive); };
 }
 
 }  // namespace vsgv8

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,12 @@ public:
 
     double WhiteLuminance() const { return whiteLuminance_; }
 
+    // With a forward table: its light (PCS XYZ) of a drive RGB, for a dither
+    // that mixes levels by the light they give. Empty with matrix and
+    // curves, whose light is separable and smooth within a level, so that
+    // mixing by level value already gives the colour (within 3e-6 u'v').
+    std::function<XyzColour(Rgb drive)> ForwardLight() const;
+
 private:
     // Matrix and curves: Little CMS's transform, clipped per channel; clipped
     // when the clipped RGB, converted back, misses the colour by more than
@@ -46,7 +53,9 @@ private:
     Conversion ThroughMatrix(XyzColour pcs) const;
     // A forward table: the RGB whose forward image is the colour, found
     // numerically (TableInversion); clipped when there is none in 0..1.
-    Conversion ThroughTable(XyzColour pcs) const;
+    // `luminance`: the colour's Y relative to the monitor white's, which a
+    // clip keeps (the adaptation to the connection space changes Y).
+    Conversion ThroughTable(XyzColour pcs, double luminance) const;
 
     struct Handles;
     ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation, double whiteLuminance,

@@ -71,8 +71,9 @@ std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
     if (!calibration.applyCurves)
         curves = CalibrationCurves();
 
-    std::unique_ptr<Device> device(new Device(
-        std::move(converter), LookupTable(settings->dither, std::move(*curves)), pageSize.width(), pageSize.height()));
+    LookupTable lookup(settings->dither, std::move(*curves), converter->ForwardLight());
+    std::unique_ptr<Device> device(
+        new Device(std::move(converter), std::move(lookup), pageSize.width(), pageSize.height()));
     device->calibration_ = std::move(calibration);
     device->profileHasCurves_ = profileHasCurves;
     device->output_ = std::move(output);

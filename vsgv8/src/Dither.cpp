@@ -47,28 +47,37 @@ int LevelOf(std::uint32_t pixel, PixelFormat format, int channel)
     return static_cast<int>(pixel >> Shift(channel, format)) & MaxLevel(format);
 }
 
-ScreenTile::ScreenTile(Rgb rgb, DitherMode mode, PixelFormat format)
+ScreenTile::ScreenTile(Rgb rgb, DitherMode mode, PixelFormat format, const LightModel* light)
 {
     const int max = MaxLevel(format);
     pixels_.fill(Opaque(format));
     const double values[3] = {rgb.r, rgb.g, rgb.b};
-    for (int channel = 0; channel < 3; ++channel) {
+    std::array<double, 3> levels{};
+    std::array<int, 3> low{};
+    std::array<int, 3> above{};  // pixels of the tile that take the level above
+    for (std::size_t channel = 0; channel < 3; ++channel) {
         // NaN has been clipped to 0 already; the clamp keeps the levels in
         // range whatever comes.
-        const double v = std::clamp(values[channel], 0.0, 1.0) * max;
-        int low = 0;
-        int above = 0;  // pixels of the tile that take the level above
+        levels[channel] = std::clamp(values[channel], 0.0, 1.0) * max;
+        const double v = levels[channel];
         if (mode == DitherMode::Off) {
-            low = static_cast<int>(std::lround(v));
+            low[channel] = static_cast<int>(std::lround(v));
         } else {
-            low = std::min(static_cast<int>(std::floor(v)), max);
-            const double fraction = v - low;
-            above = low == max ? 0 : std::clamp(static_cast<int>(std::ceil(fraction * Cells - 0.5)), 0, Cells);
+            low[channel] = std::min(static_cast<int>(std::floor(v)), max);
+            const double fraction = v - low[channel];
+            above[channel] =
+                low[channel] == max ? 0 : std::clamp(static_cast<int>(std::ceil(fraction * Cells - 0.5)), 0, Cells);
         }
+    }
+    if (mode == DitherMode::Spatial && light)
+        above = AboveCountsByLight(low, max, levels, *light);
+    for (int channel = 0; channel < 3; ++channel) {
         const int shift = Shift(channel, format);
+        const int base = low[static_cast<std::size_t>(channel)];
+        const int up = above[static_cast<std::size_t>(channel)];
         for (int row = 0; row < Side; ++row)
             for (int column = 0; column < Side; ++column) {
-                const int level = low + (above > 0 && DitherRank(channel, column, row) < above ? 1 : 0);
+                const int level = base + (up > 0 && DitherRank(channel, column, row) < up ? 1 : 0);
                 pixels_[static_cast<std::size_t>(row * Side + column)] |= static_cast<std::uint32_t>(level) << shift;
             }
     }

@@ -2,6 +2,7 @@
 
 #include "BlueNoise.h"
 #include "ColourConversion.h"
+#include "DitherByLight.h"
 
 #include <array>
 #include <cstdint>
@@ -28,10 +29,13 @@ inline constexpr int PixelFormatCount = 3;
 int DitherRank(int channel, int column, int row);
 
 // A palette colour as output pixels, one for each position of the threshold
-// tile: output pixel (column, row) shows At(column, row).
+// tile: output pixel (column, row) shows At(column, row). `rgb` is what the
+// monitor is to receive. With `light`, the spatial dither mixes each
+// channel's two levels so that the tile's mean light is rgb's light
+// (AboveCountsByLight); without, in the proportion of rgb's level value.
 class ScreenTile {
 public:
-    ScreenTile(Rgb rgb, DitherMode mode, PixelFormat format);
+    ScreenTile(Rgb rgb, DitherMode mode, PixelFormat format, const LightModel* light = nullptr);
     std::uint32_t At(int column, int row) const { return pixels_[static_cast<std::size_t>(Offset(column, row))]; }
 
     // Where output pixel (column, row) falls in the tile.

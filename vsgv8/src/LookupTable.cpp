@@ -2,8 +2,13 @@
 
 namespace vsgv8 {
 
-LookupTable::LookupTable(DitherMode mode, CalibrationCurves curves) : mode_(mode), curves_(std::move(curves))
+LookupTable::LookupTable(DitherMode mode, CalibrationCurves curves, std::function<XyzColour(Rgb drive)> forwardLight)
+    : mode_(mode), curves_(std::move(curves))
 {
+    if (forwardLight)
+        light_ = [forward = std::move(forwardLight), curves = curves_](Rgb received) {
+            return forward(Rgb{curves.Input(0, received.r), curves.Input(1, received.g), curves.Input(2, received.b)});
+        };
     loaded_.fill(Rgb{0, 0, 0});
     colours_.fill(curves_.Apply(Rgb{0, 0, 0}));
 }
@@ -24,7 +29,7 @@ const ScreenTile& LookupTable::Tile(int index, PixelFormat format) const
 {
     std::unique_ptr<ScreenTile>& tile = tiles_[static_cast<std::size_t>(index)][static_cast<std::size_t>(format)];
     if (!tile)
-        tile = std::make_unique<ScreenTile>(Colour(index), mode_, format);
+        tile = std::make_unique<ScreenTile>(Colour(index), mode_, format, light_ ? &light_ : nullptr);
     return *tile;
 }
 

@@ -5,6 +5,7 @@
 #include "Dither.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace vsgv8 {
@@ -20,7 +21,11 @@ class LookupTable {
 public:
     static constexpr int Size = 256;
 
-    explicit LookupTable(DitherMode mode, CalibrationCurves curves = {});
+    // `forwardLight`: the profile's light of a drive RGB, when the dither is
+    // to mix levels by light (see ScreenTile); the light of a level the
+    // monitor receives is that of the drive the curves turn into it.
+    explicit LookupTable(
+        DitherMode mode, CalibrationCurves curves = {}, std::function<XyzColour(Rgb drive)> forwardLight = {});
 
     DitherMode Mode() const { return mode_; }
     // What the monitor receives for entry `index`, 0..1 a channel.
@@ -35,6 +40,7 @@ public:
 private:
     DitherMode mode_;
     CalibrationCurves curves_;
+    LightModel light_;  // of the received RGB; empty: mix by level value
     std::array<Rgb, Size> loaded_{};  // as the palette gave them
     std::array<Rgb, Size> colours_{};  // through the curves
     // Made lazily: a pixel query or a repaint reads a table it cannot change.

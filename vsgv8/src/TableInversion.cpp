@@ -233,13 +233,12 @@ bool TableInversion::Reaches(XyzColour target, Rgb start, Rgb& rgb) const
 // colours of equal Y lie at that Y on the straight line between their
 // chromaticities, so the line is the XYZ segment white + s (colour - white),
 // searched by bisection on s for the last reachable point.
-Conversion TableInversion::Show(XyzColour target, Rgb start) const
+Conversion TableInversion::Show(XyzColour target, double luminance, Rgb start) const
 {
     Rgb rgb{};
     if (Reaches(target, start, rgb))
         return {rgb, false};
 
-    const double luminance = target.Y;
     const XyzColour white = model_.Forward({1, 1, 1});
     const auto whiteAt = [&](double Y) { return XyzColour{white.X * Y / white.Y, Y, white.Z * Y / white.Y}; };
     const Rgb grey = {0.5, 0.5, 0.5};
@@ -267,7 +266,8 @@ Conversion TableInversion::Show(XyzColour target, Rgb start) const
         kept = high;
     }
     const double scale = kept / luminance;
-    const XyzColour colour = luminance > 0 ? XyzColour{target.X * scale, kept, target.Z * scale} : whiteAt(kept);
+    const XyzColour colour =
+        luminance > 0 ? XyzColour{target.X * scale, target.Y * scale, target.Z * scale} : whiteAt(kept);
     const XyzColour from = whiteAt(kept);
     if (Reaches(colour, near, rgb))
         return {rgb, true};

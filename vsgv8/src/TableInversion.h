@@ -23,8 +23,16 @@ public:
     bool Reaches(XyzColour target, Rgb start, Rgb& rgb) const;
 
     // The RGB that shows `target`, exact when Solve finds one; else the
-    // nearest colour the monitor can show, with `exact` false.
-    Conversion Show(XyzColour target, Rgb start) const;
+    // nearest colour the monitor can show, with `exact` false. `luminance`
+    // is the colour's Y as seen, relative to the monitor white's: the white
+    // it is clipped toward has it. The connection space's chromatic
+    // adaptation is linear, so the line from that white to the colour in
+    // the connection space is, as seen, the line from the monitor white's
+    // chromaticity at that luminance: along it the seen luminance is kept,
+    // while the connection space's Y (which the adaptation changes for
+    // saturated colours, and may make 0 or less for colours outside the
+    // spectrum locus) is not.
+    Conversion Show(XyzColour target, double luminance, Rgb start) const;
 
     // Whether the model can be inverted over the whole device range: every
     // value finite, and the forward image of an interior grid of RGB found

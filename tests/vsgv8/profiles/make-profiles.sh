@@ -17,7 +17,10 @@
 #   lab-clut.icc      Lab cLUT (lut16, 9^3 grid), colprof -al
 #   xyz-clut.icc      XYZ cLUT (lut16, 9^3 grid), colprof -ax
 #   shaper-matrix.icc shaper curves and matrix, colprof -as
+#   xyz-clut-vcgt.icc XYZ cLUT with calibration curves (vcgt), below
 #   <name>-reference.txt   Argyll's forward lookup (xicclu -ff -ia), below.
+#   <name>-plane.txt       colours as the program asks for them, by
+#                          plane-reference.py, below.
 #
 # A reference file has one case a line, fields separated by blanks:
 #   inside r g b X Y Z  X Y Z * 8
@@ -30,6 +33,22 @@
 #       RGB cube, continued outward across it (twice the face point minus
 #       the point 0.03 inside), so that the monitor cannot show it.
 #   white X Y Z: the white, RGB (1, 1, 1).
+#
+# A plane file has one case a line, the same white first, then:
+#   plane px py r g b  X Y Z * 8
+#       plane pixel (px, py) (u' = px / 1180, v' = py / 1180) at the
+#       stimulus luminance, 13 of the white's 80 cd/m2, which Argyll's
+#       inverse of its forward table (xicclu -fif) finds inside the gamut:
+#       its drive, and the XYZ of the eight 8-bit codes around it.
+#   clipped px py X Y Z r g b  X Y Z * 8
+#       a plane pixel Argyll clips, at least 2e-4 u'v' beyond its edge: the
+#       edge on the line from the white's chromaticity at the pixel's
+#       luminance (bisection on Argyll's clip flag), its drive and codes.
+#   nearin X Y Z r g b  X Y Z * 8
+#   nearout X Y Z  X Y Z r g b  X Y Z * 8
+#       a point of a face of the RGB cube moved 5e-5 u'v' toward the white
+#       or away from it, kept where Argyll agrees it lies inside or outside;
+#       inside with its drive, outside with the edge as above.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,6 +72,20 @@ make_profile() {  # name algorithm description
 make_profile lab-clut l "Simulated wide-gamut LCD, Lab cLUT"
 make_profile xyz-clut x "Simulated wide-gamut LCD, XYZ cLUT"
 make_profile shaper-matrix s "Simulated wide-gamut LCD, shaper and matrix"
+
+# A profile with calibration curves, as calibration software makes one: the
+# curves (synthcal: red lifted 2 % at black with a power of 0.9, blue a power
+# of 1.12) are applied to every patch before the simulated monitor (fakeread
+# -k), which keeps them in the measurements, and colprof writes them into the
+# profile as its 'vcgt'. Its reference is for the levels the monitor
+# receives (calibrated-reference.py).
+synthcal -t d -p 0.9,1.0,1.12 -o 0.02,0,0 -s 0.96,1,1 calibration >/dev/null
+cp monitor.ti1 calibrated.ti1
+fakeread -k calibration.cal -0 1.08 -1 0.93 -2 1.15 "$base" calibrated >/dev/null
+colprof -v0 -nc -ql -bl -ax -D "Simulated wide-gamut LCD, XYZ cLUT, calibration curves" \
+    -C "Test profile, no copyright" calibrated >/dev/null
+cp calibrated.icc "$here/xyz-clut-vcgt.icc"
+"$here/calibrated-reference.py" calibrated.icc calibration.cal "$here/xyz-clut-vcgt-reference.txt"
 
 # The drives looked up: fixed pseudo-random ones, so that the files change
 # only when the profiles do.
@@ -123,4 +156,5 @@ for case in cases:
     out.append(line)
 open(sys.argv[2], "w").write("\n".join(out) + "\n")
 PY
+    "$here/plane-reference.py" "$name.icc" "$here/$name-plane.txt"
 done
