@@ -96,7 +96,7 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     // checked after, so that the record's hash is of the bytes in use.
     ProfileFacts profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
     try {
-        if (!console.Start()) {
+        if (!console.Open()) {
             // The library has said why on standard error just before.
             std::cerr << "chromamatch: the stimulus device cannot be opened (cause above), so the program ends "
                          "without showing its window; nothing was recorded.\n";
@@ -117,9 +117,17 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     window.setFocus();
     // The window is on its way to the screen, but it is painted and gets
     // input only once the event loop runs. What follows is done by then, and
-    // no longer holds back the window: the display set-up line is in the
-    // first paint, and the journal and the run's record are on the disk
-    // before the first click can take a sample.
+    // no longer holds back the window: the first start point's labels and
+    // the display set-up line are in the first paint, the pointer stands on
+    // the start point before the first move is handled, and the journal and
+    // the run's record are on the disk before the first click can take a
+    // sample.
+    try {
+        console.PlaceFirstStartPoint();
+    } catch (const std::exception& error) {
+        std::cerr << "chromamatch: start-up failed: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
     journal.Open();
     if (!ProfileUnchangedSinceRead(profile) && profile.error.empty()) {
         profile.changedDuringStartUp = true;

@@ -16,11 +16,21 @@ RunningConsole::~RunningConsole() { window_.AttachEvents(nullptr); }
 
 bool RunningConsole::Start()
 {
+    if (!Open())
+        return false;
+    PlaceFirstStartPoint();
+    return true;
+}
+
+bool RunningConsole::Open()
+{
     regional_.Take();
-    if (!FormCreate(*state_, world_))
+    if (!OpenAndInitialise(*state_, world_))
         return false;
     window_.AttachEvents(&events_);
     return true;
 }
+
+void RunningConsole::PlaceFirstStartPoint() { chromamatch::PlaceFirstStartPoint(*state_, world_); }
 
 }  // namespace chromamatch

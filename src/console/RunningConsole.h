@@ -44,6 +44,11 @@ public:
     // when the stimulus device cannot be opened; the window then passes no
     // input on. Throws what start-up throws.
     bool Start();
+    // Start in its two parts, for the program, which shows its window
+    // between them: Open is Start without the first start point, which
+    // PlaceFirstStartPoint then draws and puts the pointer on.
+    bool Open();
+    void PlaceFirstStartPoint();
 
     // The closing report of the record as it stands, outside any event of the
     // window. Throws what writing it throws.

@@ -7,7 +7,7 @@
 
 namespace chromamatch {
 
-bool FormCreate(ExperimentState& state, const World& world)
+bool OpenAndInitialise(ExperimentState& state, const World& world)
 {
     // The start cue sounds even when the device then fails to open.
     Sound(world.tones, Cue::Start);
@@ -26,7 +26,16 @@ bool FormCreate(ExperimentState& state, const World& world)
     world.labels.SetLabelText(LabelNumber::WhiteUMarker, SelectedMarker);
     world.labels.SetLabelText(LabelNumber::SlotMarker(1), SelectedMarker);
 
-    DrawAndPlaceStartPoint(state, world);
+    return true;
+}
+
+void PlaceFirstStartPoint(ExperimentState& state, const World& world) { DrawAndPlaceStartPoint(state, world); }
+
+bool FormCreate(ExperimentState& state, const World& world)
+{
+    if (!OpenAndInitialise(state, world))
+        return false;
+    PlaceFirstStartPoint(state, world);
     return true;
 }
 
