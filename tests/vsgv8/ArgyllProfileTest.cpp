@@ -143,10 +143,20 @@ double Distance(const std::array<double, 2>& a, const std::array<double, 2>& b)
     return std::hypot(a[0] - b[0], a[1] - b[1]);
 }
 
+// One of the profiles made by make-profiles.sh, by its file's stem.
+struct ProfileKind {
+    const char* name;
+    const char* file;
+    bool hueLine = false;  // clips along the hue line (tables); per channel with matrix and curves
+};
+
 class ArgyllProfiles : public HeadlessLibrary {
 protected:
-    void OpenWithDisc(const std::string& profile)
+    // The library opened afresh with the profile `file` and a disc drawn.
+    void OpenWithDisc(const char* file)
     {
+        vsgxClose();
+        const std::string profile = std::string(VSGV8_TEST_PROFILES) + "/" + file + ".icc";
         setenv("CHROMAMATCH_STIMULUS_PROFILE", profile.c_str(), 1);
         Open();
         ASSERT_EQ(vsgSetColourSpace(VSG_CS_CIE1931), 0);
@@ -204,11 +214,7 @@ protected:
 
 TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
 {
-    struct Kind {
-        const char* name;
-        const char* file;
-    };
-    const Kind kinds[] = {
+    const ProfileKind kinds[] = {
         {"Lab cLUT", "lab-clut"},
         {"XYZ cLUT", "xyz-clut"},
         {"shaper and matrix", "shaper-matrix"},
@@ -216,10 +222,9 @@ TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
         // curves, which the library applies itself on the headless output.
         {"XYZ cLUT with calibration curves", "xyz-clut-vcgt"},
     };
-    for (const Kind& kind : kinds) {
+    for (const ProfileKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        vsgxClose();
-        OpenWithDisc(std::string(VSGV8_TEST_PROFILES) + "/" + kind.file + ".icc");
+        OpenWithDisc(kind.file);
         const Reference reference = ReadReference(kind.file);
         ASSERT_GE(reference.cases.size(), 200u);
         const double whiteY = reference.white[1];
@@ -279,20 +284,14 @@ TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
 // on their line from the white, at their own luminance.
 TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTheirHueLine)
 {
-    struct Kind {
-        const char* name;
-        const char* file;
-        bool hueLine;  // clips along the hue line (tables); per channel with matrix and curves
-    };
-    const Kind kinds[] = {
+    const ProfileKind kinds[] = {
         {"Lab cLUT", "lab-clut", true},
         {"XYZ cLUT", "xyz-clut", true},
         {"shaper and matrix", "shaper-matrix", false},
     };
-    for (const Kind& kind : kinds) {
+    for (const ProfileKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        vsgxClose();
-        OpenWithDisc(std::string(VSGV8_TEST_PROFILES) + "/" + kind.file + ".icc");
+        OpenWithDisc(kind.file);
         const PlaneReference reference = ReadPlaneReference(kind.file);
         const auto white = Uv(reference.white);
         const double requestY = StimulusLuminance / WhiteLuminance * reference.white[1];
@@ -368,18 +367,13 @@ TEST_F(ArgyllProfiles, NearMissesEitherSideOfTheSurfaceAreFlaggedRightAndBarelyM
     // Tables only: matrix and curves clip per channel, and judge a clip by
     // the round trip through Little CMS within 1e-4 of X + Y + Z, so a miss
     // this small is by design not always flagged there.
-    struct Kind {
-        const char* name;
-        const char* file;
-    };
-    const Kind kinds[] = {
+    const ProfileKind kinds[] = {
         {"Lab cLUT", "lab-clut"},
         {"XYZ cLUT", "xyz-clut"},
     };
-    for (const Kind& kind : kinds) {
+    for (const ProfileKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        vsgxClose();
-        OpenWithDisc(std::string(VSGV8_TEST_PROFILES) + "/" + kind.file + ".icc");
+        OpenWithDisc(kind.file);
         const PlaneReference reference = ReadPlaneReference(kind.file);
         int nearIn = 0, nearOut = 0, wrongIn = 0, wrongOut = 0, grazed = 0, otherCell = 0;
         double worstIn = 0, worstOut = 0, worstEdge = 0;
