@@ -38,32 +38,43 @@ struct Reference {
     std::vector<Case> cases;
 };
 
-Reference ReadReference(const std::string& name)
+void Read(std::istream& in, std::array<double, 3>& values)
+{
+    for (double& v : values)
+        in >> v;
+}
+
+// The white and the cases of one of make-profiles.sh's reference files:
+// a line of a kind and its numbers each, "white X Y Z" among them.
+template <class Reference, class ParseCase> Reference ReadReferenceFile(const std::string& file, ParseCase parse)
 {
     Reference reference;
-    std::ifstream file(std::string(VSGV8_TEST_PROFILES) + "/" + name + "-reference.txt");
+    std::ifstream in(std::string(VSGV8_TEST_PROFILES) + "/" + file);
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string kind;
         fields >> kind;
-        if (kind == "white") {
-            fields >> reference.white[0] >> reference.white[1] >> reference.white[2];
-            continue;
-        }
-        Case c{kind == "inside", {}, {}, {}};
-        for (double& v : c.rgb)
-            fields >> v;
-        for (double& v : c.xyz)
-            fields >> v;
-        if (c.inside)
-            for (Xyz& corner : c.corners)
-                for (double& v : corner)
-                    fields >> v;
+        if (kind == "white")
+            Read(fields, reference.white);
+        else
+            reference.cases.push_back(parse(kind, fields));
         EXPECT_FALSE(fields.fail()) << line;
-        reference.cases.push_back(c);
     }
     return reference;
+}
+
+Reference ReadReference(const std::string& name)
+{
+    return ReadReferenceFile<Reference>(name + "-reference.txt", [](const std::string& kind, std::istream& fields) {
+        Case c{kind == "inside", {}, {}, {}};
+        Read(fields, c.rgb);
+        Read(fields, c.xyz);
+        if (c.inside)
+            for (Xyz& corner : c.corners)
+                Read(fields, corner);
+        return c;
+    });
 }
 
 std::array<double, 2> Uv(const Xyz& c)
@@ -100,34 +111,20 @@ struct PlaneReference {
 
 PlaneReference ReadPlaneReference(const std::string& name)
 {
-    PlaneReference reference;
-    std::ifstream file(std::string(VSGV8_TEST_PROFILES) + "/" + name + "-plane.txt");
-    std::string line;
-    const auto read = [](std::istream& in, auto& values) {
-        for (auto& v : values)
-            in >> v;
-    };
-    while (std::getline(file, line)) {
-        std::istringstream fields(line);
+    return ReadReferenceFile<PlaneReference>(name + "-plane.txt", [](const std::string& kind, std::istream& fields) {
         PlaneCase c;
-        fields >> c.kind;
-        if (c.kind == "white") {
-            read(fields, reference.white);
-            continue;
-        }
-        if (c.kind == "plane" || c.kind == "clipped")
+        c.kind = kind;
+        if (kind == "plane" || kind == "clipped")
             fields >> c.planeX >> c.planeY;
         else
-            read(fields, c.request);
-        if (c.kind == "clipped" || c.kind == "nearout")
-            read(fields, c.edge);
-        read(fields, c.drive);
+            Read(fields, c.request);
+        if (kind == "clipped" || kind == "nearout")
+            Read(fields, c.edge);
+        Read(fields, c.drive);
         for (Xyz& corner : c.corners)
-            read(fields, corner);
-        EXPECT_FALSE(fields.fail()) << line;
-        reference.cases.push_back(c);
-    }
-    return reference;
+            Read(fields, corner);
+        return c;
+    });
 }
 
 // The plane pixel's colour as the program sends it: x, y and Y in cd/m2.
