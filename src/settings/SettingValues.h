@@ -14,7 +14,8 @@ enum class StimulusOutput { Window, Headless, None };
 // chosen chromaticity between two of them.
 enum class Dither { Spatial, Off };
 
-// The settings as the program uses them, read from their text once.
+// The settings as the program uses them, read from their text once;
+// EffectiveSettings::Resolve starts them from the built-in values of the table.
 struct SettingValues {
     StimulusOutput stimulusOutput = StimulusOutput::Window;
     std::string stimulusScreen;  // empty: the first screen that is not the primary one
