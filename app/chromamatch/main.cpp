@@ -8,9 +8,34 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <stdlib.h>
 #include <string>
 #include <tuple>
 #include <vector>
+
+namespace chromamatch {
+
+namespace {
+
+// TEMPORARY, until the stimulus library takes its configuration by a call:
+// it still reads its five settings from the environment at vsgInit, so those
+// that came from a settings file or an option are put there, while the
+// process has one thread (before Qt starts). Nothing else of the program
+// reads its settings from the environment.
+void ExportStimulusSettingsForTheLibrary(const EffectiveSettings& settings)
+{
+    for (const Setting stimulus : {Setting::StimulusOutput, Setting::StimulusScreen, Setting::StimulusProfile,
+             Setting::StimulusWhite, Setting::StimulusDither}) {
+        const EffectiveSetting& s = settings.Get(stimulus);
+        if (s.origin == SettingOrigin::File || s.origin == SettingOrigin::Option)
+            ::setenv(std::string(s.key->variable).c_str(), s.value.c_str(), 1);
+    }
+}
+
+}  // namespace
+
+}  // namespace chromamatch
 
 int main(int argc, char** argv)
 {
@@ -21,12 +46,12 @@ int main(int argc, char** argv)
         return *status;
 
     std::vector<OptionSetting> given;
-    for (auto [option, key, value] :
-        {std::tuple{"--observer", "observer", &options.observer}, std::tuple{"--session", "session", &options.session}})
+    for (auto [option, setting, value] : {std::tuple{"--observer", Setting::Observer, &options.observer},
+             std::tuple{"--session", Setting::Session, &options.session}})
         if (*value)
-            given.push_back({option, key, **value});
+            given.push_back({option, setting, **value});
     // A bad setting is refused here, before any window, tone or file.
-    EffectiveSettings settings;
+    std::optional<EffectiveSettings> settings;
     try {
         settings = EffectiveSettings::Resolve(SettingsFiles(), std::getenv, given);
     } catch (const BadSetting& refused) {
@@ -35,12 +60,10 @@ int main(int argc, char** argv)
         return ConsoleExitBadSetting;
     }
     if (options.listSettings) {
-        ListSettings(settings, std::cout);
+        ListSettings(*settings, std::cout);
         return std::cout.flush() ? 0 : 1;
     }
-    // The stimulus library and the journal read their settings from the
-    // environment; set while the process has one thread.
-    settings.Export();
+    ExportStimulusSettingsForTheLibrary(*settings);
 
     // Qt sees argv without the console's own options.
     std::vector<char*> toolkit{argv[0]};
@@ -49,5 +72,5 @@ int main(int argc, char** argv)
             toolkit.push_back(argv[i]);
     int toolkitCount = static_cast<int>(toolkit.size());
     toolkit.push_back(nullptr);
-    return RunConsole(toolkitCount, toolkit.data(), settings, ProgramVersion);
+    return RunConsole(toolkitCount, toolkit.data(), *settings, ProgramVersion);
 }

@@ -50,9 +50,9 @@ void TellWhatTheJournalKeeps(const FileJournal& journal)
 std::string NameLabels(const EffectiveSettings& settings)
 {
     std::string labels;
-    for (const char* key : {"observer", "session"})
-        if (const std::string& value = settings.Get(key).value; !value.empty())
-            labels += (labels.empty() ? "" : "-") + std::string(key) + "-" + value;
+    for (const Setting label : {Setting::Observer, Setting::Session})
+        if (const EffectiveSetting& given = settings.Get(label); !given.value.empty())
+            labels += (labels.empty() ? "" : "-") + std::string(given.key->key) + "-" + given.value;
     return labels;
 }
 
@@ -84,7 +84,8 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
             qApp, [&errors, message] { errors.ShowError(ErrorBoxText(message), {}); }, Qt::QueuedConnection);
     };
     const UtcTime runStart = FileJournal::SystemNow();
-    FileJournal journal(JournalFolder(), runStart, ::getpid(), tell, FileJournal::SystemNow, NameLabels(settings));
+    FileJournal journal(
+        JournalFolder(settings.JournalDir()), runStart, ::getpid(), tell, FileJournal::SystemNow, NameLabels(settings));
     fonts.Wait();
     RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional, journal});
     ConsoleWindow& window = console.Window();
@@ -94,7 +95,7 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
 
     // Read before the stimulus library reads the file by its path, and
     // checked after, so that the record's hash is of the bytes in use.
-    ProfileFacts profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
+    ProfileFacts profile = ReadProfileFacts(settings.StimulusProfile());
     try {
         if (!console.Open()) {
             // The library has said why on standard error just before.
@@ -135,7 +136,7 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
             " changed while the program started, so the run's record may name another profile's SHA-256 than the "
             "one the stimulus uses; end the run and start again to be sure");
     }
-    const StimulusOutputFacts output = FindStimulusOutput(settings.Get("stimulus_output").value == "headless");
+    const StimulusOutputFacts output = FindStimulusOutput(settings.StimulusOutput() == StimulusOutput::Headless);
     const VideoLookupTableFacts videoTable = ReadVideoLookupTable();
     const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, videoTable, settings);
     AddStimulusStatusLine(window, stimulusStatus);
