@@ -11,6 +11,7 @@
 #include "console/StimulusStatusLine.h"
 #include "experiment/ClosingReport.h"
 #include "experiment/Sampling.h"
+#include "filesystem/TemporaryFiles.h"
 #include "report/QuotedText.h"
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/StimulusOutputFacts.h"
@@ -22,7 +23,6 @@
 #include "system/LocaleRegionalSource.h"
 #include "system/SystemLocalClock.h"
 #include "system/SystemUtcClock.h"
-#include "system/TemporaryFiles.h"
 
 #include <QApplication>
 

@@ -7,6 +7,7 @@
 namespace chromamatch {
 
 static_assert(sizeof(ColourTriple) == VSG_COLOUR_BYTES);
+static_assert(DefaultWhiteLuminance == VSGX_DEFAULT_WHITE_LUMINANCE);
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "experiment/SampleJournal.h"
-#include "system/FolderSync.h"
+#include "filesystem/FolderSync.h"
 
 #include <cstdlib>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "report/SameFile.h"
+#include "filesystem/SameFile.h"
 
 namespace chromamatch {
 

@@ -1,10 +1,8 @@
-#include "system/SaveLines.h"
+#include "filesystem/ReplaceFile.h"
 
-#include "report/IoError.h"
-#include "report/Report.h"
-#include "report/FileDescriptor.h"
-#include "system/FolderSync.h"
-#include "system/TemporaryFiles.h"
+#include "filesystem/FileDescriptor.h"
+#include "filesystem/FolderSync.h"
+#include "filesystem/TemporaryFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,7 +16,13 @@ namespace chromamatch {
 
 namespace {
 
-[[noreturn]] void Fail(int errnoValue) { throw IoError::FromErrno(errnoValue); }
+// The errno of the step that failed, carried out of the steps' nesting to
+// ReplaceFile's return.
+struct Failure {
+    int error;
+};
+
+[[noreturn]] void Fail(int errnoValue) { throw Failure{errnoValue}; }
 
 // A named temporary file removed unless it has been renamed into place.
 class TemporaryName {
@@ -143,7 +147,7 @@ template <typename MakeName> void ClaimName(const Target& target, TemporaryName&
     Fail(EEXIST);
 }
 
-void WriteAll(int fd, const std::string& text)
+void WriteAll(int fd, std::string_view text)
 {
     const char* data = text.data();
     std::size_t left = text.size();
@@ -159,7 +163,7 @@ void WriteAll(int fd, const std::string& text)
     }
 }
 
-void Replace(const std::string& fileName, const std::string& text, Staging staging)
+void Replace(const std::string& fileName, std::string_view bytes, Staging staging, int newFileMode)
 {
     const Target target = Resolve(fileName);
     RemoveStaleTemporaryFiles(target.directory, target.baseName);
@@ -168,13 +172,13 @@ void Replace(const std::string& fileName, const std::string& text, Staging stagi
     // An unnamed file vanishes with the process if it is killed before the
     // text is complete; it is given a name only once written.
     const bool canLinkUnnamed = staging == Staging::Automatic && ::access("/proc/self/fd", X_OK) == 0;
-    int raw = canLinkUnnamed ? ::open(target.directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    int raw = canLinkUnnamed ? ::open(target.directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode) : -1;
     const bool unnamed = raw >= 0;
     if (!unnamed) {
         if (canLinkUnnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             Fail(errno);
         ClaimName(target, temporary, [&](const std::string& path) {
-            raw = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            raw = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, newFileMode);
             return raw >= 0;
         });
     }
@@ -189,7 +193,7 @@ void Replace(const std::string& fileName, const std::string& text, Staging stagi
         if (::fchmod(fd.get(), target.status.st_mode & 07777) != 0)
             Fail(errno);
     }
-    WriteAll(fd.get(), text);
+    WriteAll(fd.get(), bytes);
     if (unnamed) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
         ClaimName(target, temporary, [&](const std::string& path) {
@@ -216,13 +220,14 @@ void Replace(const std::string& fileName, const std::string& text, Staging stagi
 
 }  // namespace
 
-void SaveLines(const std::string& fileName, const std::vector<std::string>& lines, Staging staging)
+int ReplaceFile(const std::string& fileName, std::string_view bytes, Staging staging, int newFileMode)
 {
     try {
-        Replace(fileName, ReportText(lines), staging);
-    } catch (const IoError& error) {
-        throw error.AboutFile(fileName);
+        Replace(fileName, bytes, staging, newFileMode);
+    } catch (const Failure& failure) {
+        return failure.error;
     }
+    return 0;
 }
 
 }  // namespace chromamatch

@@ -1,7 +1,6 @@
-#include "system/SaveLines.h"
+#include "filesystem/ReplaceFile.h"
 
 #include "fakes/TemporaryDirectory.h"
-#include "report/IoError.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,19 +20,8 @@ namespace {
 
 const std::string PreviousReport = "2005-03-14 9:05:07\r\nsorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.\r\n";
 
-// Lines of a full report's size, about 150 kB.
-std::vector<std::string> LargeReport() { return std::vector<std::string>(1037, std::string(140, '7')); }
-
-// The IoError that SaveLines throws, or none.
-std::optional<IoError> SaveError(const std::string& path, const std::vector<std::string>& lines, Staging staging)
-{
-    try {
-        SaveLines(path, lines, staging);
-    } catch (const IoError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
+// A full report's size, about 150 kB.
+std::string LargeReport() { return std::string(1037 * 142, '7'); }
 
 mode_t Permissions(const std::string& path)
 {
@@ -50,7 +37,7 @@ mode_t CurrentUmask()
     return mask;
 }
 
-class SaveLinesTest : public ::testing::TestWithParam<Staging> {
+class ReplaceFileTest : public ::testing::TestWithParam<Staging> {
 protected:
     TemporaryDirectory dir;
     std::string target = dir / "data.txt";
@@ -63,44 +50,43 @@ void PrintTo(Staging staging, std::ostream* out)
     *out << (staging == Staging::Automatic ? "Automatic" : "NamedFile");
 }
 
-INSTANTIATE_TEST_SUITE_P(Staging, SaveLinesTest, ::testing::Values(Staging::Automatic, Staging::NamedFile),
+INSTANTIATE_TEST_SUITE_P(Staging, ReplaceFileTest, ::testing::Values(Staging::Automatic, Staging::NamedFile),
     [](const auto& info) { return info.param == Staging::Automatic ? "Automatic" : "NamedFile"; });
 
-TEST_P(SaveLinesTest, EndsEveryLineWithCrLfAndReplacesTheWholeFile)
+TEST_P(ReplaceFileTest, ReplacesTheWholeFileWithTheBytes)
 {
     struct Case {
         const char* name;
-        std::vector<std::string> lines;
-        const char* bytes;
+        std::string bytes;
     };
     const Case cases[] = {
-        {"lines", {"a", "", "b c"}, "a\r\n\r\nb c\r\n"},
-        {"trailing blank kept", {"Pres. uw' ", "x"}, "Pres. uw' \r\nx\r\n"},
-        {"no lines", {}, ""},
+        {"shorter text", "a\r\n\r\nb c\r\n"},
+        {"bytes as they are, a NUL too", std::string("\0\xff\n", 3)},
+        {"nothing", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(target, std::string(5000, 'x'));
-        SaveLines(target, c.lines, GetParam());
+        EXPECT_EQ(ReplaceFile(target, c.bytes, GetParam()), 0);
         EXPECT_EQ(ReadBytes(target), c.bytes);
         EXPECT_EQ(dir.Entries(), std::set<std::string>{"data.txt"});
     }
 }
 
-TEST_P(SaveLinesTest, KeepsPermissionBitsAndOwnerOfAReplacedFile)
+TEST_P(ReplaceFileTest, KeepsPermissionBitsAndOwnerOfAReplacedFile)
 {
-    SaveLines(target, {"new"}, GetParam());
+    ASSERT_EQ(ReplaceFile(target, "new", GetParam()), 0);
     EXPECT_EQ(Permissions(target), 0666 & ~CurrentUmask()) << "a new file is created as by open(O_CREAT, 0666)";
     for (mode_t mode : {0640, 0600, 0664, 0200}) {
         ASSERT_EQ(::chmod(target.c_str(), mode), 0);
-        SaveLines(target, {"again"}, GetParam());
-        EXPECT_EQ(Permissions(target), mode);
-        EXPECT_EQ(ReadBytes(target), "again\r\n");
+        ASSERT_EQ(ReplaceFile(target, "again", GetParam(), 0600), 0);
+        EXPECT_EQ(Permissions(target), mode) << "the new file's mode is for new files only";
+        EXPECT_EQ(ReadBytes(target), "again");
     }
     if (::geteuid() == 0) {
         // Root replacing a user's report gives it back to that user.
         ASSERT_EQ(::chown(target.c_str(), 4321, 4322), 0);
-        SaveLines(target, {"owned"}, GetParam());
+        ASSERT_EQ(ReplaceFile(target, "owned", GetParam()), 0);
         struct stat status {};
         ASSERT_EQ(::stat(target.c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, 4321u);
@@ -108,13 +94,20 @@ TEST_P(SaveLinesTest, KeepsPermissionBitsAndOwnerOfAReplacedFile)
     }
 }
 
-TEST_P(SaveLinesTest, RefusedTargetsStayUnchanged)
+TEST_P(ReplaceFileTest, ANewFileHasTheModeAskedForLessTheUmask)
+{
+    const std::string record = dir / "run.json";
+    ASSERT_EQ(ReplaceFile(record, "{}", GetParam(), 0600), 0);
+    EXPECT_EQ(Permissions(record), 0600 & ~CurrentUmask());
+    EXPECT_EQ(ReadBytes(record), "{}");
+}
+
+TEST_P(ReplaceFileTest, RefusedTargetsStayUnchanged)
 {
     struct Case {
         const char* name;
         std::string path;
-        int code;
-        const char* message;
+        int error;
     };
     const std::string readOnly = dir / "readonly.txt";
     WriteBytes(readOnly, PreviousReport);
@@ -127,22 +120,18 @@ TEST_P(SaveLinesTest, RefusedTargetsStayUnchanged)
     WriteBytes(plainFile, PreviousReport);
 
     const Case cases[] = {
-        {"read-only file, also for root", readOnly, 5, "File access denied"},
-        {"no write bit, even with execute", noWriteBits, 5, "File access denied"},
-        {"directory where the file should be", dir / "folder.txt", 5, "File access denied"},
-        {"missing directory", dir / "missing/data.txt", 2, "File not found"},
-        {"file used as a directory", plainFile + "/data.txt", 3, "Invalid filename"},
-        {"name too long", dir / std::string(300, 'n'), 3, "Invalid filename"},
-        {"empty name", "", 2, "File not found"},
+        {"read-only file, also for root", readOnly, EACCES},
+        {"no write bit, even with execute", noWriteBits, EACCES},
+        {"directory where the file should be", dir / "folder.txt", EISDIR},
+        {"missing directory", dir / "missing/data.txt", ENOENT},
+        {"file used as a directory", plainFile + "/data.txt", ENOTDIR},
+        {"name too long", dir / std::string(300, 'n'), ENAMETOOLONG},
+        {"empty name", "", ENOENT},
     };
     const std::set<std::string> before = dir.Entries();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<IoError> error = SaveError(c.path, {"new", "report"}, GetParam());
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->code(), c.code);
-        EXPECT_STREQ(error->what(), c.message);
-        EXPECT_EQ(error->fileName(), c.path);
+        EXPECT_EQ(ReplaceFile(c.path, "new report", GetParam()), c.error);
         EXPECT_EQ(dir.Entries(), before) << "a temporary file was left behind";
     }
     EXPECT_EQ(ReadBytes(readOnly), PreviousReport);
@@ -152,37 +141,7 @@ TEST_P(SaveLinesTest, RefusedTargetsStayUnchanged)
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.txt"));
 }
 
-// The working folder removed under a running program (the folder of a
-// session deleted from another terminal): each report says so, whatever
-// operation failed first.
-TEST_P(SaveLinesTest, AReportInARemovedWorkingFolderNamesThatCause)
-{
-    struct BackToStart {
-        std::filesystem::path previous = std::filesystem::current_path();
-        ~BackToStart() { std::filesystem::current_path(previous); }
-    } backToStart;
-    const std::filesystem::path removed = dir.Path() / "session";
-    std::filesystem::create_directory(removed);
-    std::filesystem::current_path(removed);
-    std::filesystem::remove(removed);
-
-    for (const char* name : {"data.txt", "./asvdata.txt"}) {
-        SCOPED_TRACE(name);
-        const std::optional<IoError> error = SaveError(name, {"lost"}, GetParam());
-        ASSERT_TRUE(error.has_value());
-        EXPECT_STREQ(error->what(), "The working folder no longer exists");
-        EXPECT_EQ(error->fileName(), name);
-    }
-    // A file named by a path elsewhere is not about the working folder.
-    const std::string elsewhere = dir / "data.txt";
-    EXPECT_FALSE(SaveError(elsewhere, {"kept"}, GetParam()).has_value());
-    EXPECT_EQ(ReadBytes(elsewhere), "kept\r\n");
-    const std::optional<IoError> missing = SaveError(dir / "missing/data.txt", {"lost"}, GetParam());
-    ASSERT_TRUE(missing.has_value());
-    EXPECT_STREQ(missing->what(), "File not found");
-}
-
-TEST_P(SaveLinesTest, RemovesItsOwnTemporaryFilesOlderThanAMinuteBeforeWriting)
+TEST_P(ReplaceFileTest, RemovesItsOwnTemporaryFilesOlderThanAMinuteBeforeWriting)
 {
     const std::string stale = ".data.txt.0123456789abcdef.tmp";
     const std::string fresh = ".data.txt.fedcba9876543210.tmp";
@@ -191,32 +150,30 @@ TEST_P(SaveLinesTest, RemovesItsOwnTemporaryFilesOlderThanAMinuteBeforeWriting)
         WriteBytes(dir / name, PreviousReport);
         SetAge(dir / name, name == fresh ? std::chrono::seconds(30) : std::chrono::minutes(5));
     }
-    SaveLines(target, {"new"}, GetParam());
+    ASSERT_EQ(ReplaceFile(target, "new", GetParam()), 0);
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"data.txt", fresh, otherReports}));
 }
 
-TEST_P(SaveLinesTest, WritesThroughASymbolicLink)
+TEST_P(ReplaceFileTest, WritesThroughASymbolicLink)
 {
     ASSERT_TRUE(std::filesystem::create_directory(dir / "store"));
     const std::string real = dir / "store/real.txt";
     WriteBytes(real, PreviousReport);
     std::filesystem::create_symlink("store/real.txt", target);
 
-    SaveLines(target, {"through"}, GetParam());
+    ASSERT_EQ(ReplaceFile(target, "through", GetParam()), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(target));
-    EXPECT_EQ(ReadBytes(real), "through\r\n");
+    EXPECT_EQ(ReadBytes(real), "through");
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"data.txt", "store"}));
     EXPECT_EQ(std::filesystem::directory_iterator(dir / "store")->path().filename(), "real.txt");
 
     std::filesystem::remove(real);
-    const std::optional<IoError> dangling = SaveError(target, {"lost"}, GetParam());
-    ASSERT_TRUE(dangling.has_value());
-    EXPECT_EQ(dangling->code(), 2);
+    EXPECT_EQ(ReplaceFile(target, "lost", GetParam()), ENOENT);
     EXPECT_TRUE(std::filesystem::is_symlink(target));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "store"));
 }
 
-TEST_P(SaveLinesTest, FullFileSystemKeepsThePreviousReport)
+TEST_P(ReplaceFileTest, FullFileSystemKeepsThePreviousReport)
 {
     ASSERT_TRUE(std::filesystem::create_directory(dir / "small"));
     const std::string mountPoint = dir / "small";
@@ -228,13 +185,10 @@ TEST_P(SaveLinesTest, FullFileSystemKeepsThePreviousReport)
     } unmount{mountPoint};
 
     const std::string report = mountPoint + "/asvdata.txt";
-    SaveLines(report, {"2005-03-14 9:05:07", "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres."}, GetParam());
+    ASSERT_EQ(ReplaceFile(report, PreviousReport, GetParam()), 0);
     ASSERT_EQ(ReadBytes(report), PreviousReport);
 
-    const std::optional<IoError> error = SaveError(report, LargeReport(), GetParam());
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->code(), 101);
-    EXPECT_STREQ(error->what(), "Disk full");
+    EXPECT_EQ(ReplaceFile(report, LargeReport(), GetParam()), ENOSPC);
     EXPECT_EQ(ReadBytes(report), PreviousReport);
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(mountPoint))
@@ -242,7 +196,7 @@ TEST_P(SaveLinesTest, FullFileSystemKeepsThePreviousReport)
     EXPECT_EQ(left, std::set<std::string>{"asvdata.txt"});
 }
 
-TEST_P(SaveLinesTest, FileSizeLimitFailsTheWriteAndKeepsThePreviousReport)
+TEST_P(ReplaceFileTest, FileSizeLimitFailsTheWriteAndKeepsThePreviousReport)
 {
     WriteBytes(target, PreviousReport);
     const pid_t child = ::fork();
@@ -252,19 +206,17 @@ TEST_P(SaveLinesTest, FileSizeLimitFailsTheWriteAndKeepsThePreviousReport)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::optional<IoError> error = SaveError(target, LargeReport(), GetParam());
-        const bool expected = error && error->code() == EFBIG && std::string(error->what()) == "I/O error 27";
-        ::_exit(expected ? 0 : 1);
+        ::_exit(ReplaceFile(target, LargeReport(), GetParam()) == EFBIG ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child saw no IoError \"I/O error 27\"";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child saw no EFBIG";
     EXPECT_EQ(ReadBytes(target), PreviousReport);
     EXPECT_EQ(dir.Entries(), std::set<std::string>{"data.txt"});
 }
 
-TEST_P(SaveLinesTest, KilledPartWayKeepsThePreviousReport)
+TEST_P(ReplaceFileTest, KilledPartWayKeepsThePreviousReport)
 {
     WriteBytes(target, PreviousReport);
     const pid_t child = ::fork();
@@ -277,7 +229,7 @@ TEST_P(SaveLinesTest, KilledPartWayKeepsThePreviousReport)
         ::setrlimit(RLIMIT_CORE, &noCore);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        SaveError(target, LargeReport(), GetParam());
+        static_cast<void>(ReplaceFile(target, LargeReport(), GetParam()));
         ::_exit(0);
     }
     int status = 0;

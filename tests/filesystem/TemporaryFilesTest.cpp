@@ -1,4 +1,4 @@
-#include "system/TemporaryFiles.h"
+#include "filesystem/TemporaryFiles.h"
 
 #include "fakes/TemporaryDirectory.h"
 

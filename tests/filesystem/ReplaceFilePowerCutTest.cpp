@@ -1,11 +1,11 @@
 // A power cut right after a report is saved, on a file system without a
 // journal (ext2), where nothing orders the writes but the syncs the writer
 // makes. The file system lives on a loop device over an image file; the
-// image is copied the moment SaveLines returns. The loop device passes to
+// image is copied the moment ReplaceFile returns. The loop device passes to
 // the image only what the file system has written out, so metadata still
 // dirty in memory is missing from the copy, as it would be from a disk that
 // lost power. e2fsck then repairs the copy as a boot after the cut would.
-#include "system/SaveLines.h"
+#include "filesystem/ReplaceFile.h"
 
 #include "fakes/TemporaryDirectory.h"
 
@@ -118,7 +118,7 @@ private:
 
 }  // namespace
 
-TEST(SaveLinesPowerCut, Ext2KeepsTheNewOrThePreviousReport)
+TEST(ReplaceFilePowerCut, Ext2KeepsTheNewOrThePreviousReport)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "loop devices and mounting need root";
@@ -129,13 +129,13 @@ TEST(SaveLinesPowerCut, Ext2KeepsTheNewOrThePreviousReport)
 
     const std::string report = disk.File("data.txt");
     const std::string cut = dir / "cut.img";
-    SaveLines(report, Report(0));
+    ASSERT_EQ(ReplaceFile(report, Text(Report(0))), 0);
     disk.SyncAll();
     // Each generation replaces a report that is on the disk; the cut comes
-    // as SaveLines returns, before any periodic write-back.
+    // as ReplaceFile returns, before any periodic write-back.
     for (int generation = 1; generation <= 3; ++generation) {
         SCOPED_TRACE(generation);
-        SaveLines(report, Report(generation));
+        ASSERT_EQ(ReplaceFile(report, Text(Report(generation))), 0);
         std::filesystem::copy_file(disk.ImagePath(), cut, std::filesystem::copy_options::overwrite_existing);
 
         // 0: clean, 1: errors corrected; more is a file system left broken.

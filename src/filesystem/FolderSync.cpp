@@ -1,6 +1,6 @@
-#include "system/FolderSync.h"
+#include "filesystem/FolderSync.h"
 
-#include "report/FileDescriptor.h"
+#include "filesystem/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
