@@ -33,8 +33,8 @@ std::string FormatJournalRow(const JournalRow& row)
     if (const auto* sample = std::get_if<JournalSample>(&row.event)) {
         const Sample& s = sample->sample;
         fields[Number] = std::to_string(sample->number);
-        fields[StartU] = Real(s.startU);
-        fields[StartV] = Real(s.startV);
+        fields[StartU] = Real(s.nextStartU);
+        fields[StartV] = Real(s.nextStartV);
         fields[ChosenU] = Real(s.chosenU);
         fields[ChosenV] = Real(s.chosenV);
         fields[X] = Real(sample->x);

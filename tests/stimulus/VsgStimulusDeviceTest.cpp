@@ -1,7 +1,7 @@
 #include "vsgv8/StimulusTestSupport.h"
 
-#include "experiment/ExperimentState.h"
 #include "fakes/StderrCapture.h"
+#include "record/ColourTriple.h"
 #include "stimulus/VsgStimulusDevice.h"
 
 #include <cstdio>
@@ -22,8 +22,8 @@ std::string ColourAt(const ColourTriple& c)
 
 class VsgStimulusDeviceTest : public HeadlessLibrary {
 protected:
-    VsgStimulusDeviceTest() : state(std::make_unique<ExperimentState>()) { InitExperimentState(*state); }
-    std::unique_ptr<ExperimentState> state;
+    // As the experiment's record holds it: the device reads it at its address.
+    ColourTriple pointerColour{0, 0, StimulusLuminance};
     VsgStimulusDevice device;
 };
 
@@ -34,13 +34,13 @@ TEST_F(VsgStimulusDeviceTest, MakesTheOriginalCallsInOrderWithTheAddressOfThePoi
     vsgxLogCalls(1);
     ASSERT_GE(device.OpenStimulusDevice(), 0);
     device.ConfigureStimulusDevice();
-    state->pointerColour.x = 0.3127;
-    state->pointerColour.y = 0.329;
-    device.ShowStimulusColour(state->pointerColour);
+    pointerColour.x = 0.3127;
+    pointerColour.y = 0.329;
+    device.ShowStimulusColour(pointerColour);
 
     // The library logs the colours it read at the address, so this also
     // shows x, y and the luminance at offsets 0, 8 and 16.
-    const std::string colour = ColourAt(state->pointerColour);
+    const std::string colour = ColourAt(pointerColour);
     EXPECT_EQ(CallLog(),
         "vsgInit(\"\")\n"
         "vsgSetColourSpace(0)\n"
@@ -72,8 +72,8 @@ TEST_F(VsgStimulusDeviceTest, LeavesTheDiscOnTheDisplayedPageInTheLatestColour)
         {{0.45, 0.35, StimulusLuminance}, true}};
     for (const auto& [c, shownExactly] : cases) {
         SCOPED_TRACE(c.x);
-        state->pointerColour = c;
-        EXPECT_EQ(device.ShowStimulusColour(state->pointerColour), shownExactly);
+        pointerColour = c;
+        EXPECT_EQ(device.ShowStimulusColour(pointerColour), shownExactly);
 
         const std::array<double, 3> entry = PaletteColour(1);
         EXPECT_EQ(entry, (std::array<double, 3>{c.x, c.y, c.luminance}));
@@ -115,8 +115,8 @@ TEST_F(VsgStimulusDeviceTest, ARefusedCallAfterStartUpIsReportedOnce)
 
     EXPECT_NE(logged.find("refused vsgPaletteSet (code -5)"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("refused"), logged.rfind("refused")) << logged;
-    state->pointerColour = {0.3127, 0.329, StimulusLuminance};
-    device.ShowStimulusColour(state->pointerColour);
+    pointerColour = {0.3127, 0.329, StimulusLuminance};
+    device.ShowStimulusColour(pointerColour);
     EXPECT_EQ(PaletteColour(1), (std::array<double, 3>{0.3127, 0.329, StimulusLuminance}));
 }
 
