@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CalibrationCurves.h"
-#include "ColourConversion.h"
+#include "Types.h"
 #include "Dither.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColourConversion.h"
+#include "Types.h"
 #include "TableModel.h"
 
 #include <array>
