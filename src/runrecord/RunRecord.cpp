@@ -50,10 +50,10 @@ QJsonObject Profile(const ProfileFacts& profile)
         {"calibration_curves",
             profile.calibrationCurves ? QJsonValue(*profile.calibrationCurves) : QJsonValue(QJsonValue::Null)},
     };
-    if (!profile.error.empty())
-        object.insert("error", Text(profile.error));
+    // Always false: the stimulus library reads the file once and hashes the
+    // bytes it uses. Kept for the readers of the records written before.
     if (!profile.path.empty())
-        object.insert("changed_during_start_up", profile.changedDuringStartUp);
+        object.insert("changed_during_start_up", false);
     return object;
 }
 

@@ -44,7 +44,7 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
     record.journal = "2026-03-14T090507Z-4711-observer-AB.csv";
     record.settings = &settings;
     record.profile =
-        ProfileFacts{"/lab/display.icc", std::string(64, 'a'), "Lab display", "display", "table", true, "", {}, true};
+        ProfileFacts{"/lab/display.icc", std::string(64, 'a'), "Lab display", "display", "table", true};
     record.output.kind = "screen";
     record.output.screenName = "HDMI-1";
     record.output.x = 1920;
@@ -73,7 +73,10 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
     EXPECT_EQ(json["profile"]["sha256"].toString().toStdString(), std::string(64, 'a'));
     EXPECT_EQ(json["profile"]["kind"].toString(), "table");
     EXPECT_EQ(json["profile"]["calibration_curves"].toBool(), true);
-    EXPECT_EQ(json["profile"]["changed_during_start_up"].toBool(false), true);
+    EXPECT_EQ(json["profile"]["description"].toString(), "Lab display");
+    EXPECT_EQ(json["profile"]["class"].toString(), "display");
+    // The library reads the file once: the hash is always of the bytes in use.
+    EXPECT_EQ(json["profile"]["changed_during_start_up"].toBool(true), false);
     EXPECT_EQ(json["video_lookup_table"]["state"].toString(), "identity");
     EXPECT_EQ(json["video_lookup_table"]["calibration_curves_in_software"].toBool(), true);
     EXPECT_EQ(json["video_lookup_table"]["note"].toString(),
