@@ -140,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 13: {
-            static const char* const paths[] = {nullptr, "", "/nonexistent/display.icc", "/dev/null", "/proc/self/maps"};
+            static const char* const paths[] = {
+                nullptr, "", "/nonexistent/display.icc", "/dev/null", "/proc/self/maps"};
             static const char* const screens[] = {nullptr, "", "0", "1", "HDMI-1", "-1"};
             const std::int32_t output = in.integer();
             const double white = in.real(Pixels);

@@ -110,7 +110,7 @@ int VsgStimulusDevice::OpenStimulusDevice()
 {
     using Output = StimulusConfiguration::Output;
     const VsgxConfiguration given{
-        configuration_.output == Output::Window ? VSGX_OUTPUT_WINDOW
+        configuration_.output == Output::Window         ? VSGX_OUTPUT_WINDOW
             : configuration_.output == Output::Headless ? VSGX_OUTPUT_HEADLESS
                                                         : VSGX_OUTPUT_NONE,
         configuration_.screen.c_str(),

@@ -117,8 +117,7 @@ TEST(StimulusSettings, PassTheSettingsInForceToTheLibrary)
             {{"CHROMAMATCH_STIMULUS_OUTPUT", "headless"}, {"CHROMAMATCH_STIMULUS_SCREEN", "HDMI-1"},
                 {"CHROMAMATCH_STIMULUS_PROFILE", profile}, {"CHROMAMATCH_STIMULUS_WHITE", "120.5"},
                 {"CHROMAMATCH_STIMULUS_DITHER", "off"}},
-            StimulusConfiguration::Output::Headless, "HDMI-1", profile, 120.5,
-            StimulusConfiguration::Dither::Off},
+            StimulusConfiguration::Output::Headless, "HDMI-1", profile, 120.5, StimulusConfiguration::Dither::Off},
         {"no output", {{"CHROMAMATCH_STIMULUS_OUTPUT", "none"}}, StimulusConfiguration::Output::None, "", "", 80,
             StimulusConfiguration::Dither::Spatial},
     };

@@ -43,8 +43,7 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
     record.start = UtcTime(std::chrono::milliseconds(1773479107250));  // 2026-03-14T09:05:07.250Z
     record.journal = "2026-03-14T090507Z-4711-observer-AB.csv";
     record.settings = &settings;
-    record.profile =
-        ProfileFacts{"/lab/display.icc", std::string(64, 'a'), "Lab display", "display", "table", true};
+    record.profile = ProfileFacts{"/lab/display.icc", std::string(64, 'a'), "Lab display", "display", "table", true};
     record.output.kind = "screen";
     record.output.screenName = "HDMI-1";
     record.output.x = 1920;

@@ -52,12 +52,13 @@ TEST_F(Colour, TheMonitorWhiteAtItsLuminanceIsFullRgb)
         {"built-in sRGB, default 80 cd/m2", "", VSGX_DEFAULT_WHITE_LUMINANCE, D65, 80},
         {"built-in sRGB, 120 cd/m2", "", 120, D65, 120},
         {"v4 profile with a 9300 K white",
-            WriteRgbProfile("v4-9300k", White9300K, 2.2, false, WhiteRecord::ChromaticAdaptation), 95, White9300K,
-            95},
+            WriteRgbProfile("v4-9300k", White9300K, 2.2, false, WhiteRecord::ChromaticAdaptation), 95, White9300K, 95},
         {"v2 profile whose media white is the 9300 K white",
-            WriteRgbProfile("v2-9300k", White9300K, 2.2, false, WhiteRecord::MediaWhiteOnly), VSGX_DEFAULT_WHITE_LUMINANCE, White9300K, 80},
+            WriteRgbProfile("v2-9300k", White9300K, 2.2, false, WhiteRecord::MediaWhiteOnly),
+            VSGX_DEFAULT_WHITE_LUMINANCE, White9300K, 80},
         {"profile with tabulated curves",
-            WriteRgbProfile("table-d65", D65, 2.4, true, WhiteRecord::ChromaticAdaptation), VSGX_DEFAULT_WHITE_LUMINANCE, D65, 80},
+            WriteRgbProfile("table-d65", D65, 2.4, true, WhiteRecord::ChromaticAdaptation),
+            VSGX_DEFAULT_WHITE_LUMINANCE, D65, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,7 +107,8 @@ TEST_F(Init, RefusesAConfigurationOutOfRangeAndKeepsTheOneBefore)
         {"white luminance infinite", VSGX_OUTPUT_HEADLESS, infinity, VSGX_DITHER_SPATIAL,
             "the white luminance is inf;"},
         {"white luminance not a number", VSGX_OUTPUT_HEADLESS, nan, VSGX_DITHER_SPATIAL, "the white luminance is nan;"},
-        {"unknown dither", VSGX_OUTPUT_HEADLESS, 80, 2, "the dither is 2; it must be VSGX_DITHER_SPATIAL or VSGX_DITHER_OFF"},
+        {"unknown dither", VSGX_OUTPUT_HEADLESS, 80, 2,
+            "the dither is 2; it must be VSGX_DITHER_SPATIAL or VSGX_DITHER_OFF"},
     };
     SetWhite(120);
     for (const Case& c : cases) {

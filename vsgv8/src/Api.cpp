@@ -323,8 +323,8 @@ VSGV8_API int32_t vsgxDefaultConfiguration(VsgxConfiguration* defaults)
     return Guarded("vsgxDefaultConfiguration", [&]() -> std::int32_t {
         if (!defaults)
             return VSG_ERR_ARGUMENT;
-        *defaults = VsgxConfiguration{VSGX_OUTPUT_WINDOW, nullptr, nullptr, VSGX_DEFAULT_WHITE_LUMINANCE,
-            VSGX_DITHER_SPATIAL};
+        *defaults =
+            VsgxConfiguration{VSGX_OUTPUT_WINDOW, nullptr, nullptr, VSGX_DEFAULT_WHITE_LUMINANCE, VSGX_DITHER_SPATIAL};
         return 0;
     });
 }
@@ -346,15 +346,17 @@ VSGV8_API int32_t vsgxConfigure(const VsgxConfiguration* given)
             checked.output = vsgv8::OutputKind::None;
             break;
         default:
-            ReportError(Format("the output is %d; it must be VSGX_OUTPUT_WINDOW, VSGX_OUTPUT_HEADLESS or "
-                               "VSGX_OUTPUT_NONE",
-                given->output));
+            ReportError(
+                Format("the output is %d; it must be VSGX_OUTPUT_WINDOW, VSGX_OUTPUT_HEADLESS or "
+                       "VSGX_OUTPUT_NONE",
+                    given->output));
             return VSG_ERR_SETTINGS;
         }
         if (!std::isfinite(given->whiteLuminance) || !(given->whiteLuminance > 0)) {
-            ReportError(Format("the white luminance is %g; it must be the monitor's white luminance in cd/m2, a "
-                               "number above 0",
-                given->whiteLuminance));
+            ReportError(
+                Format("the white luminance is %g; it must be the monitor's white luminance in cd/m2, a "
+                       "number above 0",
+                    given->whiteLuminance));
             return VSG_ERR_SETTINGS;
         }
         checked.whiteLuminance = given->whiteLuminance;

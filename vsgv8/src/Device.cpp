@@ -31,15 +31,13 @@ std::unique_ptr<Device> Device::Open(const Configuration& configuration, std::in
         return nullptr;
     }
 
-    std::optional<MonitorProfile> profile = configuration.profilePath.empty()
-        ? MonitorProfile()
-        : MonitorProfile::Read(configuration.profilePath, error);
+    std::optional<MonitorProfile> profile =
+        configuration.profilePath.empty() ? MonitorProfile() : MonitorProfile::Read(configuration.profilePath, error);
     if (!profile) {
         code = ProfileError;
         return nullptr;
     }
-    std::unique_ptr<ColourConverter> converter =
-        ColourConverter::Create(*profile, configuration.whiteLuminance, error);
+    std::unique_ptr<ColourConverter> converter = ColourConverter::Create(*profile, configuration.whiteLuminance, error);
     if (!converter) {
         code = ProfileError;
         return nullptr;

@@ -86,8 +86,8 @@ ProfileFacts DescribeProfile(const MonitorProfile& profile)
     facts.deviceClass = cmsGetDeviceClass(handle) == cmsSigOutputClass ? "output" : "display";
     // The conversion's own rule: a forward table before matrix and curves.
     const bool table = cmsIsTag(handle, cmsSigAToB1Tag) || cmsIsTag(handle, cmsSigAToB0Tag);
-    facts.kind = profile.BuiltIn() ? ProfileKind::BuiltInSrgb
-        : !table                   ? ProfileKind::ShaperMatrix
+    facts.kind = profile.BuiltIn()           ? ProfileKind::BuiltInSrgb
+        : !table                             ? ProfileKind::ShaperMatrix
         : cmsGetPCS(handle) == cmsSigLabData ? ProfileKind::LabTable
                                              : ProfileKind::XyzTable;
     facts.calibrationCurves = cmsIsTag(handle, cmsSigVcgtTag) != 0;

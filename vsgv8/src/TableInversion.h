@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Types.h"
 #include "TableModel.h"
+#include "Types.h"
 
 #include <array>
 #include <string>

@@ -315,7 +315,8 @@ std::unique_ptr<Output> OpenWindowOutput(const std::string& screenSetting, QSize
                     stimulus = s;
         }
         if (!stimulus) {
-            error = "there is no screen \"" + screenSetting + "\"; the screens are " + ScreenList(screens).toStdString();
+            error =
+                "there is no screen \"" + screenSetting + "\"; the screens are " + ScreenList(screens).toStdString();
             return nullptr;
         }
     }
