@@ -136,8 +136,8 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
         std::cerr << "chromamatch: there is no second screen, so the stimulus is shown in the small preview on the "
                      "control screen, not on a stimulus monitor.\n";
     if (journal.UpToDate())
-        if (const std::string failed =
-                WriteRunRecordAtStart(journal.Path(), runStart, version, settings, profile, output, videoTable);
+        if (const std::string failed = WriteRunRecordAtStart(
+                journal.Path(), runStart, version, settings, granted.libraryVersion, profile, output, videoTable);
             !failed.empty())
             tell(failed);
     // A closing report that cannot be written points the operator to it.

@@ -91,6 +91,7 @@ QByteArray RunRecordJson(const RunRecord& record)
     QJsonObject root{
         {"program", "chromamatch"},
         {"version", Text(record.programVersion)},
+        {"stimulus_library_version", Text(record.stimulusLibraryVersion)},
         {"host", Text(record.hostName)},
         {"start_utc", Text(FormatUtcTime(record.start))},
         {"journal", Text(record.journal)},

@@ -39,6 +39,7 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
 
     RunRecord record;
     record.programVersion = "9.8.7";
+    record.stimulusLibraryVersion = "2.0.0";
     record.hostName = "lab-pc";
     record.start = UtcTime(std::chrono::milliseconds(1773479107250));  // 2026-03-14T09:05:07.250Z
     record.journal = "2026-03-14T090507Z-4711-observer-AB.csv";
@@ -59,6 +60,7 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
 
     const QJsonObject json = Parsed(RunRecordJson(record));
     EXPECT_EQ(json["version"].toString(), "9.8.7");
+    EXPECT_EQ(json["stimulus_library_version"].toString(), "2.0.0");
     EXPECT_EQ(json["host"].toString(), "lab-pc");
     EXPECT_EQ(json["start_utc"].toString(), "2026-03-14T09:05:07.250Z");
     EXPECT_EQ(json["journal"].toString(), "2026-03-14T090507Z-4711-observer-AB.csv");
