@@ -9,33 +9,9 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
-#include <stdlib.h>
 #include <string>
 #include <tuple>
 #include <vector>
-
-namespace chromamatch {
-
-namespace {
-
-// TEMPORARY, until the stimulus library takes its configuration by a call:
-// it still reads its five settings from the environment at vsgInit, so those
-// that came from a settings file or an option are put there, while the
-// process has one thread (before Qt starts). Nothing else of the program
-// reads its settings from the environment.
-void ExportStimulusSettingsForTheLibrary(const EffectiveSettings& settings)
-{
-    for (const Setting stimulus : {Setting::StimulusOutput, Setting::StimulusScreen, Setting::StimulusProfile,
-             Setting::StimulusWhite, Setting::StimulusDither}) {
-        const EffectiveSetting& s = settings.Get(stimulus);
-        if (s.origin == SettingOrigin::File || s.origin == SettingOrigin::Option)
-            ::setenv(std::string(s.key->variable).c_str(), s.value.c_str(), 1);
-    }
-}
-
-}  // namespace
-
-}  // namespace chromamatch
 
 int main(int argc, char** argv)
 {
@@ -63,8 +39,6 @@ int main(int argc, char** argv)
         ListSettings(*settings, std::cout);
         return std::cout.flush() ? 0 : 1;
     }
-    ExportStimulusSettingsForTheLibrary(*settings);
-
     // Qt sees argv without the console's own options.
     std::vector<char*> toolkit{argv[0]};
     for (int i = 1; i < argc; ++i)

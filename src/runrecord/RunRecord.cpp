@@ -38,10 +38,10 @@ QJsonObject Profile(const ProfileFacts& profile)
         {"calibration_curves",
             profile.calibrationCurves ? QJsonValue(*profile.calibrationCurves) : QJsonValue(QJsonValue::Null)},
     };
-    if (!profile.error.empty())
-        object.insert("error", Text(profile.error));
+    // Always false: the stimulus library reads the file once and hashes the
+    // bytes it uses. Kept for the readers of the records written before.
     if (!profile.path.empty())
-        object.insert("changed_during_start_up", profile.changedDuringStartUp);
+        object.insert("changed_during_start_up", false);
     return object;
 }
 
@@ -79,6 +79,7 @@ QByteArray RunRecordJson(const RunRecord& record)
     QJsonObject root{
         {"program", "chromamatch"},
         {"version", Text(record.programVersion)},
+        {"stimulus_library_version", Text(record.stimulusLibraryVersion)},
         {"host", Text(record.hostName)},
         {"start_utc", Text(FormatUtcTime(record.start))},
         {"journal", Text(record.journal)},

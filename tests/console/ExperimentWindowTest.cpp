@@ -35,13 +35,17 @@ std::string Contents(const std::string& path)
 
 std::string Text(ConsoleWindow& window, int label) { return window.Label(label).text().toStdString(); }
 
-// A recording fake takes the log; the library's device takes nothing.
+// A recording fake takes the log; the library's device its configuration:
+// in memory, the built-in sRGB monitor.
 template <typename Device> Device MakeDevice(EventLog& log)
 {
-    if constexpr (std::is_constructible_v<Device, EventLog&>)
+    if constexpr (std::is_constructible_v<Device, EventLog&>) {
         return Device(log);
-    else
-        return Device();
+    } else {
+        StimulusConfiguration headless;
+        headless.output = StimulusConfiguration::Output::Headless;
+        return Device(headless);
+    }
 }
 
 template <typename Stimulus> class WindowOverExperiment : public ::testing::Test {
@@ -192,19 +196,10 @@ TEST_F(ExperimentWindowTest, ACloseRequestFromOutsideWithAReadOnlyDataTxtIsRefus
 // opens it at start-up.
 class MonitorReadoutTest : public WindowOverExperiment<VsgStimulusDevice> {
 protected:
-    void SetUp() override
-    {
-        for (const char* name :
-            {"CHROMAMATCH_STIMULUS_SCREEN", "CHROMAMATCH_STIMULUS_PROFILE", "CHROMAMATCH_STIMULUS_WHITE"})
-            unsetenv(name);
-        setenv("CHROMAMATCH_STIMULUS_OUTPUT", "headless", 1);
-        WindowOverExperiment::SetUp();
-    }
     void TearDown() override
     {
         WindowOverExperiment::TearDown();
         vsgxClose();
-        unsetenv("CHROMAMATCH_STIMULUS_OUTPUT");
     }
 
     // Moves the pointer over plane pixel (planeX, planeY), which no label may cover.
