@@ -130,7 +130,7 @@ TEST(ChromamatchPlot, HelpDescribesTheUse)
     EXPECT_EQ(run.exitCode, PlotExitOk);
     for (const char* word :
         {"Usage: chromamatch-plot INPUT... [OUTPUT]", "--starts", "--full", "--by preset|run|observer", "--macadam[=N]",
-            "--gamut PROFILE", "--white CD", "--table FILE", "mean_distance_white", ".svg", ".pdf", "up to 64 MiB"})
+            "--gamut [PROFILE]", "--white CD", "--size column|page", "--facet preset|run|observer", "--table FILE", "mean_distance_white", ".svg", ".pdf", "up to 64 MiB"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(word))) << word;
 }
 
