@@ -214,3 +214,78 @@ TEST(ManyRuns, RefusesAnyBrokenInputByItsNameAndLine)
 }
 
 }  // namespace chromamatch
+
+namespace chromamatch {
+
+TEST(ManyRuns, ByObserverTheTablePoolsEachObserversRunsAsTheFigureDoes)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("a.csv"), JournalText(RunA));
+    WriteFile(dir.filePath("a.json"), R"({"observer": "obs1", "session": "s1"})");
+    WriteFile(dir.filePath("b.csv"), JournalText(RunB, StartsB, 0, 30));
+    WriteFile(dir.filePath("b.json"), R"({"observer": "obs1", "session": "s2"})");
+    struct Case {
+        const char* name;
+        QStringList arguments;  // the table alone is summed up run by run, as it is read
+    };
+    const Case cases[] = {
+        {"with the figure", {"a.csv", "b.csv", "--by", "observer", "-o", "f.png", "--table", "t.csv"}},
+        {"the table alone", {"a.csv", "b.csv", "--by", "observer", "--table", "t.csv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlotOutcome run = RunPlot(dir.path(), c.arguments);
+        ASSERT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
+        QStringList lines = ReadText(dir.filePath("t.csv")).split(QStringLiteral("\r\n"));
+        lines.takeLast();
+        ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+        // Preset 1 pools a's two samples and b's three; preset 2 is a's alone.
+        const QStringList one = lines[1].split(',');
+        EXPECT_EQ(one.mid(0, 6), (QStringList{"\"obs1\"", "\"obs1\"", "\"\"", "\"a.csv; b.csv\"", "1", "5"}));
+        const std::vector<Sample> pooled = {RunA[0], RunA[1], RunB[0], RunB[1], RunB[2]};
+        double mean = 0;
+        for (const Sample& s : pooled)
+            mean += s.chosenU / 5;
+        EXPECT_NEAR(one[9].toDouble(), mean, 1e-15);
+        EXPECT_EQ(one.mid(6, 3), (QStringList{"0.20499999999999999", "0.47999999999999998", "0.01"}))
+            << "the preset's one white";
+        EXPECT_EQ(lines[2].split(',').mid(3, 3), (QStringList{"\"a.csv\"", "2", "2"}));
+        EXPECT_EQ(QFile::exists(dir.filePath("f.png")), c.arguments.contains("-o")) << "no picture unless asked";
+        QFile::remove(dir.filePath("f.png"));
+    }
+}
+
+TEST(ManyRuns, TheGamutFollowsTheRunsRecord)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("a.csv"), JournalText(RunA));
+    WriteFile(dir.filePath("a.json"),
+        R"({"observer": "obs1", "white_luminance": 120, "profile": {"path": "/lab/monitor.icc", "sha256": "abc123"}})");
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* caption;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"built-in profile at the recorded white", {"--gamut", "srgb"}, "monitor gamut at 13 of 120 cd/m\u00b2 (sRGB)",
+            ""},
+        {"the white given wins", {"--gamut", "srgb", "--white", "100"}, "monitor gamut at 13 of 100 cd/m\u00b2 (sRGB)",
+            ""},
+        {"the recorded profile, missing here", {"--gamut"}, "", "cannot read the ICC profile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlotOutcome run = RunPlot(dir.path(), QStringList{"a.csv", "-o", "g.svg", "--full"} + c.arguments);
+        if (*c.caption) {
+            ASSERT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
+            EXPECT_TRUE(SvgTexts(ReadText(dir.filePath("g.svg"))).join(' ').contains(QString::fromUtf8(c.caption)))
+                << SvgTexts(ReadText(dir.filePath("g.svg"))).join('|').toStdString();
+        } else
+            EXPECT_EQ(run.exitCode, PlotExitRefused);
+        if (*c.warning)
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.warning))) << run.err.toStdString();
+    }
+}
+
+}  // namespace chromamatch
