@@ -42,7 +42,8 @@ int main(int argc, char** argv)
     using namespace chromamatch;
     // Answered before Qt starts, so --help and --settings need no display.
     ConsoleOptions options;
-    if (const auto status = AnswerCommandLine({argv + 1, argv + argc}, ProgramVersion, std::cout, std::cerr, &options))
+    if (const auto status =
+            AnswerCommandLine({argv + 1, argv + argc}, ProgramVersion, ProgramLicence, std::cout, std::cerr, &options))
         return *status;
 
     std::vector<OptionSetting> given;

@@ -155,8 +155,8 @@ bool TakeOwnOption(const std::vector<std::string>& args, std::size_t& i, Console
 
 }  // namespace
 
-std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version, std::ostream& out,
-    std::ostream& err, ConsoleOptions* options)
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version,
+    std::string_view licence, std::ostream& out, std::ostream& err, ConsoleOptions* options)
 {
     ConsoleOptions own;
     ConsoleOptions& taken = options != nullptr ? *options : own;
@@ -173,7 +173,7 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             return Answered(out);
         }
         if (arg == "--version") {
-            out << "chromamatch " << version << '\n';
+            out << "chromamatch " << version << '\n' << licence;
             return Answered(out);
         }
         const ToolkitOption* option = FindToolkitOption(arg);

@@ -35,9 +35,10 @@ extern const char* const ConsoleUsageLine;
 // refuses anything else on err with the usage line (status 1 when the answer
 // could not be written, ConsoleExitUsage for a refusal). Returns the exit status
 // when the program should end here, nothing when it should go on to start.
-// Runs before the toolkit, so it needs no display.
-std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version, std::ostream& out,
-    std::ostream& err, ConsoleOptions* options = nullptr);
+// Runs before the toolkit, so it needs no display. --version prints
+// "chromamatch VERSION" and, under it, the licence's lines as given.
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version,
+    std::string_view licence, std::ostream& out, std::ostream& err, ConsoleOptions* options = nullptr);
 
 // After the toolkit has taken its options out of argv: what is left is
 // refused, e.g. -display on a platform other than X11. args excludes the
