@@ -6,6 +6,7 @@
 #include "console/DisplayLossReport.h"
 #include "console/ErrorBox.h"
 #include "console/FontConfigurationPreload.h"
+#include "console/OneCopy.h"
 #include "console/RunRecordAtStart.h"
 #include "console/RunningConsole.h"
 #include "console/StimulusStatusLine.h"
@@ -25,11 +26,17 @@
 #include "system/TemporaryFiles.h"
 
 #include <QApplication>
+#include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <unistd.h>
+#include <variant>
 
 namespace chromamatch {
 
@@ -56,17 +63,77 @@ std::string NameLabels(const EffectiveSettings& settings)
     return labels;
 }
 
+// The value of the toolkit's -display option, read before the toolkit takes
+// it out of argv; empty where not given.
+std::string DisplayOption(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string_view(argv[i]) == "-display" || std::string_view(argv[i]) == "--display")
+            return argv[i + 1];
+    return {};
+}
+
+// The X display the toolkit connects to: its -display option, else $DISPLAY.
+// Other platforms share no screen between copies (offscreen), or are not
+// told apart here: "" for them.
+std::string ToolkitDisplay(const std::string& displayOption)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    if (!displayOption.empty())
+        return displayOption;
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
+// The name of the screen the stimulus will take, by the stimulus_screen rule:
+// a number in Qt's list, a name, or the first screen that is not the primary
+// one (the primary itself for the preview when there is no other).
+std::string StimulusScreenName(const std::string& setting)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (setting.empty()) {
+        for (QScreen* screen : screens)
+            if (screen != QGuiApplication::primaryScreen())
+                return screen->name().toStdString();
+        return QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->name().toStdString()
+                                                           : "";
+    }
+    if (setting.size() < 10 && std::all_of(setting.begin(), setting.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (const qsizetype index = std::stoi(setting); index < screens.size())
+            return screens[index]->name().toStdString();
+    return setting;
+}
+
 }  // namespace
 
 int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::string_view version)
 {
     FontConfigurationPreload fonts;
+    const std::string displayOption = DisplayOption(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chromamatch"));
     // Qt has taken its options out of argv; what it left (an X11 option on
     // another platform) is refused before any window or tone.
     if (const auto status = RefuseLeftoverArguments({argv + 1, argv + argc}, std::cerr))
         return *status;
+
+    // One copy per stimulus screen and per report folder, checked before
+    // anything is written: two copies in one folder replace each other's
+    // data.txt.
+    std::error_code noFolder;
+    std::string reportFolder = std::filesystem::current_path(noFolder).string();
+    const CopyPlaces places{RuntimeFolder(std::getenv("XDG_RUNTIME_DIR")),
+        settings.StimulusOutput() == StimulusOutput::Window ? ToolkitDisplay(displayOption) : std::string(),
+        StimulusScreenName(settings.StimulusScreen()), noFolder ? std::string(".") : reportFolder};
+    auto copyLocks = TakeCopyLocks(places);
+    if (const auto* refusal = std::get_if<std::string>(&copyLocks)) {
+        std::cerr << "chromamatch: " << *refusal
+                  << ".\nchromamatch: the program ends before it starts; nothing was written.\n";
+        return EXIT_FAILURE;
+    }
+    for (const std::string& notTaken : std::get<CopyLocks>(copyLocks).notTaken)
+        std::cerr << "chromamatch: " << notTaken << ", so a second copy of the program would not be kept out.\n";
 
     // The adapters to the operating system, built before and so destroyed
     // after the console that uses them.

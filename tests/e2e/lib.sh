@@ -28,6 +28,10 @@ program_pid=""
 settings_root=$(mktemp -d "${TMPDIR:-/tmp}/chromamatch-e2e-settings-XXXXXX")
 mkdir -p "$settings_root/lab" "$settings_root/account"
 export XDG_CONFIG_DIRS="$settings_root/lab" XDG_CONFIG_HOME="$settings_root/account"
+# The per-display locks of the program go to a runtime folder of the test's
+# own, as the session's /run/user/UID would be.
+mkdir -m 0700 "$settings_root/runtime"
+export XDG_RUNTIME_DIR="$settings_root/runtime"
 while IFS='=' read -r variable _; do
   unset "$variable"
 done < <(env | grep -E '^CHROMAMATCH_[A-Z0-9_]*=' | grep -v -E '^CHROMAMATCH_E2E_' || true)
