@@ -153,9 +153,11 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     const UtcTime runStart = FileJournal::SystemNow();
     FileJournal journal(
         JournalFolder(settings.JournalDir()), runStart, ::getpid(), tell, FileJournal::SystemNow, NameLabels(settings));
+    journal.SetPermissions(settings.JournalPermissions());
     fonts.Wait();
     RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional, journal});
     ConsoleWindow& window = console.Window();
+    window.SetLabelsTakePointer(settings.LabelsTakePointer());
     // Placed before start-up, so the first pointer placement already maps
     // window pixels to the screen the window will cover.
     window.CoverPrimaryScreen();

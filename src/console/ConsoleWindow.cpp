@@ -116,6 +116,8 @@ bool ConsoleWindow::focusNextPrevChild(bool) { return true; }
 
 bool ConsoleWindow::OverLabel(QPoint at) const
 {
+    if (!labelsTakePointer_)
+        return false;
     for (const OperatorLabel* label : labels_)
         if (label->isVisible() && label->geometry().contains(at))
             return true;

@@ -26,6 +26,14 @@ constexpr std::pair<std::string_view, StimulusOutput> OutputForms[] = {
 
 constexpr std::pair<std::string_view, Dither> DitherForms[] = {{"spatial", Dither::Spatial}, {"off", Dither::Off}};
 
+constexpr std::pair<std::string_view, JournalPermissions> PermissionForms[] = {
+    {"private", JournalPermissions::Private}, {"group", JournalPermissions::Group}};
+
+constexpr std::pair<std::string_view, Language> LanguageForms[] = {
+    {"hu", Language::Hungarian}, {"en", Language::English}};
+
+constexpr std::pair<std::string_view, bool> YesNoForms[] = {{"yes", true}, {"no", false}};
+
 // The whole text one decimal number, as the stimulus library reads it: no
 // blanks, no unit. from_chars, because the program runs in the user's
 // locale, whose decimal comma strtod would take.
@@ -93,6 +101,12 @@ bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& v
         return ReadLabel(text, values.observer);
     case Setting::Session:
         return ReadLabel(text, values.session);
+    case Setting::JournalPermissions:
+        return ReadChoice(text, PermissionForms, values.journalPermissions);
+    case Setting::Language:
+        return ReadChoice(text, LanguageForms, values.language);
+    case Setting::LabelsTakePointer:
+        return ReadChoice(text, YesNoForms, values.labelsTakePointer);
     }
     return false;
 }
