@@ -17,6 +17,7 @@
 #include "runrecord/StimulusOutputFacts.h"
 #include "runrecord/VideoLookupTableFacts.h"
 #include "settings/EffectiveSettings.h"
+#include "settings/SettingsListing.h"
 #include "stimulus/VsgStimulusDevice.h"
 #include "system/AlsaToneSink.h"
 #include "system/FileJournal.h"
@@ -170,6 +171,13 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
             // The library has said why on standard error just before.
             std::cerr << "chromamatch: the stimulus device cannot be opened (cause above), so the program ends "
                          "without showing its window; nothing was recorded.\n";
+            // The library names its variables; the value may have come from a
+            // settings file's line or an option instead.
+            if (const std::string given = GivenSettings(settings,
+                    {Setting::StimulusOutput, Setting::StimulusScreen, Setting::StimulusProfile, Setting::StimulusWhite,
+                        Setting::StimulusDither});
+                !given.empty())
+                std::cerr << "chromamatch: the stimulus settings given: " << given << ".\n";
             return EXIT_FAILURE;
         }
     } catch (const std::exception& error) {

@@ -38,7 +38,9 @@ struct SettingValues {
 };
 
 // Reads text as a value of setting into values; false, with values
-// unchanged, when the text is not one of the setting's valid forms.
-bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& values);
+// unchanged, when the text is not one of the setting's valid forms. Where
+// the form is right but what it names is not (a profile's file that is not
+// there), cause, when given, is set to why: "there is no such file".
+bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& values, std::string* cause = nullptr);
 
 }  // namespace chromamatch

@@ -200,8 +200,9 @@ TEST_F(EffectiveSettingsTest, RefusesABadValueNamingItsFileLineKeyAndValidForms)
             "FILE, line 1: stimulus_profile is \"lab.icc\"; it must be the absolute path of the stimulus monitor's "
             "ICC profile (RGB), readable"},
         {"a profile that is not there", "stimulus_profile=/nonexistent/lab.icc\n", {}, {},
-            "FILE, line 1: stimulus_profile is \"/nonexistent/lab.icc\"; it must be the absolute path of the "
-            "stimulus monitor's ICC profile (RGB), readable"},
+            "FILE, line 1: stimulus_profile is \"/nonexistent/lab.icc\": there is no such file"},
+        {"a profile that is a folder", "", {{"CHROMAMATCH_STIMULUS_PROFILE", "/"}}, {},
+            "CHROMAMATCH_STIMULUS_PROFILE is \"/\": it is a folder, not a file"},
         {"a language by its English name", "language=English\n", {}, {},
             "FILE, line 1: language is \"English\"; it must be hu (Hungarian) or en (English), the language of the "
             "operator screen"},
@@ -292,6 +293,15 @@ TEST_F(EffectiveSettingsTest, ListsEachSettingWithItsValueAndSource)
             "journal_permissions = private  (built-in)\n"
             "language            = hu  (built-in)\n"
             "labels_take_pointer = yes  (built-in)\n");
+}
+
+TEST_F(EffectiveSettingsTest, GivenSettingsNameTheSourceOfEachThatIsNotBuiltIn)
+{
+    const std::string lab = Write("lab.conf", "; the lab display\n\nstimulus_profile=" + profile + "\n");
+    const EffectiveSettings settings = Resolve({lab}, {{"CHROMAMATCH_STIMULUS_WHITE", "120"}});
+    EXPECT_EQ(GivenSettings(settings, {Setting::StimulusOutput, Setting::StimulusProfile, Setting::StimulusWhite}),
+        "stimulus_profile = " + profile + " (" + lab + ", line 3); stimulus_white = 120 (CHROMAMATCH_STIMULUS_WHITE)");
+    EXPECT_EQ(GivenSettings(settings, {Setting::StimulusOutput, Setting::StimulusDither}), "");
 }
 
 }  // namespace
