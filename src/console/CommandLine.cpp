@@ -7,7 +7,7 @@
 namespace chromamatch {
 
 const char* const ConsoleUsageLine =
-    "Usage: chromamatch [--help | --version | --settings] [--observer ID] [--session ID]\n"
+    "Usage: chromamatch [--help | --version | --settings] [--ask] [--observer ID] [--session ID]\n"
     "                  [-platform NAME] [other Qt options]\n";
 
 namespace {
@@ -54,6 +54,9 @@ const char* const Help =
     "  --settings    show each setting in force and where it comes from\n"
     "  --observer ID, --session ID: labels of the run, in its journal's name and\n"
     "                record: 1 to 64 of A-Z a-z 0-9 . _ -\n"
+    "  --ask         ask for the labels in a dialog, the last ones offered; also\n"
+    "                without an observer when standard input is no terminal (a\n"
+    "                launch from the desktop's menu)\n"
     "  -platform NAME, -display NAME, -style NAME, ...: the options of Qt\n"
     "\n"
     "Exit status: 0 the window was closed; 1 the stimulus device could not be\n"
@@ -136,10 +139,13 @@ bool TakeOwnOption(const std::vector<std::string>& args, std::size_t& i, Console
     if (arg.size() < 2 || arg[0] != '-')
         return false;
     arg.remove_prefix(arg[1] == '-' ? 2 : 1);
-    if (arg == "settings") {
-        options.listSettings = true;
-        options.taken.push_back(i);
-        return true;
+    for (auto [name, flag] : {std::pair{std::string_view("settings"), &options.listSettings},
+             std::pair{std::string_view("ask"), &options.ask}}) {
+        if (arg == name) {
+            *flag = true;
+            options.taken.push_back(i);
+            return true;
+        }
     }
     for (auto [name, label] : {std::pair{std::string_view("observer"), &options.observer},
              std::pair{std::string_view("session"), &options.session}}) {

@@ -15,12 +15,15 @@ inline constexpr int ConsoleExitUsage = 2;
 inline constexpr int ConsoleExitBadSetting = 1;
 
 // The console's own options beyond --help and --version, each taken with one
-// or two leading dashes as Qt takes its own: --settings, --observer ID,
+// or two leading dashes as Qt takes its own: --settings, --ask, --observer ID,
 // --session ID (also --observer=ID, --session=ID). The labels are checked
 // with the other settings; Qt's own -session (session management) is not
 // available, as the name is the session label's.
 struct ConsoleOptions {
     bool listSettings = false;
+    // --ask: the labels are asked for in a dialog, as at a launch from the
+    // desktop's menu (whose entry gives it).
+    bool ask = false;
     std::optional<std::string> observer;
     std::optional<std::string> session;
     // The positions in args of the arguments taken here, which Qt must not see.

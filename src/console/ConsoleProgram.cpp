@@ -6,9 +6,11 @@
 #include "console/DisplayLossReport.h"
 #include "console/ErrorBox.h"
 #include "console/FontConfigurationPreload.h"
+#include "console/LabelsDialog.h"
 #include "console/OneCopy.h"
 #include "console/RunRecordAtStart.h"
 #include "console/RunningConsole.h"
+#include "console/StartUpRefusal.h"
 #include "console/StimulusStatusLine.h"
 #include "experiment/ClosingReport.h"
 #include "experiment/Sampling.h"
@@ -21,6 +23,7 @@
 #include "stimulus/VsgStimulusDevice.h"
 #include "system/AlsaToneSink.h"
 #include "system/FileJournal.h"
+#include "system/LastLabels.h"
 #include "system/LocaleRegionalSource.h"
 #include "system/SystemLocalClock.h"
 #include "system/SystemUtcClock.h"
@@ -31,9 +34,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -42,6 +47,8 @@
 namespace chromamatch {
 
 namespace {
+
+const char* const NothingWritten = "the program ends before it starts; nothing was written";
 
 // After a closing report that failed: what of the run the journal keeps.
 void TellWhatTheJournalKeeps(const FileJournal& journal)
@@ -108,7 +115,8 @@ std::string StimulusScreenName(const std::string& setting)
 
 }  // namespace
 
-int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::string_view version)
+int RunConsole(
+    int argc, char** argv, const EffectiveSettings& resolved, std::string_view version, const LabelQuestion& labels)
 {
     FontConfigurationPreload fonts;
     const std::string displayOption = DisplayOption(argc, argv);
@@ -125,16 +133,37 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     std::error_code noFolder;
     std::string reportFolder = std::filesystem::current_path(noFolder).string();
     const CopyPlaces places{RuntimeFolder(std::getenv("XDG_RUNTIME_DIR")),
-        settings.StimulusOutput() == StimulusOutput::Window ? ToolkitDisplay(displayOption) : std::string(),
-        StimulusScreenName(settings.StimulusScreen()), noFolder ? std::string(".") : reportFolder};
+        resolved.StimulusOutput() == StimulusOutput::Window ? ToolkitDisplay(displayOption) : std::string(),
+        StimulusScreenName(resolved.StimulusScreen()), noFolder ? std::string(".") : reportFolder};
     auto copyLocks = TakeCopyLocks(places);
     if (const auto* refusal = std::get_if<std::string>(&copyLocks)) {
-        std::cerr << "chromamatch: " << *refusal
-                  << ".\nchromamatch: the program ends before it starts; nothing was written.\n";
+        std::cerr << "chromamatch: " << *refusal << ".\nchromamatch: " << NothingWritten << ".\n";
+        ShowStartUpRefusal(*refusal, NothingWritten);
         return EXIT_FAILURE;
     }
     for (const std::string& notTaken : std::get<CopyLocks>(copyLocks).notTaken)
         std::cerr << "chromamatch: " << notTaken << ", so a second copy of the program would not be kept out.\n";
+
+    // The labels, from a dialog where nobody gave them on a command line;
+    // the last ones given are offered, unless the settings name others.
+    std::optional<EffectiveSettings> relabelled;
+    if (labels.ask && PlatformShowsWindows()) {
+        const std::string lastLabels = LastLabelsPath();
+        RunLabels offered = ReadLastLabels(lastLabels);
+        if (!resolved.Observer().empty())
+            offered = {resolved.Observer(), resolved.Session()};
+        const std::optional<RunLabels> given = AskRunLabels(offered);
+        if (!given) {
+            std::cerr << "chromamatch: no labels were given, so the program ends before it starts; nothing was "
+                         "written.\n";
+            return EXIT_SUCCESS;
+        }
+        if (const int error = SaveLastLabels(lastLabels, *given); error != 0)
+            std::cerr << "chromamatch: the labels cannot be kept for the next run in " << lastLabels << ": "
+                      << std::strerror(error) << ".\n";
+        relabelled = labels.relabel(*given);
+    }
+    const EffectiveSettings& settings = relabelled ? *relabelled : resolved;
 
     // The adapters to the operating system, built before and so destroyed
     // after the console that uses them.
@@ -173,11 +202,15 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
                          "without showing its window; nothing was recorded.\n";
             // The library names its variables; the value may have come from a
             // settings file's line or an option instead.
-            if (const std::string given = GivenSettings(settings,
-                    {Setting::StimulusOutput, Setting::StimulusScreen, Setting::StimulusProfile, Setting::StimulusWhite,
-                        Setting::StimulusDither});
-                !given.empty())
+            const std::string given = GivenSettings(settings,
+                {Setting::StimulusOutput, Setting::StimulusScreen, Setting::StimulusProfile, Setting::StimulusWhite,
+                    Setting::StimulusDither});
+            if (!given.empty())
                 std::cerr << "chromamatch: the stimulus settings given: " << given << ".\n";
+            ShowStartUpRefusal("The stimulus device cannot be opened" +
+                    (given.empty() ? std::string() : " with the stimulus settings given: " + given),
+                "The program ends without showing its window; nothing was recorded. The stimulus library's cause "
+                "is on standard error.");
             return EXIT_FAILURE;
         }
     } catch (const std::exception& error) {

@@ -82,13 +82,14 @@ TEST(CommandLineOptionsTest, TakesTheConsolesOwnOptionsAndLeavesQtsToQt)
     std::ostringstream out, err;
     ConsoleOptions options;
     const std::vector<std::string> args = {
-        "-platform", "offscreen", "--observer", "AB", "--session=S1", "-settings", "-reverse"};
+        "-platform", "offscreen", "--observer", "AB", "--session=S1", "-settings", "-reverse", "--ask"};
     EXPECT_EQ(AnswerCommandLine(args, "9.8.7", "", out, err, &options), std::nullopt);
     EXPECT_EQ(options.observer, "AB");
     EXPECT_EQ(options.session, "S1");
     EXPECT_TRUE(options.listSettings);
+    EXPECT_TRUE(options.ask);
     // Qt sees -platform offscreen -reverse only.
-    EXPECT_EQ(options.taken, (std::vector<std::size_t>{2, 3, 4, 5}));
+    EXPECT_EQ(options.taken, (std::vector<std::size_t>{2, 3, 4, 5, 7}));
 }
 
 TEST(CommandLineOutputTest, AnAnswerThatCannotBeWrittenIsAFailure)

@@ -65,7 +65,7 @@ no_files_written
 
 start_xvfb
 status=0
-(cd "$workdir" && exec env -u DISPLAY CHROMAMATCH_STIMULUS_OUTPUT=none "$program" \
+(cd "$workdir" && exec env -u DISPLAY CHROMAMATCH_STIMULUS_OUTPUT=none "${with_terminal[@]}" "$program" \
   -display "$DISPLAY" -name chromamatch-lab -nograb >"$workdir/out.txt" 2>"$workdir/err.txt") || status=$?
 [[ $status -eq 1 ]] || fail "X11's options ended with $status, not 1: $(cat "$workdir/err.txt")"
 grep -q "stimulus device cannot be opened" "$workdir/err.txt" || fail "X11's options did not reach start-up: $(cat "$workdir/err.txt")"

@@ -31,7 +31,7 @@ second_ended() { ! kill -0 "$second_pid" 2>/dev/null; }
 # for its end; sets second_status.
 run_second() {
   (cd "$1" && exec env -u LC_ALL LANG=C.UTF-8 CHROMAMATCH_JOURNAL_DIR="$workdir/journal" \
-    CHROMAMATCH_STIMULUS_OUTPUT="$2" "$program" >/dev/null 2>"$workdir/second-stderr.txt") &
+    CHROMAMATCH_STIMULUS_OUTPUT="$2" "${with_terminal[@]}" "$program" >/dev/null 2>"$workdir/second-stderr.txt") &
   second_pid=$!
   if ! wait_until 20 second_ended; then
     kill -KILL "$second_pid" 2>/dev/null || true
