@@ -59,10 +59,10 @@ const char* const Help =
     "                launch from the desktop's menu)\n"
     "  -platform NAME, -display NAME, -style NAME, ...: the options of Qt\n"
     "\n"
-    "Exit status: 0 the window was closed; 1 the stimulus device could not be\n"
-    "opened or a setting was refused (the message says why); 2 an argument was\n"
-    "refused; 70 a fault of the program (data.txt written first where\n"
-    "possible).\n"
+    "Exit status: 0 the window was closed (or the labels dialog quit); 1 the\n"
+    "stimulus device could not be opened, a setting was refused or another copy\n"
+    "runs there (the message says why); 2 an argument was refused; 70 a fault\n"
+    "of the program (data.txt written first where possible).\n"
     "\n"
     "The manual page chromamatch(1) has the keys and the report in full.\n";
 

@@ -32,6 +32,8 @@ export XDG_CONFIG_DIRS="$settings_root/lab" XDG_CONFIG_HOME="$settings_root/acco
 # own, as the session's /run/user/UID would be.
 mkdir -m 0700 "$settings_root/runtime"
 export XDG_RUNTIME_DIR="$settings_root/runtime"
+# And the account's state (the labels last given at a menu launch).
+export XDG_STATE_HOME="$settings_root/state"
 while IFS='=' read -r variable _; do
   unset "$variable"
 done < <(env | grep -E '^CHROMAMATCH_[A-Z0-9_]*=' | grep -v -E '^CHROMAMATCH_E2E_' || true)
