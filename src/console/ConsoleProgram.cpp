@@ -8,6 +8,7 @@
 #include "console/FontConfigurationPreload.h"
 #include "console/LabelsDialog.h"
 #include "console/OneCopy.h"
+#include "console/OperatorLanguage.h"
 #include "console/RunRecordAtStart.h"
 #include "console/RunningConsole.h"
 #include "console/StartUpRefusal.h"
@@ -126,6 +127,10 @@ int RunConsole(
     // another platform) is refused before any window or tone.
     if (const auto status = RefuseLeftoverArguments({argv + 1, argv + argc}, std::cerr))
         return *status;
+    const OperatorLanguage language(resolved.Language());
+    if (!language.Loaded())
+        std::cerr << "chromamatch: the operator screen's English texts cannot be loaded, so it is shown in "
+                     "Hungarian.\n";
 
     // One copy per stimulus screen and per report folder, checked before
     // anything is written: two copies in one folder replace each other's

@@ -1,9 +1,9 @@
 #include "console/LabelsDialog.h"
 
 #include "console/ErrorBox.h"
+#include "console/OperatorLanguage.h"
 #include "settings/RunLabel.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -17,8 +17,6 @@ namespace chromamatch {
 
 namespace {
 
-QString Text(const char* source) { return QCoreApplication::translate("LabelsDialog", source); }
-
 bool Valid(const QString& text, bool required) { return text.isEmpty() ? !required : IsRunLabel(text.toStdString()); }
 
 }  // namespace
@@ -29,22 +27,22 @@ LabelsDialog::LabelsDialog(const RunLabels& offered, QWidget* parent)
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     // Not the main window's title alone, which tests and scripts look for.
-    setWindowTitle(ProgramTitle() + QStringLiteral(": ") + Text("a mérés címkéi"));
+    setWindowTitle(ProgramTitle() + QStringLiteral(": ") + OperatorText("a mérés címkéi"));
     observer_->setObjectName(QStringLiteral("observer"));
     session_->setObjectName(QStringLiteral("session"));
     for (QLineEdit* edit : {observer_, session_})
         edit->setMaxLength(int(RunLabelMaxLength));
-    buttons_->button(QDialogButtonBox::Ok)->setText(Text("Indítás"));
-    buttons_->button(QDialogButtonBox::Cancel)->setText(Text("Kilépés"));
+    buttons_->button(QDialogButtonBox::Ok)->setText(OperatorText("Indítás"));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(OperatorText("Kilépés"));
 
     auto* form = new QFormLayout;
-    form->addRow(Text("Megfigyelő:"), observer_);
-    form->addRow(Text("Munkamenet:"), session_);
+    form->addRow(OperatorText("Megfigyelő:"), observer_);
+    form->addRow(OperatorText("Munkamenet:"), session_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Text("A mérés címkéi: a napló nevébe és a mérés leírásába kerülnek."), this));
+    layout->addWidget(new QLabel(OperatorText("A mérés címkéi: a napló nevébe és a mérés leírásába kerülnek."), this));
     layout->addLayout(form);
-    auto* forms = new QLabel(Text("Legfeljebb 64 jel: A-Z a-z 0-9 . _ -, nem kezdődhet . vagy - jellel. "
-                                  "A munkamenet üresen is maradhat."),
+    auto* forms = new QLabel(OperatorText("Legfeljebb 64 jel: A-Z a-z 0-9 . _ -, nem kezdődhet . vagy - jellel. "
+                                          "A munkamenet üresen is maradhat."),
         this);
     forms->setWordWrap(true);
     layout->addWidget(forms);
