@@ -136,7 +136,7 @@ int RunConsole(
     // anything is written: two copies in one folder replace each other's
     // data.txt.
     std::error_code noFolder;
-    std::string reportFolder = std::filesystem::current_path(noFolder).string();
+    const std::string reportFolder = std::filesystem::current_path(noFolder).string();
     const CopyPlaces places{RuntimeFolder(std::getenv("XDG_RUNTIME_DIR")),
         resolved.StimulusOutput() == StimulusOutput::Window ? ToolkitDisplay(displayOption) : std::string(),
         StimulusScreenName(resolved.StimulusScreen()), noFolder ? std::string(".") : reportFolder};
