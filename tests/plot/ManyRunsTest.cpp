@@ -281,10 +281,12 @@ TEST(ManyRuns, TheGamutFollowsTheRunsRecord)
             ASSERT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
             EXPECT_TRUE(SvgTexts(ReadText(dir.filePath("g.svg"))).join(' ').contains(QString::fromUtf8(c.caption)))
                 << SvgTexts(ReadText(dir.filePath("g.svg"))).join('|').toStdString();
-        } else
+        } else {
             EXPECT_EQ(run.exitCode, PlotExitRefused);
-        if (*c.warning)
+        }
+        if (*c.warning) {
             EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.warning))) << run.err.toStdString();
+        }
     }
 }
 
