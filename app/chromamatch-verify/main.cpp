@@ -15,7 +15,8 @@ int main(int argc, char** argv)
 {
     using namespace chromamatch;
     VerifyOptions options;
-    if (const auto status = ParseVerifyCommandLine({argv + 1, argv + argc}, ProgramVersion, std::cout, std::cerr, options))
+    if (const auto status =
+            ParseVerifyCommandLine({argv + 1, argv + argc}, ProgramVersion, std::cout, std::cerr, options))
         return *status;
     // The same settings as chromamatch's, refused the same way.
     EffectiveSettings settings;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 namespace chromamatch {
@@ -118,17 +119,29 @@ std::vector<TestColour> StandardColourSet(VerifyDisplay& display, const UvY& whi
         const int degrees = d * 360 / Directions;
         TestColour outside = Requested(display, DirectionName(degrees, OutsideFraction), ColourKind::Outside,
             Along(white, degrees, OutsideFraction * edges[d]));
-        // Judged against what the program says it shows once clipped.
-        const XyY edge = XyYOfUvY(Along(white, degrees, edges[d]));
-        if (const auto shown = ColourOfRgb(display, outside.shown, edge))
+        // Judged against what the program says it shows once clipped,
+        // found from a start well inside the gamut in that direction.
+        const XyY inside = XyYOfUvY(Along(white, degrees, InsideFractions[1] * edges[d]));
+        if (const auto shown = ColourOfRgb(display, outside.shown, inside))
             outside.target = UvYOfXyY(*shown);
         set.push_back(outside);
     }
-    // RGB (1, 1, 1): found from the reference white's chromaticity at the
-    // monitor's white luminance.
-    const XyY guess = XyYOfUvY({white.u, white.v, display.WhiteLuminance()});
-    if (const auto full = ColourOfRgb(display, {1, 1, 1, false}, guess)) {
-        const XyY fullWhite{full->x, full->y, display.WhiteLuminance()};
+    // RGB (1, 1, 1): reached through greys of rising level, each found
+    // from the one before, from the reference white's chromaticity at a
+    // luminance well inside the gamut: a start at the corner of the gamut
+    // would have no room for its steps.
+    std::optional<XyY> grey = XyYOfUvY({white.u, white.v, 0.1 * display.WhiteLuminance()});
+    double previousLevel = 0;
+    for (const double level : {0.3, 0.6, 0.85, 1.0}) {
+        if (previousLevel > 0)
+            grey->luminance *= 0.98 * std::pow(level / previousLevel, 2.2);
+        grey = ColourOfRgb(display, {level, level, level, false}, *grey);
+        if (!grey)
+            break;
+        previousLevel = level;
+    }
+    if (grey) {
+        const XyY fullWhite{grey->x, grey->y, display.WhiteLuminance()};
         TestColour test{"full-white", ColourKind::FullWhite, fullWhite, UvYOfXyY(fullWhite), {}};
         test.shown = display.Convert(fullWhite);
         set.push_back(test);

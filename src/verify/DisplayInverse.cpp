@@ -82,9 +82,19 @@ std::optional<XyY> ColourOfRgb(VerifyDisplay& display, const ShownColour& rgb, c
         Vector delta{};
         if (!Solve(jacobian, miss, delta))
             return std::nullopt;
-        for (int p = 0; p < 3; ++p)
-            at[p] -= delta[p];
-        if (!(at[2] > 0) || !std::isfinite(at[0]) || !std::isfinite(at[1]))
+        // Damped: a full step may leave the gamut, where the clipped
+        // conversion no longer says how far off the colour is.
+        bool moved = false;
+        for (double t = 1; t > 1e-6 && !moved; t /= 2) {
+            const Vector next{at[0] - t * delta[0], at[1] - t * delta[1], at[2] - t * delta[2]};
+            if (!(next[2] > 0) || !std::isfinite(next[0]) || !std::isfinite(next[1]))
+                continue;
+            if (display.Convert({next[0], next[1], next[2]}).clipped)
+                continue;
+            at = next;
+            moved = true;
+        }
+        if (!moved)
             return std::nullopt;
     }
     return std::nullopt;

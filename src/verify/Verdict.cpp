@@ -102,8 +102,8 @@ Repeatability RepeatabilityOf(const std::vector<Reading>& readings)
     return result;
 }
 
-Judgement Judge(const std::vector<TestColour>& colours, const std::vector<Reading>& readings,
-    const Tolerances& tolerances)
+Judgement Judge(
+    const std::vector<TestColour>& colours, const std::vector<Reading>& readings, const Tolerances& tolerances)
 {
     Judgement judgement;
     judgement.repeatability = RepeatabilityOf(readings);
@@ -124,8 +124,8 @@ Judgement Judge(const std::vector<TestColour>& colours, const std::vector<Readin
                 firstWhite = false;
             }
             judgement.whiteDriftUv = std::max(judgement.whiteDriftUv, UvDistance(reading.measured, white));
-            judgement.whiteDriftLuminance = std::max(
-                judgement.whiteDriftLuminance, std::abs(reading.measured.luminance / white.luminance - 1));
+            judgement.whiteDriftLuminance =
+                std::max(judgement.whiteDriftLuminance, std::abs(reading.measured.luminance / white.luminance - 1));
         }
     }
 
@@ -147,8 +147,7 @@ Judgement Judge(const std::vector<TestColour>& colours, const std::vector<Readin
         const double spreadUv = std::hypot(s.sd.u, s.sd.v);
         const double spreadLuminance = s.sd.luminance / s.mean.luminance;
         s.uncertaintyUv = 2 * std::sqrt((spreadUv * spreadUv + r.uv * r.uv) / s.n);
-        s.uncertaintyLuminance =
-            2 * std::sqrt((spreadLuminance * spreadLuminance + r.luminance * r.luminance) / s.n);
+        s.uncertaintyLuminance = 2 * std::sqrt((spreadLuminance * spreadLuminance + r.luminance * r.luminance) / s.n);
         const double absLuminance = std::abs(s.deltaLuminance);
         if (s.deltaUv - s.uncertaintyUv > tolerances.uv ||
             absLuminance - s.uncertaintyLuminance > tolerances.luminance) {
@@ -166,8 +165,8 @@ Judgement Judge(const std::vector<TestColour>& colours, const std::vector<Readin
         }
         if (s.uncertaintyUv > tolerances.uv / 2 || s.uncertaintyLuminance > tolerances.luminance / 2) {
             tooUncertain = true;
-            judgement.reasons.push_back(colour.name + ": uncertainty U = " + Fixed(s.uncertaintyUv, 4) +
-                " in u'v', " + Fixed(100 * s.uncertaintyLuminance, 1) + " % in Y exceeds half the tolerance");
+            judgement.reasons.push_back(colour.name + ": uncertainty U = " + Fixed(s.uncertaintyUv, 4) + " in u'v', " +
+                Fixed(100 * s.uncertaintyLuminance, 1) + " % in Y exceeds half the tolerance");
         }
         judgement.colours.push_back(s);
     }

@@ -71,7 +71,7 @@ Repeatability RepeatabilityOf(const std::vector<Reading>& readings);
 // cannot resolve a quarter of the tolerance either way proves nothing.
 // Failed when any colour fails; inconclusive too when the white re-read
 // during the run moved by more than half a tolerance from its first reading.
-Judgement Judge(const std::vector<TestColour>& colours, const std::vector<Reading>& readings,
-    const Tolerances& tolerances);
+Judgement Judge(
+    const std::vector<TestColour>& colours, const std::vector<Reading>& readings, const Tolerances& tolerances);
 
 }  // namespace chromamatch

@@ -57,11 +57,18 @@ std::optional<int> ParseVerifyCommandLine(const std::vector<std::string>& argume
         return VerifyExitUsage;
     };
     using Taker = std::function<bool(const std::string&)>;
-    auto text = [](std::string& into) { return Taker([&into](const std::string& v) { into = v; return !v.empty(); }); };
+    auto text = [](std::string& into) {
+        return Taker([&into](const std::string& v) {
+            into = v;
+            return !v.empty();
+        });
+    };
     auto seconds = [](double& into, double least) {
         return Taker([&into, least](const std::string& v) { return Real(v, into) && into >= least; });
     };
-    auto fraction = [](double& into) { return Taker([&into](const std::string& v) { return Real(v, into) && into > 0; }); };
+    auto fraction = [](double& into) {
+        return Taker([&into](const std::string& v) { return Real(v, into) && into > 0; });
+    };
     auto count = [](int& into, long long least) {
         return Taker([&into, least](const std::string& v) {
             long long n = 0;

@@ -122,8 +122,8 @@ bool WriteVerifyFigure(const QString& path, const std::vector<TestColour>& colou
     }
     for (const double v : vTicks.values) {
         const QPointF at = mapping.ToPixel(shown.uMin, v);
-        painter.drawText(QRectF(layout.leftAxis.left(), at.y() - layout.unit, layout.leftAxis.width() - 8,
-                             2 * layout.unit),
+        painter.drawText(
+            QRectF(layout.leftAxis.left(), at.y() - layout.unit, layout.leftAxis.width() - 8, 2 * layout.unit),
             Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'f', vTicks.decimals));
     }
     painter.drawText(layout.bottomAxis, Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("u'"));

@@ -24,12 +24,12 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string ReadingRow(const std::vector<TestColour>& colours, const Reading& r)
 {
     const TestColour& colour = colours.at(r.colour);
-    std::string row = r.utc + "," + Number(r.elapsed) + "," + PhaseName(r.phase) + "," + std::to_string(r.block) +
-        "," + colour.name + "," + ColourKindName(colour.kind) + "," + Number(colour.target.u) + "," +
+    std::string row = r.utc + "," + Number(r.elapsed) + "," + PhaseName(r.phase) + "," + std::to_string(r.block) + "," +
+        colour.name + "," + ColourKindName(colour.kind) + "," + Number(colour.target.u) + "," +
         Number(colour.target.v) + "," + Number(colour.target.luminance) + "," + Number(r.shown.r) + "," +
-        Number(r.shown.g) + "," + Number(r.shown.b) + "," + (r.shown.clipped ? "1" : "0") + "," +
-        Number(r.xyz.x) + "," + Number(r.xyz.y) + "," + Number(r.xyz.z) + "," + Number(r.measured.u) + "," +
-        Number(r.measured.v) + "," + Number(r.settle);
+        Number(r.shown.g) + "," + Number(r.shown.b) + "," + (r.shown.clipped ? "1" : "0") + "," + Number(r.xyz.x) +
+        "," + Number(r.xyz.y) + "," + Number(r.xyz.z) + "," + Number(r.measured.u) + "," + Number(r.measured.v) + "," +
+        Number(r.settle);
     return row;
 }
 
@@ -46,12 +46,12 @@ void WriteSummaryCsv(std::ostream& out, const std::vector<TestColour>& colours, 
     for (std::size_t i = 0; i < colours.size() && i < judgement.colours.size(); ++i) {
         const TestColour& c = colours[i];
         const ColourSummary& s = judgement.colours[i];
-        out << c.name << "," << ColourKindName(c.kind) << "," << Number(c.target.u) << "," << Number(c.target.v)
-            << "," << Number(c.target.luminance) << "," << s.n << "," << Number(s.mean.u) << ","
-            << Number(s.mean.v) << "," << Number(s.mean.luminance) << "," << Number(s.sd.u) << ","
-            << Number(s.sd.v) << "," << Number(s.sd.luminance) << "," << Number(s.deltaUv) << ","
-            << Number(s.deltaLuminance) << "," << Number(s.uncertaintyUv) << ","
-            << Number(s.uncertaintyLuminance) << "," << ColourVerdictName(s.verdict) << "\n";
+        out << c.name << "," << ColourKindName(c.kind) << "," << Number(c.target.u) << "," << Number(c.target.v) << ","
+            << Number(c.target.luminance) << "," << s.n << "," << Number(s.mean.u) << "," << Number(s.mean.v) << ","
+            << Number(s.mean.luminance) << "," << Number(s.sd.u) << "," << Number(s.sd.v) << ","
+            << Number(s.sd.luminance) << "," << Number(s.deltaUv) << "," << Number(s.deltaLuminance) << ","
+            << Number(s.uncertaintyUv) << "," << Number(s.uncertaintyLuminance) << "," << ColourVerdictName(s.verdict)
+            << "\n";
     }
 }
 
@@ -63,8 +63,9 @@ std::string VerdictText(const Judgement& judgement, const Tolerances& tolerances
         Number(100 * judgement.repeatability.luminance) + " % in Y).\n";
     for (const std::string& reason : judgement.reasons)
         text += "  " + reason + "\n";
-    text += "chromamatch-verify: with a profile made with this same instrument, this tests the display's "
-            "consistency with its profile, not its absolute accuracy.\n";
+    text +=
+        "chromamatch-verify: with a profile made with this same instrument, this tests the display's "
+        "consistency with its profile, not its absolute accuracy.\n";
     return text;
 }
 
@@ -104,8 +105,9 @@ QByteArray VerificationJson(const QByteArray& runRecord, const VerificationFacts
     for (const std::string& reason : judgement.reasons)
         reasons.append(Q(reason));
     verification["reasons"] = reasons;
-    verification["note"] = "A profile made with the same instrument is tested for consistency, not for absolute "
-                           "accuracy.";
+    verification["note"] =
+        "A profile made with the same instrument is tested for consistency, not for absolute "
+        "accuracy.";
     record["verification"] = verification;
     return QJsonDocument(record).toJson(QJsonDocument::Indented);
 }

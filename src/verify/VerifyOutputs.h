@@ -20,8 +20,7 @@ namespace chromamatch {
 inline constexpr char ReadingsHeader[] =
     "time_utc,elapsed_s,phase,block,colour,kind,target_u,target_v,target_Y,device_r,device_g,device_b,clipped,"
     "X,Y,Z,u,v,settle_s";
-void WriteReadingsCsv(
-    std::ostream& out, const std::vector<TestColour>& colours, const std::vector<Reading>& readings);
+void WriteReadingsCsv(std::ostream& out, const std::vector<TestColour>& colours, const std::vector<Reading>& readings);
 // One row of readings.csv, without its line end.
 std::string ReadingRow(const std::vector<TestColour>& colours, const Reading& reading);
 
@@ -57,8 +56,7 @@ struct VerificationFacts {
 };
 // `runRecord` is the program's run record (RunRecordJson); the result is it
 // with a "verification" object added.
-QByteArray VerificationJson(
-    const QByteArray& runRecord, const VerificationFacts& facts, const Judgement& judgement);
+QByteArray VerificationJson(const QByteArray& runRecord, const VerificationFacts& facts, const Judgement& judgement);
 
 // The lines said at the end of a run: the outcome, its reasons, and the
 // note on what a verification with the profile's own instrument shows.

@@ -42,8 +42,7 @@ std::string UtcNow()
 {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[64];
@@ -66,7 +65,8 @@ std::string Sha256Of(const std::string& path)
 // who does what they say and presses Enter (or types q to give up).
 bool AskOperator(const std::string& instructions)
 {
-    std::cerr << "\nchromamatch-verify: the instrument asks for a calibration:\n" << instructions
+    std::cerr << "\nchromamatch-verify: the instrument asks for a calibration:\n"
+              << instructions
               << "\nchromamatch-verify: do it, then press Enter (q and Enter to give up): " << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer))
@@ -155,8 +155,8 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
     const SpotreadTimeouts timeouts{std::chrono::milliseconds(static_cast<long long>(options.startTimeout * 1000)),
         std::chrono::milliseconds(static_cast<long long>(options.readingTimeout * 1000)), std::chrono::seconds(5)};
     {
-        SpotreadSession usage({options.spotread, {"-?"}}, {timeouts.start, timeouts.reading, std::chrono::seconds(1)},
-            nullptr);
+        SpotreadSession usage(
+            {options.spotread, {"-?"}}, {timeouts.start, timeouts.reading, std::chrono::seconds(1)}, nullptr);
         provenance.spotreadVersion = usage.Version();
     }
 
@@ -171,22 +171,21 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
     std::vector<Reading> readings;
     std::string instrumentFailure;
     const auto start = std::chrono::steady_clock::now();
-    const RunClocks clocks{[start] {
-                               return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                           },
-        UtcNow};
+    const RunClocks clocks{
+        [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }, UtcNow};
     const bool terminal = ::isatty(STDERR_FILENO);
     const ProgressReport progress = [terminal](int reading, int total, double secondsLeft) {
         char line[96];
-        std::snprintf(line, sizeof line, "chromamatch-verify: reading %d of %d, about %.0f s left", reading, total,
-            secondsLeft);
+        std::snprintf(
+            line, sizeof line, "chromamatch-verify: reading %d of %d, about %.0f s left", reading, total, secondsLeft);
         std::cerr << line << (terminal ? "\r" : "\n") << std::flush;
     };
     try {
         session.Start();
         SpotreadInstrument instrument(session);
         readings = RunVerification(display, instrument, colours, whiteIndex, options.plan, clocks, progress,
-            [&](const Reading& r) { readingsFile << ReadingRow(colours, r) << "\n" << std::flush; });
+            [&](const Reading& r) { readingsFile << ReadingRow(colours, r) << "\n"
+                                                 << std::flush; });
     } catch (const InstrumentError& error) {
         instrumentFailure = error.what();
     }
@@ -224,7 +223,8 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
     VerificationFacts facts{provenance, options.tolerances, options.plan.settleSeconds, options.plan.repeats,
         options.plan.blocks, options.plan.whiteEvery, options.plan.seed,
         options.colours.empty() ? std::string("standard") : options.colours};
-    written = WriteText(folder / "verification.json", VerificationJson(RunRecordJson(record), facts, judgement).toStdString()) &&
+    written = WriteText(folder / "verification.json",
+                  VerificationJson(RunRecordJson(record), facts, judgement).toStdString()) &&
         written;
     written = WriteVerifyFigure(QString::fromStdString((folder / "verification.png").string()), colours, readings,
                   judgement, options.tolerances) &&

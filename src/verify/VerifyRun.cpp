@@ -10,13 +10,11 @@ namespace {
 
 class Runner {
 public:
-    Runner(VerifyDisplay& display, Instrument& instrument, const std::vector<TestColour>& colours,
-        const RunPlan& plan, const RunClocks& clocks, const ProgressReport& progress,
-        const std::function<void(const Reading&)>& record)
+    Runner(VerifyDisplay& display, Instrument& instrument, const std::vector<TestColour>& colours, const RunPlan& plan,
+        const RunClocks& clocks, const ProgressReport& progress, const std::function<void(const Reading&)>& record)
         : display_(display), instrument_(instrument), colours_(colours), plan_(plan), clocks_(clocks),
           progress_(progress), record_(record), start_(clocks.seconds())
-    {
-    }
+    {}
 
     Reading Take(std::size_t colour, Phase phase, int block)
     {

@@ -76,6 +76,13 @@ ShownColour VsgVerifyDisplay::Show(const XyY& colour)
     vsgPaletteWrite(triple, DiscIndex, 1);
     const ShownColour shown = Shown(DiscIndex);
     vsgSetDisplayPage(Page);
+    // The same colour again changes no pixel, and no frame is made for it:
+    // the one on the screen already shows it.
+    const bool same =
+        before.framesShown > 0 && colour.x == last_.x && colour.y == last_.y && colour.luminance == last_.luminance;
+    last_ = colour;
+    if (same)
+        return shown;
     // Until a frame painted after the change has been flushed to the screen.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(FrameWaitLimit);
     for (;;) {

@@ -31,6 +31,7 @@ private:
     ShownColour Shown(int index) const;
 
     bool open_ = false;
+    XyY last_{-1, -1, -1};  // the colour last shown
     double whiteLuminance_ = 0;
 };
 
