@@ -1,14 +1,19 @@
 // The stimulus library's calls in any order with any arguments, on its
-// headless output: every call must return (0 or a VSG_ERR_* refusal), never
-// crash, read or write out of bounds, leak or hang. The colour buffers hold
-// all 256 entries, as the calls' contract asks of the caller.
+// headless output: every call must return (0 or a VSG_ERR_* refusal other
+// than an internal fault), never crash, read or write out of bounds, leak or
+// hang. The colour buffers hold all 256 entries, as the calls' contract asks
+// of the caller. Configurations come with any output, white and dither, and
+// a screen and profile path from a few; there is no application, so the
+// window output is refused.
 #include "vsgv8.h"
 
 #include "FuzzInput.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 using namespace chromamatch;
 
@@ -22,6 +27,25 @@ void Check(bool holds)
 
 void CheckResult(std::int32_t result) { Check(result == 0 || (result <= VSG_ERR_SETTINGS && result >= VSG_ERR_FILE)); }
 
+// The configuration every run starts from: in memory, the built-in sRGB.
+void ConfigureHeadless()
+{
+    VsgxConfiguration headless{};
+    Check(vsgxDefaultConfiguration(&headless) == 0);
+    headless.output = VSGX_OUTPUT_HEADLESS;
+    Check(vsgxConfigure(&headless) == 0);
+}
+
+// A text field of a facts struct is zero-terminated within its size.
+template <std::size_t Size> void CheckTerminated(const char (&field)[Size]) { Check(std::memchr(field, 0, Size)); }
+
+std::int64_t messagesTold = 0;
+void CountMessage(void*, std::int32_t level, const char* message)
+{
+    Check((level == VSGX_LOG_ERROR || level == VSGX_LOG_WARNING) && message != nullptr);
+    ++messagesTold;
+}
+
 // Positions and sizes in pixels, colours from 0 to about 1 (beyond, now and
 // then), each now and then any double at all.
 constexpr double Pixels = 8.0;
@@ -31,10 +55,7 @@ constexpr double Colour = 1.0 / 100;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("CHROMAMATCH_STIMULUS_OUTPUT", "headless", 1);
-    unsetenv("CHROMAMATCH_STIMULUS_PROFILE");
-    unsetenv("CHROMAMATCH_STIMULUS_WHITE");
-    unsetenv("CHROMAMATCH_STIMULUS_SCREEN");
+    ConfigureHeadless();
     return 0;
 }
 
@@ -46,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         c = 0.5;
     CheckResult(vsgInit(""));
     for (int call = 0; call < 64 && !in.empty(); ++call) {
-        switch (in.byte() % 13) {
+        // The first 13 calls keep their numbers, so the seed corpus still
+        // reads as the program's call sequences.
+        switch (in.byte() % 17) {
         case 0:
             CheckResult(vsgSetColourSpace(in.integer()));
             break;
@@ -103,8 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 10:
-            // Reopening; a refused option only prints its cause, which
-            // would flood the fuzzer's log.
+            // Reopening, with whatever configuration the run has given.
             CheckResult(vsgInit(in.byte() & 1 ? "" : nullptr));
             break;
         case 11:
@@ -117,8 +139,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(length >= 0);
             break;
         }
+        case 13: {
+            static const char* const paths[] = {
+                nullptr, "", "/nonexistent/display.icc", "/dev/null", "/proc/self/maps"};
+            static const char* const screens[] = {nullptr, "", "0", "1", "HDMI-1", "-1"};
+            const std::int32_t output = in.integer();
+            const double white = in.real(Pixels);
+            const std::int32_t dither = in.integer();
+            const VsgxConfiguration given{output % 4, screens[in.byte() % 6], paths[in.byte() % 5], white, dither % 3};
+            const std::int32_t result = vsgxConfigure(&given);
+            CheckResult(result);
+            Check(result == 0 || vsgxLastError(nullptr, 0) > 0);
+            break;
+        }
+        case 14: {
+            VsgxOutputFacts output;
+            std::memset(&output, 0x5a, sizeof output);
+            CheckResult(vsgxGetOutputFacts(&output));
+            CheckTerminated(output.screenName);
+            VsgxProfileFacts profile;
+            std::memset(&profile, 0x5a, sizeof profile);
+            CheckResult(vsgxGetProfileFacts(&profile));
+            CheckTerminated(profile.description);
+            CheckTerminated(profile.deviceClass);
+            CheckTerminated(profile.sha256);
+            break;
+        }
+        case 15: {
+            char text[64];
+            const std::size_t size = in.byte() % (sizeof text + 1);
+            const std::int32_t length = vsgxLastError(size ? text : nullptr, static_cast<std::int32_t>(size));
+            Check(length >= 0 && (size == 0 || std::strlen(text) == std::min<std::size_t>(length, size - 1)));
+            break;
+        }
+        case 16:
+            CheckResult(vsgxSetLogHandler(in.byte() & 1 ? CountMessage : nullptr, nullptr));
+            Check(vsgxVersion() == VSGV8_VERSION);
+            break;
         }
     }
+    CheckResult(vsgxSetLogHandler(nullptr, nullptr));
+    ConfigureHeadless();
     CheckResult(vsgxClose());
     CheckResult(vsgxLogCalls(0));
     return 0;

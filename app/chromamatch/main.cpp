@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,12 +22,12 @@ int main(int argc, char** argv)
         return *status;
 
     std::vector<OptionSetting> given;
-    for (auto [option, key, value] :
-        {std::tuple{"--observer", "observer", &options.observer}, std::tuple{"--session", "session", &options.session}})
+    for (auto [option, setting, value] : {std::tuple{"--observer", Setting::Observer, &options.observer},
+             std::tuple{"--session", Setting::Session, &options.session}})
         if (*value)
-            given.push_back({option, key, **value});
+            given.push_back({option, setting, **value});
     // A bad setting is refused here, before any window, tone or file.
-    EffectiveSettings settings;
+    std::optional<EffectiveSettings> settings;
     try {
         settings = EffectiveSettings::Resolve(SettingsFiles(), std::getenv, given);
     } catch (const BadSetting& refused) {
@@ -35,13 +36,9 @@ int main(int argc, char** argv)
         return ConsoleExitBadSetting;
     }
     if (options.listSettings) {
-        ListSettings(settings, std::cout);
+        ListSettings(*settings, std::cout);
         return std::cout.flush() ? 0 : 1;
     }
-    // The stimulus library and the journal read their settings from the
-    // environment; set while the process has one thread.
-    settings.Export();
-
     // Qt sees argv without the console's own options.
     std::vector<char*> toolkit{argv[0]};
     for (int i = 1; i < argc; ++i)
@@ -49,5 +46,5 @@ int main(int argc, char** argv)
             toolkit.push_back(argv[i]);
     int toolkitCount = static_cast<int>(toolkit.size());
     toolkit.push_back(nullptr);
-    return RunConsole(toolkitCount, toolkit.data(), settings, ProgramVersion);
+    return RunConsole(toolkitCount, toolkit.data(), *settings, ProgramVersion);
 }

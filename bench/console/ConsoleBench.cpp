@@ -41,6 +41,15 @@ public:
 };
 
 // The program's console, with tones silent and the regional settings fixed.
+// The stimulus library's window output, the preview on the offscreen
+// platform's one screen, with the built-in sRGB monitor.
+StimulusConfiguration WindowOutput(StimulusConfiguration::Dither dither)
+{
+    StimulusConfiguration configuration;
+    configuration.dither = dither;
+    return configuration;
+}
+
 struct Console {
     explicit Console(StimulusDevice& device)
         : running({errors, tones, device, clock, localClock, regional, journal}), window(running.Window())
@@ -94,7 +103,7 @@ BENCHMARK(BM_EmptyWidgetShown)->Unit(benchmark::kMillisecond);
 void BM_ConsoleStartedAndShown(benchmark::State& state)
 {
     for (auto _ : state) {
-        VsgStimulusDevice device;
+        VsgStimulusDevice device(WindowOutput(StimulusConfiguration::Dither::Spatial));
         Console console(device);
         if (!console.running.Start())
             state.SkipWithError("the stimulus device cannot be opened");
@@ -154,9 +163,8 @@ BENCHMARK(BM_MoveToTrackPointerWithoutPainting)->Unit(benchmark::kMicrosecond);
 // From the move's delivery to the stimulus window's next painted frame.
 void MoveToStimulusFrame(benchmark::State& state, bool idle, const char* dither)
 {
-    // Read by the library when the start-up opens it.
-    setenv("CHROMAMATCH_STIMULUS_DITHER", dither, 1);
-    VsgStimulusDevice device;
+    VsgStimulusDevice device(WindowOutput(
+        std::string(dither) == "off" ? StimulusConfiguration::Dither::Off : StimulusConfiguration::Dither::Spatial));
     Console console(device);
     if (!console.running.Start()) {
         state.SkipWithError("the stimulus device cannot be opened");
@@ -196,7 +204,6 @@ BENCHMARK(BM_BackToBackMovesToStimulusFrameDitherOff)->Unit(benchmark::kMicrosec
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("CHROMAMATCH_STIMULUS_OUTPUT", "window", 0);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -17,12 +17,7 @@ namespace chromamatch {
 
 namespace {
 
-std::unique_ptr<ExperimentState> StartState()
-{
-    auto state = std::make_unique<ExperimentState>();
-    InitExperimentState(*state);
-    return state;
-}
+std::unique_ptr<ExperimentState> StartState() { return std::make_unique<ExperimentState>(); }
 
 void LabelFormatBaseline(benchmark::State& bench)
 {
@@ -70,10 +65,9 @@ std::unique_ptr<ExperimentState> TableOf1000()
 {
     auto state = StartState();
     for (int n = 1; n <= FullishTable; ++n)
-        state->samples[n] = {0.2, 0.45, 0.2 + n * 1e-4, 0.45 - n * 1e-4, 0.24, 0.46, 0.01, 1};
-    state->sampleCount = FullishTable;
-    state->pointerU = 0.25;
-    state->pointerV = 0.47;
+        state->AppendSample({0.2, 0.45, 0.2 + n * 1e-4, 0.45 - n * 1e-4, 0.24, 0.46, 0.01, 1});
+    NullStimulus stimulus;
+    state->ShowPointer(0, 0, {0.25, 0.47}, {0, 0}, stimulus);
     return state;
 }
 
@@ -82,8 +76,8 @@ void TablePassBaseline(benchmark::State& bench)
     auto state = TableOf1000();
     for (auto _ : bench) {
         double sum = 0;
-        for (int n = 1; n <= state->sampleCount; ++n)
-            sum += state->samples[n].chosenU;
+        for (const Sample& sample : state->Recorded())
+            sum += sample.chosenU;
         benchmark::DoNotOptimize(sum);
         benchmark::ClobberMemory();
     }
@@ -93,11 +87,12 @@ BENCHMARK(TablePassBaseline);
 void RecordSampleOn1000(benchmark::State& bench)
 {
     NullWorld null;
+    const auto table = TableOf1000();
     auto state = TableOf1000();
     for (auto _ : bench) {
         RecordSample(*state, null.world);
         bench.PauseTiming();
-        state->sampleCount = FullishTable;
+        *state = *table;
         bench.ResumeTiming();
     }
 }

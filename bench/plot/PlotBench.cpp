@@ -151,7 +151,7 @@ std::string FullJournal(int run)
         const Sample& s = report.samples[i];
         const XyChromaticity xy = ChromaticityToXy(s.chosenU, s.chosenV);
         text += FormatJournalRow({start, start + seconds{static_cast<long>(i) + 1},
-            JournalSample{static_cast<int>(i) + 1, s, xy.x, xy.y, 1, 1, 1, TrialStart{s.startU, s.startV}}});
+            JournalSample{static_cast<int>(i) + 1, s, xy.x, xy.y, 1, 1, 1, TrialStart{s.nextStartU, s.nextStartV}}});
     }
     return text;
 }

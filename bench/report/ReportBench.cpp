@@ -69,14 +69,12 @@ BENCHMARK(BaselineSnprintf15gRandom);
 std::unique_ptr<ExperimentState> FullState()
 {
     auto experiment = std::make_unique<ExperimentState>();
-    InitExperimentState(*experiment);
     std::mt19937 engine(5);
     std::uniform_int_distribution<int> pixel(0, 767);
     for (int i = 1; i <= SampleCapacity; ++i) {
-        experiment->samples[i] = {pixel(engine) / 1180.0, pixel(engine) / 1180.0, pixel(engine) / 1180.0,
-            pixel(engine) / 1180.0, 0.24, 0.46, 0.01, 1 + i % 32};
+        experiment->AppendSample({pixel(engine) / 1180.0, pixel(engine) / 1180.0, pixel(engine) / 1180.0,
+            pixel(engine) / 1180.0, 0.24, 0.46, 0.01, 1 + i % 32});
     }
-    experiment->sampleCount = SampleCapacity;
     return experiment;
 }
 
@@ -86,8 +84,7 @@ void BuildFullReport(benchmark::State& state)
     const LocalDateTime now{2005, 3, 14, 9, 5, 7, 0};
     const RegionalSettings regional;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            BuildReport(experiment->samples.Recorded(experiment->sampleCount), experiment->presets, now, regional));
+        benchmark::DoNotOptimize(BuildReport(experiment->Recorded(), experiment->Presets(), now, regional));
     }
 }
 BENCHMARK(BuildFullReport)->Unit(benchmark::kMicrosecond);
@@ -103,9 +100,9 @@ void BaselineSnprintfFullReport(benchmark::State& state)
         std::vector<std::string> lines;
         lines.reserve(1037);
         for (int i = 1; i <= SampleCapacity; ++i) {
-            const Sample& s = experiment->samples[i];
+            const Sample& s = experiment->Recorded()[static_cast<std::size_t>(i - 1)];
             std::string row = std::to_string(i) + ".";
-            for (double v : {s.startU, s.startV, s.chosenU, s.chosenV, s.whiteU, s.whiteV, s.radius})
+            for (double v : {s.nextStartU, s.nextStartV, s.chosenU, s.chosenV, s.whiteU, s.whiteV, s.radius})
                 row += ' ' + Snprintf15g(v);
             lines.push_back(std::move(row));
         }

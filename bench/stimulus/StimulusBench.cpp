@@ -40,12 +40,23 @@ ColourTriple MoveColour(int n)
     return {xy.x, xy.y, StimulusLuminance};
 }
 
-// `screen`: the stimulus screen for the window output, "0" the control
-// screen (preview), "1" a 1920 by 1080 stimulus screen (full-screen).
-bool OpenDevice(VsgStimulusDevice& device, const char* output, const char* screen = "1")
+// The device's configuration: `output` "window" or "headless"; `screen`:
+// the stimulus screen for the window output, "0" the control screen
+// (preview), "1" a 1920 by 1080 stimulus screen (full-screen); `profile`: a
+// file of STIMULUS_BENCH_PROFILES, null for the built-in sRGB.
+StimulusConfiguration Configuration(const char* output, const char* screen = "1", const char* profile = nullptr)
 {
-    setenv("CHROMAMATCH_STIMULUS_OUTPUT", output, 1);
-    setenv("CHROMAMATCH_STIMULUS_SCREEN", screen, 1);
+    StimulusConfiguration configuration;
+    configuration.output = std::string(output) == "window" ? StimulusConfiguration::Output::Window
+                                                           : StimulusConfiguration::Output::Headless;
+    configuration.screen = screen;
+    if (profile)
+        configuration.profilePath = std::string(STIMULUS_BENCH_PROFILES) + "/" + profile;
+    return configuration;
+}
+
+bool OpenDevice(VsgStimulusDevice& device)
+{
     if (device.OpenStimulusDevice() < 0)
         return false;
     device.ConfigureStimulusDevice();
@@ -80,8 +91,8 @@ BENCHMARK(BM_BaselineClearPage);
 
 void ShowStimulusColour(benchmark::State& state, const char* output, const char* screen)
 {
-    VsgStimulusDevice device;
-    if (!OpenDevice(device, output, screen)) {
+    VsgStimulusDevice device(Configuration(output, screen));
+    if (!OpenDevice(device)) {
         state.SkipWithError("the stimulus library did not open");
         return;
     }
@@ -117,8 +128,8 @@ BENCHMARK(BM_ShowStimulusColourFullScreenWindow);
 // the longest a move takes on the stimulus side.
 void DueFrame(benchmark::State& state, const char* screen)
 {
-    VsgStimulusDevice device;
-    if (!OpenDevice(device, "window", screen)) {
+    VsgStimulusDevice device(Configuration("window", screen));
+    if (!OpenDevice(device)) {
         state.SkipWithError("the stimulus library did not open");
         return;
     }
@@ -149,8 +160,8 @@ BENCHMARK(BM_DueFrameFullScreenWindow)->Iterations(60);
 // The move when the disc must really be drawn: the page is cleared first.
 void BM_ShowStimulusColourRedrawingTheDisc(benchmark::State& state)
 {
-    VsgStimulusDevice device;
-    if (!OpenDevice(device, "headless")) {
+    VsgStimulusDevice device(Configuration("headless"));
+    if (!OpenDevice(device)) {
         state.SkipWithError("the stimulus library did not open");
         return;
     }
@@ -168,8 +179,8 @@ BENCHMARK(BM_ShowStimulusColourRedrawingTheDisc);
 // Only the palette: vsgPaletteSet and vsgPaletteWrite of a new colour.
 void BM_PaletteChange(benchmark::State& state)
 {
-    VsgStimulusDevice device;
-    if (!OpenDevice(device, "headless")) {
+    VsgStimulusDevice device(Configuration("headless"));
+    if (!OpenDevice(device)) {
         state.SkipWithError("the stimulus library did not open");
         return;
     }
@@ -194,12 +205,8 @@ BENCHMARK(BM_PaletteChange);
 // next frame does; with a forward table the dither mixes by light.
 void ColourChange(benchmark::State& state, const char* profile, bool sweep, bool shown = false)
 {
-    VsgStimulusDevice device;
-    if (profile)
-        setenv("CHROMAMATCH_STIMULUS_PROFILE", (std::string(STIMULUS_BENCH_PROFILES) + "/" + profile).c_str(), 1);
-    const bool opened = OpenDevice(device, "headless");
-    unsetenv("CHROMAMATCH_STIMULUS_PROFILE");
-    if (!opened) {
+    VsgStimulusDevice device(Configuration("headless", "1", profile));
+    if (!OpenDevice(device)) {
         state.SkipWithError("the stimulus library did not open");
         return;
     }

@@ -28,14 +28,10 @@ constexpr long TmpfsMagic = 0x01021994;
 std::unique_ptr<ExperimentState> MidRun()
 {
     auto state = std::make_unique<ExperimentState>();
-    InitExperimentState(*state);
     for (int n = 1; n <= 100; ++n)
-        state->samples[n] = {0.2, 0.45, 0.2 + n * 1e-4, 0.45 - n * 1e-4, 0.24, 0.46, 0.01, 1};
-    state->sampleCount = 100;
-    state->pointerU = 0.25;
-    state->pointerV = 0.47;
-    state->planeX = 295;
-    state->planeY = 555;
+        state->AppendSample({0.2, 0.45, 0.2 + n * 1e-4, 0.45 - n * 1e-4, 0.24, 0.46, 0.01, 1});
+    NullStimulus stimulus;
+    state->ShowPointer(295, 555, {0.25, 0.47}, {0, 0}, stimulus);
     return state;
 }
 
@@ -54,13 +50,14 @@ struct ScopedFolder {
 void Click(benchmark::State& bench, SampleJournal* journal)
 {
     const NullWorld null(journal);
+    const auto midRun = MidRun();
     auto state = MidRun();
     for (auto _ : bench) {
         RecordSample(*state, null.world);
         bench.PauseTiming();
         // The table never fills; the numbers in the journal repeat.
-        if (state->sampleCount == SampleCapacity)
-            state->sampleCount = 100;
+        if (state->Samples().Full())
+            *state = *midRun;
         bench.ResumeTiming();
     }
 }

@@ -8,13 +8,12 @@
 #include "console/FontConfigurationPreload.h"
 #include "console/RunRecordAtStart.h"
 #include "console/RunningConsole.h"
+#include "console/StimulusRecordFacts.h"
+#include "console/StimulusSettings.h"
 #include "console/StimulusStatusLine.h"
 #include "experiment/ClosingReport.h"
 #include "experiment/Sampling.h"
-#include "report/QuotedText.h"
-#include "runrecord/ProfileFacts.h"
-#include "runrecord/StimulusOutputFacts.h"
-#include "runrecord/VideoLookupTableFacts.h"
+#include "filesystem/TemporaryFiles.h"
 #include "settings/EffectiveSettings.h"
 #include "stimulus/VsgStimulusDevice.h"
 #include "system/AlsaToneSink.h"
@@ -22,7 +21,6 @@
 #include "system/LocaleRegionalSource.h"
 #include "system/SystemLocalClock.h"
 #include "system/SystemUtcClock.h"
-#include "system/TemporaryFiles.h"
 
 #include <QApplication>
 
@@ -50,9 +48,9 @@ void TellWhatTheJournalKeeps(const FileJournal& journal)
 std::string NameLabels(const EffectiveSettings& settings)
 {
     std::string labels;
-    for (const char* key : {"observer", "session"})
-        if (const std::string& value = settings.Get(key).value; !value.empty())
-            labels += (labels.empty() ? "" : "-") + std::string(key) + "-" + value;
+    for (const Setting label : {Setting::Observer, Setting::Session})
+        if (const EffectiveSetting& given = settings.Get(label); !given.value.empty())
+            labels += (labels.empty() ? "" : "-") + std::string(given.key->key) + "-" + given.value;
     return labels;
 }
 
@@ -72,7 +70,10 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     // after the console that uses them.
     MessageBoxPresenter errors;
     AlsaToneSink tones;
-    VsgStimulusDevice stimulus;
+    // The library's one warning (the video card's table at start-up) goes
+    // to standard error in its own name, as it is the library's finding.
+    VsgStimulusDevice stimulus(
+        StimulusConfigurationOf(settings), [](const std::string& line) { std::cerr << "vsgv8: " << line << '\n'; });
     SystemUtcClock utcClock;
     SystemLocalClock localClock;
     LocaleRegionalSource regional;
@@ -84,7 +85,8 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
             qApp, [&errors, message] { errors.ShowError(ErrorBoxText(message), {}); }, Qt::QueuedConnection);
     };
     const UtcTime runStart = FileJournal::SystemNow();
-    FileJournal journal(JournalFolder(), runStart, ::getpid(), tell, FileJournal::SystemNow, NameLabels(settings));
+    FileJournal journal(
+        JournalFolder(settings.JournalDir()), runStart, ::getpid(), tell, FileJournal::SystemNow, NameLabels(settings));
     fonts.Wait();
     RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional, journal});
     ConsoleWindow& window = console.Window();
@@ -92,14 +94,10 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     // window pixels to the screen the window will cover.
     window.CoverPrimaryScreen();
 
-    // Read before the stimulus library reads the file by its path, and
-    // checked after, so that the record's hash is of the bytes in use.
-    ProfileFacts profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
     try {
         if (!console.Open()) {
-            // The library has said why on standard error just before.
-            std::cerr << "chromamatch: the stimulus device cannot be opened (cause above), so the program ends "
-                         "without showing its window; nothing was recorded.\n";
+            std::cerr << "chromamatch: the stimulus device cannot be opened: " << stimulus.LastError()
+                      << ".\nchromamatch: the program ends without showing its window; nothing was recorded.\n";
             return EXIT_FAILURE;
         }
     } catch (const std::exception& error) {
@@ -129,22 +127,18 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
         return EXIT_FAILURE;
     }
     journal.Open();
-    if (!ProfileUnchangedSinceRead(profile) && profile.error.empty()) {
-        profile.changedDuringStartUp = true;
-        tell("the profile " + Printable(profile.path) +
-            " changed while the program started, so the run's record may name another profile's SHA-256 than the "
-            "one the stimulus uses; end the run and start again to be sure");
-    }
-    const StimulusOutputFacts output = FindStimulusOutput(settings.Get("stimulus_output").value == "headless");
-    const VideoLookupTableFacts videoTable = ReadVideoLookupTable();
+    const StimulusFacts granted = stimulus.Facts();
+    const ProfileFacts profile = RecordedProfile(granted.profile, StimulusConfigurationOf(settings).profilePath);
+    const StimulusOutputFacts output = RecordedOutput(granted.output);
+    const VideoLookupTableFacts videoTable = RecordedVideoTable(granted);
     const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, videoTable, settings);
     AddStimulusStatusLine(window, stimulusStatus);
     if (output.kind == "preview")
         std::cerr << "chromamatch: there is no second screen, so the stimulus is shown in the small preview on the "
                      "control screen, not on a stimulus monitor.\n";
     if (journal.UpToDate())
-        if (const std::string failed =
-                WriteRunRecordAtStart(journal.Path(), runStart, version, settings, profile, output, videoTable);
+        if (const std::string failed = WriteRunRecordAtStart(
+                journal.Path(), runStart, version, settings, granted.libraryVersion, profile, output, videoTable);
             !failed.empty())
             tell(failed);
     // A closing report that cannot be written points the operator to it.

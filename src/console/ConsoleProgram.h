@@ -12,8 +12,8 @@ class EffectiveSettings;
 // message on standard error) when start-up cannot open the stimulus device,
 // an argument is left that Qt did not take (see CommandLine.h), or the
 // program ended without writing its closing report. The settings were
-// resolved and exported to the environment before (EffectiveSettings); they
-// go into the journal's name and the run's record, with the version.
+// resolved before (EffectiveSettings); they configure the stimulus device
+// and go into the journal's name and the run's record, with the version.
 int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::string_view version);
 
 }  // namespace chromamatch

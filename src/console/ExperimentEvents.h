@@ -4,7 +4,7 @@
 
 namespace chromamatch {
 
-struct ExperimentState;
+class ExperimentState;
 struct World;
 
 // The window's events as the experiment's operations: TrackPointer,

@@ -12,11 +12,12 @@
 namespace chromamatch {
 
 std::string WriteRunRecordAtStart(const std::string& journalPath, UtcTime start, std::string_view version,
-    const EffectiveSettings& settings, const ProfileFacts& profile, const StimulusOutputFacts& output,
-    const VideoLookupTableFacts& videoTable)
+    const EffectiveSettings& settings, const std::string& stimulusLibraryVersion, const ProfileFacts& profile,
+    const StimulusOutputFacts& output, const VideoLookupTableFacts& videoTable)
 {
     RunRecord record;
     record.programVersion = std::string(version);
+    record.stimulusLibraryVersion = stimulusLibraryVersion;
     record.hostName = QSysInfo::machineHostName().toStdString();
     record.start = start;
     const std::size_t slash = journalPath.rfind('/');

@@ -15,7 +15,7 @@ namespace chromamatch {
 // window takes its first click. Returns the message for the operator when it
 // cannot be written, else the empty text.
 std::string WriteRunRecordAtStart(const std::string& journalPath, UtcTime start, std::string_view version,
-    const EffectiveSettings& settings, const ProfileFacts& profile, const StimulusOutputFacts& output,
-    const VideoLookupTableFacts& videoTable);
+    const EffectiveSettings& settings, const std::string& stimulusLibraryVersion, const ProfileFacts& profile,
+    const StimulusOutputFacts& output, const VideoLookupTableFacts& videoTable);
 
 }  // namespace chromamatch

@@ -54,9 +54,9 @@ StimulusStatus DescribeStimulus(const StimulusOutputFacts& output, const Profile
     const QString profileName =
         profile.path.empty() ? QStringLiteral("sRGB (built-in)") : QFileInfo(Qs(profile.path)).fileName();
     const QString dither =
-        settings.Get("stimulus_dither").value == "off" ? QStringLiteral("no dither") : QStringLiteral("dither");
+        settings.StimulusDither() == Dither::Off ? QStringLiteral("no dither") : QStringLiteral("dither");
     status.text = QStringLiteral("Stimulus: %1%2 · %3 · %4 cd/m² · %5")
-                      .arg(where, bits, profileName, Qs(settings.Get("stimulus_white").value), dither);
+                      .arg(where, bits, profileName, Qs(settings.Get(Setting::StimulusWhite).value), dither);
     if (const QString table = DescribeVideoTable(videoTable); !table.isEmpty())
         status.text += QStringLiteral(" · ") + table;
     if (videoTable.state == "other")

@@ -7,10 +7,9 @@ namespace chromamatch {
 std::unique_ptr<ExperimentState> ReplayJournal(const std::vector<JournalRow>& rows)
 {
     auto state = std::make_unique<ExperimentState>();
-    InitExperimentState(*state);
     for (const JournalRow& row : rows) {
         if (const auto* sample = std::get_if<JournalSample>(&row.event))
-            state->samples[++state->sampleCount] = sample->sample;
+            state->AppendSample(sample->sample);
         else {
             const auto& store = std::get<JournalPresetStore>(row.event);
             state->Preset(store.slot) = store.white;

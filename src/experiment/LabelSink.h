@@ -4,7 +4,9 @@
 
 namespace chromamatch {
 
-// Sets the text of label n (1 to 134) of the operator screen. Texts are UTF-8.
+// Sets the text of label n of the operator screen: 1 to 134, the original
+// screen's, and 135, the stimulus monitor's readout (LabelNumber::MonitorTest).
+// Texts are UTF-8.
 class LabelSink {
 public:
     virtual ~LabelSink() = default;

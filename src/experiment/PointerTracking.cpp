@@ -28,29 +28,24 @@ void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
     X = keptX;
     Y = keptY;
 
-    state.planeX = ScreenToPlaneX(X);
-    state.planeY = ScreenToPlaneY(Y);
-    world.labels.SetLabelText(LabelNumber::CursorPosition,
-        "Cursor Position: X=" + FormatInteger(state.planeX) + ", Y=" + FormatInteger(state.planeY));
-
-    const UvChromaticity uv = PlaneToChromaticity(state.planeX, state.planeY);
-    state.pointerU = uv.u;
-    state.pointerV = uv.v;
+    const int planeX = ScreenToPlaneX(X);
+    const int planeY = ScreenToPlaneY(Y);
     world.labels.SetLabelText(
-        LabelNumber::Luminance, FormatFixed(state.pointerColour.luminance, 4, world.regional.Current()));
+        LabelNumber::CursorPosition, "Cursor Position: X=" + FormatInteger(planeX) + ", Y=" + FormatInteger(planeY));
 
-    const XyChromaticity xy = ChromaticityToXy(state.pointerU, state.pointerV);
-    state.pointerColour.x = xy.x;
-    state.pointerColour.y = xy.y;
-    state.pointerInMonitor = world.stimulus.ShowStimulusColour(state.pointerColour);
+    const UvChromaticity uv = PlaneToChromaticity(planeX, planeY);
+    world.labels.SetLabelText(
+        LabelNumber::Luminance, FormatFixed(state.Pointer().colour.luminance, 4, world.regional.Current()));
 
-    const bool inGamut = InGamut(state.planeX, state.planeY);
+    state.ShowPointer(planeX, planeY, uv, ChromaticityToXy(uv.u, uv.v), world.stimulus);
+    const PointerReading& pointer = state.Pointer();
+
+    const bool inGamut = InGamut(pointer.planeX, pointer.planeY);
     world.labels.SetLabelText(LabelNumber::GamutTest, "InGamut " + FormatInteger(inGamut ? 1 : 0));
-    const bool inCircle =
-        InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius);
+    const bool inCircle = InCircle(pointer.u, pointer.v, state.white.whiteU, state.white.whiteV, state.white.radius);
     world.labels.SetLabelText(LabelNumber::CircleTest, "InCircle " + FormatInteger(inCircle ? 1 : 0));
     // What the monitor could show; the gamut test and its cue stay the plane's.
-    world.labels.SetLabelText(LabelNumber::MonitorTest, "InMonitor " + FormatInteger(state.pointerInMonitor ? 1 : 0));
+    world.labels.SetLabelText(LabelNumber::MonitorTest, "InMonitor " + FormatInteger(pointer.inMonitor ? 1 : 0));
 
     if (!inGamut)
         Sound(world.tones, Cue::OutOfGamut);

@@ -7,7 +7,7 @@ namespace chromamatch {
 std::vector<std::string> RecordReport(
     const ExperimentState& state, const LocalDateTime& now, const RegionalSettings& regional)
 {
-    return BuildReport(state.Recorded(), state.presets, now, regional);
+    return BuildReport(state.Recorded(), state.Presets(), now, regional);
 }
 
 void WriteRecordReport(const ExperimentState& state, const World& world, const std::string& fileName)

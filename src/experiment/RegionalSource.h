@@ -4,8 +4,10 @@
 
 namespace chromamatch {
 
-// Where the current settings come from; asked afresh for every text, so a
-// change of the user's settings shows in the next label and the next report.
+// Where the regional settings of the labels' and reports' texts come from;
+// asked at every text. The program's source answers from one reading of the
+// user's settings per event, so that every text of an event agrees; a change
+// of the settings shows from the next event on.
 class RegionalSource {
 public:
     virtual ~RegionalSource() = default;

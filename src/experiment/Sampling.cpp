@@ -31,7 +31,7 @@ void RecordSample(ExperimentState& state, const World& world)
 {
     // Both refusals come before anything else, so the click leaves no trace
     // and the observer's match can be clicked again.
-    if (state.sampleCount >= SampleCapacity)
+    if (state.Samples().Full())
         throw ExperimentError(TableFullMessage);
     if (!AnyStartPointCandidate(state.white))
         throw ExperimentError(NoStartPointMessage);
@@ -39,39 +39,40 @@ void RecordSample(ExperimentState& state, const World& world)
     // The start point stored with this sample is where the next trial begins,
     // so it is drawn (seeded from the time of the click) before the row; the
     // journal keeps this trial's own start as well.
-    const TrialStart trialStart{state.startU, state.startV};
+    const TrialStart trialStart{state.Start().u, state.Start().v};
     DrawNextStartPoint(state, world);
-    const int n = ++state.sampleCount;
-    state.samples[n] = Sample{
-        state.startU,
-        state.startV,
-        state.pointerU,
-        state.pointerV,
+    const PointerReading& pointer = state.Pointer();
+    const Sample sample{
+        state.Start().u,
+        state.Start().v,
+        pointer.u,
+        pointer.v,
         state.white.whiteU,
         state.white.whiteV,
         state.white.radius,
-        state.currentPreset,
+        state.CurrentPreset(),
     };
+    const int n = state.AppendSample(sample);
     // The journal's row, written and synced, is what takes the sample: the
     // cue, the jump to the next start point and the count the observer sees
     // all come after it, so a crash after any of them loses nothing.
     world.journal.AppendSample(JournalSample{
         n,
-        state.samples[n],
-        state.pointerColour.x,
-        state.pointerColour.y,
-        InGamut(state.planeX, state.planeY),
-        InCircle(state.pointerU, state.pointerV, state.white.whiteU, state.white.whiteV, state.white.radius),
-        state.pointerInMonitor,
+        sample,
+        pointer.colour.x,
+        pointer.colour.y,
+        InGamut(pointer.planeX, pointer.planeY),
+        InCircle(pointer.u, pointer.v, state.white.whiteU, state.white.whiteV, state.white.radius),
+        pointer.inMonitor,
         trialStart,
     });
 
     Sound(world.tones, Cue::Sample);
-    world.labels.SetLabelText(LabelNumber::ChosenU, FormatFixed(state.pointerU, 4, world.regional.Current()));
-    world.labels.SetLabelText(LabelNumber::ChosenV, FormatFixed(state.pointerV, 4, world.regional.Current()));
+    world.labels.SetLabelText(LabelNumber::ChosenU, FormatFixed(pointer.u, 4, world.regional.Current()));
+    world.labels.SetLabelText(LabelNumber::ChosenV, FormatFixed(pointer.v, 4, world.regional.Current()));
     PlaceStartPoint(state, world);
-    world.labels.SetLabelText(LabelNumber::ChosenX, FormatFixed(state.pointerColour.x, 4, world.regional.Current()));
-    world.labels.SetLabelText(LabelNumber::ChosenY, FormatFixed(state.pointerColour.y, 4, world.regional.Current()));
+    world.labels.SetLabelText(LabelNumber::ChosenX, FormatFixed(pointer.colour.x, 4, world.regional.Current()));
+    world.labels.SetLabelText(LabelNumber::ChosenY, FormatFixed(pointer.colour.y, 4, world.regional.Current()));
     world.labels.SetLabelText(LabelNumber::SampleCount, FormatInteger(n));
 
     // Over all samples whatever their preset, by the report's rule.

@@ -14,17 +14,15 @@ void DrawNextStartPoint(ExperimentState& state, const World& world)
         DrawStartPoint(state.white, [&world] { return world.clock.MillisecondsSinceMidnight(); });
     if (!point)
         throw ExperimentError(NoStartPointMessage);
-    state.startPlaneX = point->planeX;
-    state.startPlaneY = point->planeY;
-    state.startU = point->u;
-    state.startV = point->v;
+    state.SetStart(*point);
 }
 
 void PlaceStartPoint(const ExperimentState& state, const World& world)
 {
-    world.labels.SetLabelText(LabelNumber::StartPlaneX, FormatInteger(state.startPlaneX));
-    world.labels.SetLabelText(LabelNumber::StartPlaneY, FormatInteger(state.startPlaneY));
-    world.pointer.SetCursorPos(PlaneToScreenX(state.startPlaneX), PlaneToScreenY(state.startPlaneY));
+    const StartPoint& start = state.Start();
+    world.labels.SetLabelText(LabelNumber::StartPlaneX, FormatInteger(start.planeX));
+    world.labels.SetLabelText(LabelNumber::StartPlaneY, FormatInteger(start.planeY));
+    world.pointer.SetCursorPos(PlaneToScreenX(start.planeX), PlaneToScreenY(start.planeY));
 }
 
 void DrawAndPlaceStartPoint(ExperimentState& state, const World& world)

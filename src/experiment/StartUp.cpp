@@ -14,9 +14,10 @@ bool OpenAndInitialise(ExperimentState& state, const World& world)
     if (world.stimulus.OpenStimulusDevice() < 0)
         return false;
 
-    InitExperimentState(state);
+    state = ExperimentState();
     // The whole number, until the first pointer move writes four decimals.
-    world.labels.SetLabelText(LabelNumber::Luminance, FormatInteger(static_cast<int>(state.pointerColour.luminance)));
+    world.labels.SetLabelText(
+        LabelNumber::Luminance, FormatInteger(static_cast<int>(state.Pointer().colour.luminance)));
     world.stimulus.ConfigureStimulusDevice();
 
     world.labels.SetLabelText(LabelNumber::WhiteU, FormatFixed(state.white.whiteU, 2, world.regional.Current()));

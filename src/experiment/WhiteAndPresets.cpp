@@ -40,7 +40,7 @@ const char* Marker(bool selected) { return selected ? SelectedMarker : Unselecte
 void AdjustWhite(ExperimentState& state, const World& world, int direction)
 {
     Sound(world.tones, direction > 0 ? std::span<const Tone>(Cue::Plus) : std::span<const Tone>(Cue::Minus));
-    double& value = SelectedValue(state.white, state.selectedParameter);
+    double& value = SelectedValue(state.white, state.SelectedParameter());
     // 80-bit sum rounded once to double, unbounded: residues such as
     // 2.0837010502455788e-19 for 0.01 - 0.01L are kept, not snapped to the grid.
     const long double sum = static_cast<long double>(value) + direction * WhiteStep;
@@ -49,18 +49,18 @@ void AdjustWhite(ExperimentState& state, const World& world, int direction)
 
 void SelectParameter(ExperimentState& state, const World& world, int direction)
 {
-    const int next = Position(state.selectedParameter) + direction;
+    const int next = Position(state.SelectedParameter()) + direction;
     if (next < 0 || next >= static_cast<int>(std::size(WhiteParameters)))
         return;
-    state.selectedParameter = WhiteParameters[next];
+    state.SetSelectedParameter(WhiteParameters[next]);
     Sound(world.tones, Cue::Selection);
 }
 
 void SelectPreset(ExperimentState& state, const World& world, int direction)
 {
-    const int next = state.currentPreset + direction;
+    const int next = state.CurrentPreset() + direction;
     if (next >= 1 && next <= PresetCount)
-        state.currentPreset = next;
+        state.SetCurrentPreset(next);
     // Unlike the parameter selection, a step against the end still sounds.
     Sound(world.tones, Cue::Selection);
 }
@@ -68,17 +68,18 @@ void SelectPreset(ExperimentState& state, const World& world, int direction)
 void StorePreset(ExperimentState& state, const World& world)
 {
     const ReferenceWhite& white = state.white;
-    state.Preset(state.currentPreset) = white;
-    world.labels.SetLabelText(LabelNumber::SlotContent(state.currentPreset),
+    const int slot = state.CurrentPreset();
+    state.Preset(slot) = white;
+    world.labels.SetLabelText(LabelNumber::SlotContent(slot),
         "u'=" + TwoDecimals(white.whiteU, world) + "   v'=" + TwoDecimals(white.whiteV, world) +
             "   R=" + TwoDecimals(white.radius, world));
-    world.journal.AppendPresetStore(JournalPresetStore{state.currentPreset, white, state.sampleCount});
+    world.journal.AppendPresetStore(JournalPresetStore{slot, white, state.Samples().Count()});
     Sound(world.tones, Cue::Store);
 }
 
 void LoadPreset(ExperimentState& state, const World& world)
 {
-    state.white = state.Preset(state.currentPreset);
+    state.white = state.Preset(state.CurrentPreset());
     ShowWhite(state, world);
     Sound(world.tones, Cue::Load);
 }
@@ -87,7 +88,7 @@ void ShowParameterMarkers(const ExperimentState& state, const World& world)
 {
     for (WhiteParameter parameter : WhiteParameters)
         world.labels.SetLabelText(
-            LabelNumber::WhiteUMarker + Position(parameter), Marker(parameter == state.selectedParameter));
+            LabelNumber::WhiteUMarker + Position(parameter), Marker(parameter == state.SelectedParameter()));
 }
 
 void ShowWhite(const ExperimentState& state, const World& world)
@@ -100,7 +101,7 @@ void ShowWhite(const ExperimentState& state, const World& world)
 void ShowPresetMarkers(const ExperimentState& state, const World& world)
 {
     for (int slot = 1; slot <= PresetCount; ++slot)
-        world.labels.SetLabelText(LabelNumber::SlotMarker(slot), Marker(slot == state.currentPreset));
+        world.labels.SetLabelText(LabelNumber::SlotMarker(slot), Marker(slot == state.CurrentPreset()));
 }
 
 }  // namespace chromamatch

@@ -7,8 +7,9 @@ std::vector<std::optional<UvChromaticity>> StartsFromPreviousRows(std::span<cons
     std::vector<std::optional<UvChromaticity>> starts;
     starts.reserve(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i)
-        starts.push_back(
-            i == 0 ? std::nullopt : std::optional<UvChromaticity>({samples[i - 1].startU, samples[i - 1].startV}));
+        starts.push_back(i == 0
+                ? std::nullopt
+                : std::optional<UvChromaticity>({samples[i - 1].nextStartU, samples[i - 1].nextStartV}));
     return starts;
 }
 

@@ -1,20 +1,20 @@
 #include "plot/PlotWriter.h"
 
+#include "filesystem/FileKind.h"
+#include "filesystem/ReplaceFile.h"
 #include "plot/PlotRenderer.h"
 #include "report/QuotedText.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace chromamatch {
 
@@ -68,19 +68,22 @@ void PaintPdf(const PlotRenderer& renderer, QIODevice& device, const QString& ti
     painter.end();
 }
 
-const char* KindOf(mode_t mode)
+const char* KindText(FileKind kind)
 {
-    if (S_ISDIR(mode))
+    switch (kind) {
+    case FileKind::Directory:
         return "a directory";
-    if (S_ISCHR(mode))
+    case FileKind::CharacterDevice:
         return "a character device";
-    if (S_ISBLK(mode))
+    case FileKind::BlockDevice:
         return "a block device";
-    if (S_ISFIFO(mode))
+    case FileKind::NamedPipe:
         return "a named pipe";
-    if (S_ISSOCK(mode))
+    case FileKind::Socket:
         return "a socket";
-    return "not a regular file";
+    default:
+        return "not a regular file";
+    }
 }
 
 // The picture replaces only a regular file (through symbolic links): a
@@ -88,14 +91,12 @@ const char* KindOf(mode_t mode)
 // opening a pipe could wait for a reader for ever. Nothing but a stat.
 void RefuseIrregularTarget(const QString& path)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        if (errno == ENOENT)
-            return;  // a new file, or a dangling link: the save reports a missing directory
-        throw PlotWriteError("cannot create " + Printable(path.toStdString()) + ": " + std::strerror(errno));
-    }
-    if (!S_ISREG(info.st_mode))
-        throw PlotWriteError(Printable(path.toStdString()) + " is " + KindOf(info.st_mode) +
+    const FileKindOrError found = KindOfFile(QFile::encodeName(path).toStdString());
+    if (found.error != 0)
+        throw PlotWriteError("cannot create " + Printable(path.toStdString()) + ": " + std::strerror(found.error));
+    // A new file, or a dangling link: the save reports a missing directory.
+    if (found.kind != FileKind::Missing && found.kind != FileKind::Regular)
+        throw PlotWriteError(Printable(path.toStdString()) + " is " + KindText(found.kind) +
             ", not a regular file: no picture is written there");
 }
 
@@ -113,28 +114,31 @@ PlotFormat FormatForPath(const QString& path)
 void WritePlot(const PlotRenderer& renderer, const QString& path, PlotFormat format)
 {
     RefuseIrregularTarget(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PlotWriteError(
-            "cannot create " + Printable(path.toStdString()) + ": " + file.errorString().toStdString());
+    // Drawn in memory first (a picture is a few MB at most), then put in
+    // place as a whole: an exception while drawing leaves the target as it was.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     const QString title = QStringLiteral("chromamatch report");
-    // An exception leaves the QSaveFile uncommitted; its destructor removes
-    // the temporary file.
     switch (format) {
     case PlotFormat::Png:
-        PaintPng(renderer, file);
+        PaintPng(renderer, buffer);
         break;
     case PlotFormat::Svg:
-        PaintSvg(renderer, file, title);
+        PaintSvg(renderer, buffer, title);
         break;
     case PlotFormat::Pdf:
-        PaintPdf(renderer, file, title);
+        PaintPdf(renderer, buffer, title);
         break;
     }
+    buffer.close();
     // Drawing a large report takes a while: the target may have changed.
     RefuseIrregularTarget(path);
-    if (!file.commit())
-        throw PlotWriteError("cannot write " + Printable(path.toStdString()) + ": " + file.errorString().toStdString());
+    const std::string name = QFile::encodeName(path).toStdString();
+    if (const int error =
+            ReplaceFile(name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        error != 0)
+        throw PlotWriteError("cannot write " + Printable(path.toStdString()) + ": " + std::strerror(error));
 }
 
 }  // namespace chromamatch

@@ -56,7 +56,7 @@ void ReadRecord(const std::string& journalPath, LoadedRun& loaded)
 
 void CheckBounds(const Sample& s, int line, const std::string& name)
 {
-    for (const double value : {s.startU, s.startV, s.chosenU, s.chosenV, s.whiteU, s.whiteV})
+    for (const double value : {s.nextStartU, s.nextStartV, s.chosenU, s.chosenV, s.whiteU, s.whiteV})
         if (!(std::abs(value) <= ChromaticityBound))
             throw RunReadError(
                 name + ", line " + std::to_string(line) + ": a chromaticity lies far outside the chromaticity diagram");

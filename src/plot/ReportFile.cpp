@@ -1,6 +1,6 @@
 #include "plot/ReportFile.h"
 
-#include "report/FileDescriptor.h"
+#include "filesystem/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

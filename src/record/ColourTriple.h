@@ -16,6 +16,11 @@ struct ColourTriple {
 // Luminance of every stimulus colour, cd/m2.
 inline constexpr double StimulusLuminance = 13.0;
 
+// The stimulus monitor's white luminance, cd/m2, where no setting names
+// another: the stimulus library's own default, which the stimulus adapter
+// holds it to at compile time.
+inline constexpr double DefaultWhiteLuminance = 80.0;
+
 static_assert(sizeof(double) == 8);
 static_assert(std::is_standard_layout_v<ColourTriple>);
 static_assert(sizeof(ColourTriple) == 24);

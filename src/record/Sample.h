@@ -1,16 +1,18 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <span>
+#include <stdexcept>
+#include <string>
 
 namespace chromamatch {
 
-// One recorded match. The start point is the one drawn at the same click,
-// that is, where the following trial begins.
+// One recorded match. The start point kept with it is the one drawn at the
+// same click, where the following trial begins (the report's u'0 v'0).
 struct Sample {
-    double startU;
-    double startV;
+    double nextStartU;
+    double nextStartV;
     double chosenU;
     double chosenV;
     double whiteU;
@@ -22,22 +24,41 @@ struct Sample {
 // Capacity of the sample table.
 inline constexpr int SampleCapacity = 1001;
 
-// Samples numbered 1 to 1001; entry n is the n-th recorded sample and entries
-// above the count stay all zero (preset 0, which belongs to no slot).
+// The recorded samples, numbered from 1 in recording order, at most
+// SampleCapacity of them. A recorded sample is never changed or removed.
 class SampleTable {
 public:
-    Sample& operator[](int number) { return entries_[number - 1]; }
-    const Sample& operator[](int number) const { return entries_[number - 1]; }
+    int Count() const { return count_; }
+    bool Full() const { return count_ == SampleCapacity; }
 
-    // Samples 1 to count, in recording order. A count beyond the table gives
-    // the whole table rather than reading past it.
-    std::span<const Sample> Recorded(int count) const
+    // Records the sample under the next number and returns that number. A
+    // full table refuses and stays as it was: the operation that appends
+    // tells the operator first, so reaching this refusal is a defect.
+    int Append(const Sample& sample)
     {
-        return std::span<const Sample>(entries_).first(static_cast<std::size_t>(std::clamp(count, 0, SampleCapacity)));
+        if (Full())
+            throw std::length_error("the sample table is full (" + std::to_string(SampleCapacity) + " samples)");
+        entries_[static_cast<std::size_t>(count_)] = sample;
+        return ++count_;
+    }
+
+    // Sample number 1 to Count(); any other number is a defect.
+    const Sample& At(int number) const
+    {
+        if (number < 1 || number > count_)
+            throw std::out_of_range("sample " + std::to_string(number) + " of " + std::to_string(count_) + " recorded");
+        return entries_[static_cast<std::size_t>(number - 1)];
+    }
+
+    // Samples 1 to Count(), in recording order.
+    std::span<const Sample> Recorded() const
+    {
+        return std::span<const Sample>(entries_).first(static_cast<std::size_t>(count_));
     }
 
 private:
     std::array<Sample, SampleCapacity> entries_{};
+    int count_ = 0;
 };
 
 }  // namespace chromamatch

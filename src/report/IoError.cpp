@@ -1,50 +1,11 @@
 #include "report/IoError.h"
 
-#include "report/SameFile.h"
+#include "filesystem/ErrorNumbers.h"
+#include "filesystem/WorkingFolder.h"
 
-#include <cerrno>
-#include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace chromamatch {
-
-namespace {
-
-constexpr std::string_view DeletedMark = " (deleted)";
-
-// Whether the name has no folder part but ".", so that it lies in the working folder.
-bool InWorkingFolder(const std::string& fileName)
-{
-    const std::size_t slash = fileName.rfind('/');
-    return slash == std::string::npos || fileName.compare(0, slash, ".") == 0;
-}
-
-// A removed folder that is still the working folder has no links left. Some
-// file systems count no links for folders at all; there the kernel's name of
-// the working folder carries the " (deleted)" mark, unless a folder of that
-// very name is the working folder.
-bool WorkingFolderIsRemoved()
-{
-    struct stat here {};
-    if (::stat(".", &here) != 0)
-        return errno == ENOENT;
-    if (here.st_nlink == 0)
-        return true;
-    char link[4096];
-    const ssize_t length = ::readlink("/proc/self/cwd", link, sizeof link);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof link)
-        return false;
-    const std::string_view name(link, static_cast<std::size_t>(length));
-    if (!name.ends_with(DeletedMark))
-        return false;
-    const std::string named(name.substr(0, name.size() - DeletedMark.size()));
-    struct stat there {};
-    return ::stat(named.c_str(), &there) != 0 || !SameFile(here, there);
-}
-
-}  // namespace
 
 IoError::IoError(int code) : IoError(code, MessageFor(code)) {}
 
@@ -55,19 +16,19 @@ IoError::IoError(int code, const std::string& message, std::string fileName)
 std::string IoError::MessageFor(int code)
 {
     switch (code) {
-    case 2:
+    case FileNotFound:
         return "File not found";
-    case 3:
+    case InvalidFilename:
         return "Invalid filename";
-    case 4:
+    case TooManyOpenFiles:
         return "Too many open files";
-    case 5:
+    case FileAccessDenied:
         return "File access denied";
-    case 100:
+    case ReadBeyondEndOfFile:
         return "Read beyond end of file";
-    case 101:
+    case DiskFull:
         return "Disk full";
-    case 106:
+    case InvalidNumericInput:
         return "Invalid numeric input";
     default:
         return "I/O error " + std::to_string(code);
@@ -77,24 +38,24 @@ std::string IoError::MessageFor(int code)
 int IoError::CodeForErrno(int errnoValue)
 {
     switch (errnoValue) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case ErrorNumber::AccessDenied:
+    case ErrorNumber::NotPermitted:
+    case ErrorNumber::ReadOnlyFileSystem:
     // A directory or other non-file where the report should be: the
     // original platform reported access denied there too.
-    case EISDIR:
-        return 5;
-    case ENOENT:
-        return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return 3;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case ENOSPC:
-    case EDQUOT:
-        return 101;
+    case ErrorNumber::IsAFolder:
+        return FileAccessDenied;
+    case ErrorNumber::NoSuchFile:
+        return FileNotFound;
+    case ErrorNumber::NotAFolder:
+    case ErrorNumber::NameTooLong:
+        return InvalidFilename;
+    case ErrorNumber::TooManyOpenFiles:
+    case ErrorNumber::TooManyOpenFilesInSystem:
+        return TooManyOpenFiles;
+    case ErrorNumber::NoSpace:
+    case ErrorNumber::QuotaExceeded:
+        return DiskFull;
     default:
         return errnoValue;
     }
@@ -103,7 +64,7 @@ int IoError::CodeForErrno(int errnoValue)
 IoError IoError::FromErrno(int errnoValue)
 {
     const int code = CodeForErrno(errnoValue);
-    const bool ownCode = code != errnoValue || errnoValue == ENOENT;
+    const bool ownCode = code != errnoValue || errnoValue == ErrorNumber::NoSuchFile;
     return ownCode ? IoError(code) : IoError(code, "I/O error " + std::to_string(errnoValue));
 }
 

@@ -10,6 +10,15 @@ namespace chromamatch {
 // (mapped from the operating system's errno) and its message.
 class IoError : public OperatorError {
 public:
+    // The report's error codes, each with its message in MessageFor.
+    static constexpr int FileNotFound = 2;
+    static constexpr int InvalidFilename = 3;
+    static constexpr int TooManyOpenFiles = 4;
+    static constexpr int FileAccessDenied = 5;
+    static constexpr int ReadBeyondEndOfFile = 100;
+    static constexpr int DiskFull = 101;
+    static constexpr int InvalidNumericInput = 106;
+
     explicit IoError(int code);
     int code() const { return code_; }
     // The file the error is about, as the caller named it; empty until

@@ -20,7 +20,7 @@ using ReportLayout::SummaryHeader;
 std::string SampleRow(int number, const Sample& s, const RegionalSettings& regional)
 {
     std::string row = FormatInteger(number) + ".";
-    for (double value : {s.startU, s.startV, s.chosenU, s.chosenV, s.whiteU, s.whiteV, s.radius}) {
+    for (double value : {s.nextStartU, s.nextStartV, s.chosenU, s.chosenV, s.whiteU, s.whiteV, s.radius}) {
         row += ' ';
         row += FormatGeneral(value, regional);
     }

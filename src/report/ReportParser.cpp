@@ -157,7 +157,7 @@ struct RowParser {
 
         Sample sample{};
         double* const uv[] = {
-            &sample.startU, &sample.startV, &sample.chosenU, &sample.chosenV, &sample.whiteU, &sample.whiteV};
+            &sample.nextStartU, &sample.nextStartV, &sample.chosenU, &sample.chosenV, &sample.whiteU, &sample.whiteV};
         for (int i = 0; i < 6; ++i)
             *uv[i] = Chromaticity(line, fields[i + 1], SampleFieldNames[i + 1], row);
         sample.radius = NumberField(line, fields[7], SampleFieldNames[7], row);

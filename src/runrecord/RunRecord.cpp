@@ -6,8 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <charconv>
-
 namespace chromamatch {
 
 namespace {
@@ -15,16 +13,6 @@ namespace {
 QJsonValue Text(const std::string& text)
 {
     return text.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromStdString(text));
-}
-
-// A setting's number, checked when the settings were resolved; from_chars
-// because the program runs in the user's locale, whose decimal comma stod
-// would take.
-double Number(const std::string& text)
-{
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 QJsonObject Settings(const EffectiveSettings& settings)
@@ -50,10 +38,10 @@ QJsonObject Profile(const ProfileFacts& profile)
         {"calibration_curves",
             profile.calibrationCurves ? QJsonValue(*profile.calibrationCurves) : QJsonValue(QJsonValue::Null)},
     };
-    if (!profile.error.empty())
-        object.insert("error", Text(profile.error));
+    // Always false: the stimulus library reads the file once and hashes the
+    // bytes it uses. Kept for the readers of the records written before.
     if (!profile.path.empty())
-        object.insert("changed_during_start_up", profile.changedDuringStartUp);
+        object.insert("changed_during_start_up", false);
     return object;
 }
 
@@ -91,17 +79,18 @@ QByteArray RunRecordJson(const RunRecord& record)
     QJsonObject root{
         {"program", "chromamatch"},
         {"version", Text(record.programVersion)},
+        {"stimulus_library_version", Text(record.stimulusLibraryVersion)},
         {"host", Text(record.hostName)},
         {"start_utc", Text(FormatUtcTime(record.start))},
         {"journal", Text(record.journal)},
-        {"observer", Text(settings.Get("observer").value)},
-        {"session", Text(settings.Get("session").value)},
+        {"observer", Text(settings.Observer())},
+        {"session", Text(settings.Session())},
         {"settings", Settings(settings)},
         {"profile", Profile(record.profile)},
         {"video_lookup_table", VideoLookupTable(record.videoLookupTable)},
         {"stimulus_output", Output(record.output)},
-        {"dither", Text(settings.Get("stimulus_dither").value)},
-        {"white_luminance", Number(settings.Get("stimulus_white").value)},
+        {"dither", Text(settings.Get(Setting::StimulusDither).value)},
+        {"white_luminance", settings.StimulusWhite()},
         {"stimulus_luminance", record.stimulusLuminance},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

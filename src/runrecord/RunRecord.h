@@ -16,6 +16,7 @@ namespace chromamatch {
 // can be tied to its calibration later.
 struct RunRecord {
     std::string programVersion;
+    std::string stimulusLibraryVersion;  // as the loaded library reports it
     std::string hostName;
     UtcTime start{};  // the journal's run_start
     std::string journal;  // the journal's file name

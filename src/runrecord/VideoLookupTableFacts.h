@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vsgv8.h>
-
 #include <string>
 
 namespace chromamatch {
@@ -21,11 +19,5 @@ struct VideoLookupTableFacts {
     // CRTC; empty when there is no table.
     std::string note;
 };
-
-// The facts from the library's status and note, for an open device.
-VideoLookupTableFacts VideoLookupTableFromStatus(const VsgxStatus& status, std::string note);
-
-// Asks the open stimulus library.
-VideoLookupTableFacts ReadVideoLookupTable();
 
 }  // namespace chromamatch

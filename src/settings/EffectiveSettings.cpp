@@ -4,7 +4,7 @@
 #include "settings/SettingsFile.h"
 
 #include <sstream>
-#include <stdlib.h>
+#include <stdexcept>
 
 namespace chromamatch {
 
@@ -16,17 +16,6 @@ std::string Value(const Environment& environment, const char* name)
 {
     const char* text = environment(name);
     return text == nullptr ? std::string() : std::string(text);
-}
-
-std::string Refusal(const std::string& where, const SettingKey& key, const std::string& value)
-{
-    return where + " is \"" + value + "\"; it must be " + std::string(key.validForms);
-}
-
-void Check(const SettingKey& key, const std::string& value, const std::string& where)
-{
-    if (key.check(value))
-        throw BadSetting(Refusal(where, key, value));
 }
 
 }  // namespace
@@ -70,15 +59,13 @@ EffectiveSettings EffectiveSettings::Resolve(
     const std::vector<std::string>& files, const Environment& environment, const std::vector<OptionSetting>& options)
 {
     EffectiveSettings resolved;
-    for (const SettingKey& key : SettingKeys())
-        resolved.settings_.push_back(
-            EffectiveSetting{&key, std::string(key.builtIn), SettingOrigin::BuiltIn, {}, 0, {}});
-    const auto setting = [&resolved](std::string_view key) -> EffectiveSetting& {
-        for (EffectiveSetting& s : resolved.settings_)
-            if (s.key->key == key)
-                return s;
-        throw BadSetting("no setting " + std::string(key));
-    };
+    for (const SettingKey& key : SettingKeys()) {
+        resolved.settings_[std::size_t(key.setting)] =
+            EffectiveSetting{&key, std::string(key.builtIn), SettingOrigin::BuiltIn, {}, 0, {}};
+        // A built-in that is a rule (empty) is the values' empty text.
+        if (!key.builtIn.empty() && !ReadSettingValue(key.setting, std::string(key.builtIn), resolved.values_))
+            throw std::logic_error("the built-in " + std::string(key.key) + " is not one of its valid forms");
+    }
 
     for (const std::string& file : files) {
         for (SettingsFileEntry& entry : ReadSettingsFile(file)) {
@@ -92,38 +79,29 @@ EffectiveSettings EffectiveSettings::Resolve(
             }
             if (entry.value.empty())
                 continue;
-            Check(*key, entry.value, where);
-            setting(key->key) = EffectiveSetting{key, entry.value, SettingOrigin::File, file, entry.line, {}};
+            resolved.Take(EffectiveSetting{key, entry.value, SettingOrigin::File, file, entry.line, {}}, where);
         }
     }
     for (const SettingKey& key : SettingKeys()) {
-        const std::string value = Value(environment, std::string(key.variable).c_str());
+        std::string value = Value(environment, std::string(key.variable).c_str());
         if (value.empty())
             continue;
-        Check(key, value, std::string(key.variable));
-        setting(key.key) = EffectiveSetting{&key, value, SettingOrigin::Variable, {}, 0, {}};
+        resolved.Take(
+            EffectiveSetting{&key, std::move(value), SettingOrigin::Variable, {}, 0, {}}, std::string(key.variable));
     }
-    for (const OptionSetting& option : options) {
-        const SettingKey* key = FindSettingKey(option.key);
-        Check(*key, option.value, option.option);
-        setting(key->key) = EffectiveSetting{key, option.value, SettingOrigin::Option, {}, 0, option.option};
-    }
+    for (const OptionSetting& option : options)
+        resolved.Take(
+            EffectiveSetting{&KeyOf(option.setting), option.value, SettingOrigin::Option, {}, 0, option.option},
+            option.option);
     return resolved;
 }
 
-const EffectiveSetting& EffectiveSettings::Get(std::string_view key) const
+void EffectiveSettings::Take(EffectiveSetting given, const std::string& where)
 {
-    for (const EffectiveSetting& s : settings_)
-        if (s.key->key == key)
-            return s;
-    throw BadSetting("no setting " + std::string(key));
-}
-
-void EffectiveSettings::Export() const
-{
-    for (const EffectiveSetting& s : settings_)
-        if (s.origin == SettingOrigin::File || s.origin == SettingOrigin::Option)
-            ::setenv(std::string(s.key->variable).c_str(), s.value.c_str(), 1);
+    const SettingKey& key = *given.key;
+    if (!ReadSettingValue(key.setting, given.value, values_))
+        throw BadSetting(where + " is \"" + given.value + "\"; it must be " + std::string(key.validForms));
+    settings_[std::size_t(key.setting)] = std::move(given);
 }
 
 }  // namespace chromamatch

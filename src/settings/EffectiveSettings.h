@@ -1,11 +1,13 @@
 #pragma once
 
 #include "settings/SettingKeys.h"
+#include "settings/SettingValues.h"
 
+#include <array>
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace chromamatch {
@@ -26,10 +28,10 @@ struct EffectiveSetting {
     std::string Source() const;
 };
 
-// A setting given on the command line: its option and file key.
+// A setting given on the command line.
 struct OptionSetting {
     std::string option;  // "--observer"
-    std::string key;  // "observer"
+    Setting setting;
     std::string value;
 };
 
@@ -44,7 +46,8 @@ std::vector<std::string> SettingsFiles(const Environment& environment = std::get
 // Every setting of the program in force for one run, resolved once at
 // start-up: a command-line option over the environment variable over the
 // account's file over the lab's file over the built-in value. A variable or
-// a file value that is the empty text counts as not given.
+// a file value that is the empty text counts as not given. Each value is read
+// into its type where it is checked, so the accessors cannot fail.
 class EffectiveSettings {
 public:
     // Throws BadSetting for the first value that is not one of its valid
@@ -52,18 +55,34 @@ public:
     static EffectiveSettings Resolve(const std::vector<std::string>& files, const Environment& environment,
         const std::vector<OptionSetting>& options = {});
 
-    const std::vector<EffectiveSetting>& All() const { return settings_; }
-    // The setting of a key of SettingKeys().
-    const EffectiveSetting& Get(std::string_view key) const;
+    // Each setting's text and source, in the order of SettingKeys(), for
+    // --settings and the run's record.
+    std::span<const EffectiveSetting> All() const { return settings_; }
+    const EffectiveSetting& Get(Setting setting) const { return settings_[std::size_t(setting)]; }
 
-    // Puts every value that the environment does not already hold there, so
-    // that the readers which take their settings from the environment (the
-    // stimulus library at vsgInit, the journal folder) read the effective
-    // ones. Only while the program has one thread: before Qt starts.
-    void Export() const;
+    chromamatch::StimulusOutput StimulusOutput() const { return values_.stimulusOutput; }
+    // A screen's number in Qt's list or its name; empty: the first screen
+    // that is not the primary screen.
+    const std::string& StimulusScreen() const { return values_.stimulusScreen; }
+    // An absolute path; empty: the built-in sRGB profile.
+    const std::string& StimulusProfile() const { return values_.stimulusProfile; }
+    // The monitor's white luminance, cd/m².
+    double StimulusWhite() const { return values_.stimulusWhite; }
+    Dither StimulusDither() const { return values_.stimulusDither; }
+    // An absolute path; empty: the built-in rule of the data folders.
+    const std::string& JournalDir() const { return values_.journalDir; }
+    // Run labels; empty: not given.
+    const std::string& Observer() const { return values_.observer; }
+    const std::string& Session() const { return values_.session; }
 
 private:
-    std::vector<EffectiveSetting> settings_;
+    EffectiveSettings() = default;
+    // Checks text as the setting's value and, when valid, puts it in force
+    // over the value before.
+    void Take(EffectiveSetting given, const std::string& where);
+
+    std::array<EffectiveSetting, SettingCount> settings_;
+    SettingValues values_;
 };
 
 }  // namespace chromamatch

@@ -47,13 +47,13 @@ const char* const GoesOn =
 
 }  // namespace
 
-std::string JournalFolder(const std::function<const char*(const char*)>& environment)
+std::string JournalFolder(const std::string& chosen, const std::function<const char*(const char*)>& environment)
 {
     const auto value = [&](const char* name) {
         const char* text = environment(name);
         return std::string(text == nullptr ? "" : text);
     };
-    if (const std::string chosen = value("CHROMAMATCH_JOURNAL_DIR"); !chosen.empty())
+    if (!chosen.empty())
         return chosen;
     if (const std::string data = value("XDG_DATA_HOME"); data.starts_with('/'))
         return data + Subfolder;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "experiment/SampleJournal.h"
-#include "system/FolderSync.h"
+#include "filesystem/FolderSync.h"
 
 #include <cstdlib>
 #include <functional>
@@ -10,11 +10,12 @@
 
 namespace chromamatch {
 
-// Where the journals go: $CHROMAMATCH_JOURNAL_DIR if set, else
-// $XDG_DATA_HOME/chromamatch/journal (an absolute XDG_DATA_HOME only, as the
-// XDG base directory rules ask), else ~/.local/share/chromamatch/journal.
-// Empty when none of them is set.
-std::string JournalFolder(const std::function<const char*(const char*)>& environment = std::getenv);
+// Where the journals go: the folder chosen in the settings (journal_dir) if
+// any, else $XDG_DATA_HOME/chromamatch/journal (an absolute XDG_DATA_HOME
+// only, as the XDG base directory rules ask), else
+// ~/.local/share/chromamatch/journal. Empty when none of them is set.
+std::string JournalFolder(
+    const std::string& chosen, const std::function<const char*(const char*)>& environment = std::getenv);
 
 // The run's journal file in a folder, created at Open with its header line:
 // each row is written and flushed to the disk (fdatasync) before the call

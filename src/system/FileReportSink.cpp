@@ -1,6 +1,6 @@
 #include "system/FileReportSink.h"
 
-#include "system/SaveLines.h"
+#include "report/SaveLines.h"
 
 namespace chromamatch {
 

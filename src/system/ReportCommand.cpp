@@ -3,11 +3,11 @@
 #include "experiment/ClosingReport.h"
 #include "experiment/JournalReplay.h"
 #include "experiment/RecordReport.h"
+#include "filesystem/SameFile.h"
 #include "report/IoError.h"
 #include "report/JournalFormat.h"
 #include "report/QuotedText.h"
-#include "report/SameFile.h"
-#include "system/SaveLines.h"
+#include "report/SaveLines.h"
 #include "system/SystemLocalClock.h"
 
 #include <cerrno>

@@ -35,13 +35,17 @@ std::string Contents(const std::string& path)
 
 std::string Text(ConsoleWindow& window, int label) { return window.Label(label).text().toStdString(); }
 
-// A recording fake takes the log; the library's device takes nothing.
+// A recording fake takes the log; the library's device its configuration:
+// in memory, the built-in sRGB monitor.
 template <typename Device> Device MakeDevice(EventLog& log)
 {
-    if constexpr (std::is_constructible_v<Device, EventLog&>)
+    if constexpr (std::is_constructible_v<Device, EventLog&>) {
         return Device(log);
-    else
-        return Device();
+    } else {
+        StimulusConfiguration headless;
+        headless.output = StimulusConfiguration::Output::Headless;
+        return Device(headless);
+    }
 }
 
 template <typename Stimulus> class WindowOverExperiment : public ::testing::Test {
@@ -88,10 +92,10 @@ TEST_F(ExperimentWindowTest, StartUpWritesItsLabelsAndPutsThePointerOnTheStartPo
     EXPECT_EQ(afterStartUp[45], "X");
     EXPECT_EQ(afterStartUp[1], "Label1");
     EXPECT_EQ(afterStartUp[135], "Label135") << "its own name until the first move";
-    EXPECT_EQ(afterStartUp[23], std::to_string(state->startPlaneX));
-    EXPECT_EQ(afterStartUp[24], std::to_string(state->startPlaneY));
+    EXPECT_EQ(afterStartUp[23], std::to_string(state->Start().planeX));
+    EXPECT_EQ(afterStartUp[24], std::to_string(state->Start().planeY));
     EXPECT_EQ(QCursor::pos(),
-        window.mapToGlobal(QPoint(PlaneToScreenX(state->startPlaneX), PlaneToScreenY(state->startPlaneY))));
+        window.mapToGlobal(QPoint(PlaneToScreenX(state->Start().planeX), PlaneToScreenY(state->Start().planeY))));
 }
 
 TEST_F(ExperimentWindowTest, DraggingFromTheSurfaceOverALabelRecordsTheLastTrackedPosition)
@@ -103,19 +107,19 @@ TEST_F(ExperimentWindowTest, DraggingFromTheSurfaceOverALabelRecordsTheLastTrack
     QTest::mouseMove(Screen(), label);
     QTest::mouseRelease(Screen(), Qt::LeftButton, {}, label);
 
-    ASSERT_EQ(state->sampleCount, 1);
+    ASSERT_EQ(state->Samples().Count(), 1);
     const UvChromaticity chosen = PlaneToChromaticity(ScreenToPlaneX(label.x()), ScreenToPlaneY(label.y()));
-    EXPECT_EQ(state->samples[1].chosenU, chosen.u);
-    EXPECT_EQ(state->samples[1].chosenV, chosen.v);
+    EXPECT_EQ(state->Samples().At(1).chosenU, chosen.u);
+    EXPECT_EQ(state->Samples().At(1).chosenV, chosen.v);
     EXPECT_EQ(Text(window, 10), "1");
     EXPECT_TRUE(presenter.shown.empty());
 
     // Over a label without a press, nothing is tracked and a click records nothing.
-    const double u = state->pointerU;
+    const double u = state->Pointer().u;
     QTest::mouseMove(Screen(), Over(60));
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, Over(60));
-    EXPECT_EQ(state->pointerU, u);
-    EXPECT_EQ(state->sampleCount, 1);
+    EXPECT_EQ(state->Pointer().u, u);
+    EXPECT_EQ(state->Samples().Count(), 1);
 }
 
 TEST_F(ExperimentWindowTest, AKeyReadsTheRegionalSettingsOnceAndAChangeShowsFromTheNextKey)
@@ -192,19 +196,10 @@ TEST_F(ExperimentWindowTest, ACloseRequestFromOutsideWithAReadOnlyDataTxtIsRefus
 // opens it at start-up.
 class MonitorReadoutTest : public WindowOverExperiment<VsgStimulusDevice> {
 protected:
-    void SetUp() override
-    {
-        for (const char* name :
-            {"CHROMAMATCH_STIMULUS_SCREEN", "CHROMAMATCH_STIMULUS_PROFILE", "CHROMAMATCH_STIMULUS_WHITE"})
-            unsetenv(name);
-        setenv("CHROMAMATCH_STIMULUS_OUTPUT", "headless", 1);
-        WindowOverExperiment::SetUp();
-    }
     void TearDown() override
     {
         WindowOverExperiment::TearDown();
         vsgxClose();
-        unsetenv("CHROMAMATCH_STIMULUS_OUTPUT");
     }
 
     // Moves the pointer over plane pixel (planeX, planeY), which no label may cover.
@@ -213,8 +208,8 @@ protected:
         const QPoint at(PlaneToScreenX(planeX), PlaneToScreenY(planeY));
         ASSERT_EQ(window.childAt(at), nullptr) << "a label covers " << planeX << ", " << planeY;
         QTest::mouseMove(Screen(), at);
-        ASSERT_EQ(state->planeX, planeX);
-        ASSERT_EQ(state->planeY, planeY);
+        ASSERT_EQ(state->Pointer().planeX, planeX);
+        ASSERT_EQ(state->Pointer().planeY, planeY);
     }
 };
 
@@ -254,7 +249,7 @@ TEST_F(MonitorReadoutTest, InMonitorTellsWhetherTheMonitorShowsThePointerColour)
     EXPECT_EQ(Text(window, 135), "InMonitor 0");
     EXPECT_EQ(Text(window, 35), "InGamut 1") << "the gamut test stays the plane's";
     EXPECT_TRUE(log.Only("Beep").empty()) << "and so does its cue";
-    EXPECT_FALSE(state->pointerInMonitor);
+    EXPECT_FALSE(state->Pointer().inMonitor);
 
     // The readout stays beside the tests, left of the plane, over no other label.
     const QRect box = window.Label(135).geometry();

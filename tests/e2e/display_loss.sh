@@ -13,8 +13,7 @@ for way in "the server dies" "the server kills the client"; do
   start_xvfb
   start_program headless
   wait_until 20 window_shown || fail "$way: the window was not shown"
-  journal=$(find "$journal_dir" -name '*.csv')
-  [[ -n "$journal" ]] || fail "$way: no journal at start-up"
+  wait_until 10 only_journal_in "$journal_dir" || fail "$way: no journal at start-up: $(ls -la "$journal_dir" 2>&1)"
   samples=0
   for at in "600 500" "650 420" "700 600"; do
     click_sample_at $at

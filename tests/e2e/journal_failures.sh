@@ -48,8 +48,7 @@ fi
 head -c 4096 /dev/zero >"$small/filler"
 start_program headless CHROMAMATCH_JOURNAL_DIR="$small"
 wait_until 20 window_shown || fail "the window was not shown"
-journal=$(find "$small" -name '*.csv')
-[[ -n "$journal" ]] || fail "no journal in $small at start-up"
+wait_until 10 only_journal_in "$small" || fail "no journal in $small at start-up: $(ls -la "$small")"
 # Each click's row is written before its pointer jump, so once the pointer
 # has jumped a missing row is the one that did not fit, and its box follows.
 clicks=0

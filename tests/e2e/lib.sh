@@ -18,6 +18,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 workdir=$(mktemp -d "${TMPDIR:-/tmp}/chromamatch-e2e-XXXXXX")
 program_pid=""
 
+# Sealed from the machine's own settings: a lab-wide file in /etc/xdg, the
+# account's file and any CHROMAMATCH_ variable of the calling shell would
+# change what the program shows and writes. Each test starts from empty
+# settings folders of its own (a test that means to use settings files gives
+# its own places) and none of the program's variables.
+# The folders are kept apart from the working directory, whose files some
+# tests count.
+settings_root=$(mktemp -d "${TMPDIR:-/tmp}/chromamatch-e2e-settings-XXXXXX")
+mkdir -p "$settings_root/lab" "$settings_root/account"
+export XDG_CONFIG_DIRS="$settings_root/lab" XDG_CONFIG_HOME="$settings_root/account"
+while IFS='=' read -r variable _; do
+  unset "$variable"
+done < <(env | grep -E '^CHROMAMATCH_[A-Z0-9_]*=' | grep -v -E '^CHROMAMATCH_E2E_' || true)
+
 # In a build with the sanitizers every program a test starts writes what
 # AddressSanitizer and LeakSanitizer report to a file of its own here
 # (sanitizer.PID), wherever its standard error goes. UndefinedBehaviorSanitizer
@@ -50,7 +64,7 @@ cleanup() {
     grep -h -A 20 ': runtime error: ' "$workdir"/*.txt >&2 || true
   fi
   chmod -R u+w "$workdir" 2>/dev/null || true
-  rm -rf "$workdir"
+  rm -rf "$workdir" "$settings_root"
   if ((reported)); then
     exit 1
   fi
@@ -221,6 +235,16 @@ journal_rows() {
     NR == 1 { sub(/\r$/, ""); for (i = 1; i <= NF; i++) column[$i] = i; next }
     /\r$/ { sub(/\r$/, ""); if ($column["kind"] == kind) n++ }
     END { print n + 0 }' "$@" 2>/dev/null
+}
+
+# The one journal file of a run in the given folder, once it is there: the
+# journal is made while the window is being shown, so a shown window is no
+# sign that it exists yet. Sets journal to its path.
+only_journal_in() {
+  local found
+  found=$(find "$1" -maxdepth 1 -name '*.csv' 2>/dev/null)
+  [[ -n "$found" && $(wc -l <<<"$found") -eq 1 ]] || return 1
+  journal=$found
 }
 
 journal_samples() {

@@ -51,9 +51,11 @@ wait_until 20 journal_written || fail "no journal named with the observer: $(ls 
 journal=$(compgen -G "$workdir/journal/*-observer-AB12.csv")
 record=${journal%.csv}.json
 wait_until 20 window_shown || fail "the window was not shown"
-# The window is shown after the record is on the disk, so no sample can come
-# before it.
-[[ -f $record ]] || fail "no record beside the journal when the window is shown"
+# The journal and the record are made while the window is being shown, before
+# the first input is handled: waited for, not assumed.
+header_written() { [[ $(crlf_lines "${journal#"$workdir"/}") -ge 1 ]]; }
+wait_until 20 header_written || fail "the journal's header was not written"
+wait_until 20 test -f "$record" || fail "no record beside the journal"
 [[ $(wc -l <"$journal") -eq 1 ]] || fail "the journal holds samples before the first click"
 [[ $(stat -c %a "$record") == 600 ]] || fail "the record's mode is $(stat -c %a "$record"), not 600"
 python3 - "$record" "$profile" "$(sha256sum "$profile" | cut -d' ' -f1)" "$lab_file" <<'PY' || fail "the record: $(cat "$record")"

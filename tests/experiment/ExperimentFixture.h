@@ -15,8 +15,6 @@ namespace chromamatch {
 // fakes of the world that log into one list.
 class ExperimentTest : public testing::Test {
 protected:
-    ExperimentTest() { InitExperimentState(state); }
-
     std::vector<std::string> Log() const { return fake.log.Entries(); }
 
     FakeWorld fake;

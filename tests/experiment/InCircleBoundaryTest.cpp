@@ -61,7 +61,7 @@ protected:
     {
         const int steps[] = {uSteps, vSteps, rSteps};
         for (int parameter = 0; parameter < 3; ++parameter) {
-            state.selectedParameter = WhiteParameters[parameter];
+            state.SetSelectedParameter(WhiteParameters[parameter]);
             for (int i = 0; i < std::abs(steps[parameter]); ++i)
                 AdjustWhite(state, world, steps[parameter] > 0 ? 1 : -1);
         }
@@ -99,7 +99,7 @@ TEST_F(InCircleBoundary, PixelsOnTheCircleOfASteppedWhiteFollowExactArithmetic)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitExperimentState(state);
+        state = ExperimentState();
         const ReferenceWhite white = Stepped(c.uSteps, c.vSteps, c.rSteps);
         const UvChromaticity uv = PlaneToChromaticity(c.planeX, c.planeY);
         const bool exact = ExactInCircle(uv.u, uv.v, white.whiteU, white.whiteV, white.radius);

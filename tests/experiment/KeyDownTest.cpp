@@ -88,7 +88,7 @@ TEST_F(KeyDown, RunsTheTwelveStagesInOrderForEveryKey)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitExperimentState(state);
+        state = ExperimentState();
         fake.log.Clear();
         FormKeyDown(state, world, c.key);
         EXPECT_EQ(Shape(Log()), c.shape);
@@ -97,8 +97,8 @@ TEST_F(KeyDown, RunsTheTwelveStagesInOrderForEveryKey)
 
 TEST_F(KeyDown, KeysWithoutBindingChangeNothingButRewriteTheLabels)
 {
-    state.selectedParameter = WhiteParameter::WhiteV;
-    state.currentPreset = 9;
+    state.SetSelectedParameter(WhiteParameter::WhiteV);
+    state.SetCurrentPreset(9);
     state.white = {0.2, 0.3, 0.04};
     for (int key : {65, VirtualKey::Alt, 16, 9, 187, 189}) {
         SCOPED_TRACE(key);
@@ -109,8 +109,8 @@ TEST_F(KeyDown, KeysWithoutBindingChangeNothingButRewriteTheLabels)
         EXPECT_EQ(fake.labels.Text(30), "0.30");
         EXPECT_EQ(fake.labels.Text(69), "X");
         EXPECT_EQ(fake.labels.Text(45), "O");
-        EXPECT_EQ(state.selectedParameter, WhiteParameter::WhiteV);
-        EXPECT_EQ(state.currentPreset, 9);
+        EXPECT_EQ(state.SelectedParameter(), WhiteParameter::WhiteV);
+        EXPECT_EQ(state.CurrentPreset(), 9);
         EXPECT_EQ(state.white.whiteU, 0.2);
         EXPECT_EQ(state.white.whiteV, 0.3);
         EXPECT_EQ(state.white.radius, 0.04);
@@ -122,7 +122,7 @@ TEST_F(KeyDown, DownThreeTimesFromWhiteUStopsAtRadius)
     for (int i = 0; i < 3; ++i)
         FormKeyDown(state, world, VirtualKey::Down);
     EXPECT_THAT(fake.log.Only("Beep"), ElementsAre("Beep 3000/50", "Beep 3000/50"));
-    EXPECT_EQ(state.selectedParameter, WhiteParameter::Radius);
+    EXPECT_EQ(state.SelectedParameter(), WhiteParameter::Radius);
     EXPECT_EQ(fake.labels.Text(32), "O");
     EXPECT_EQ(fake.labels.Text(33), "O");
     EXPECT_EQ(fake.labels.Text(34), "X");
@@ -133,7 +133,7 @@ TEST_F(KeyDown, RightFortyTimesFromSlotOneRestsOnSlot32)
     for (int i = 0; i < 40; ++i)
         FormKeyDown(state, world, VirtualKey::Right);
     EXPECT_EQ(fake.log.Only("Beep"), std::vector<std::string>(40, "Beep 3000/50"));
-    EXPECT_EQ(state.currentPreset, 32);
+    EXPECT_EQ(state.CurrentPreset(), 32);
     EXPECT_EQ(fake.labels.Text(124), "X");
     EXPECT_EQ(fake.labels.Text(45), "O");
     EXPECT_EQ(fake.labels.Text(123), "O");
@@ -147,7 +147,7 @@ TEST_F(KeyDown, StoreOnSlotFiveThenLoadSlotSix)
     FormKeyDown(state, world, VirtualKey::Right);
     FormKeyDown(state, world, VirtualKey::Return);
 
-    EXPECT_EQ(state.currentPreset, 6);
+    EXPECT_EQ(state.CurrentPreset(), 6);
     EXPECT_EQ(state.white.whiteU, 0.01);
     EXPECT_EQ(state.white.whiteV, 0.01);
     EXPECT_EQ(state.white.radius, 0.01);

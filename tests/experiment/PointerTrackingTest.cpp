@@ -44,7 +44,7 @@ TEST_F(PointerTracking, MovesInAndOutOfTheGamutInOrder)
         fake.stimulus.showsExactly = c.shownExactly;
         TrackPointer(state, world, c.X, c.Y);
         EXPECT_THAT(Log(), ElementsAreArray(c.events));
-        EXPECT_EQ(state.pointerInMonitor, c.shownExactly);
+        EXPECT_EQ(state.Pointer().inMonitor, c.shownExactly);
     }
 }
 
@@ -86,10 +86,10 @@ TEST_F(PointerTracking, KeepsThePointerOnThePlaneAndTakesTheKeptPosition)
             EXPECT_EQ(log[0], position);
             EXPECT_THAT(fake.log.Only("SetCursorPos"), IsEmpty());
         }
-        EXPECT_EQ(state.planeX, c.planeX);
-        EXPECT_EQ(state.planeY, c.planeY);
-        EXPECT_EQ(state.pointerU, c.planeX / 1180.0);
-        EXPECT_EQ(state.pointerV, c.planeY / 1180.0);
+        EXPECT_EQ(state.Pointer().planeX, c.planeX);
+        EXPECT_EQ(state.Pointer().planeY, c.planeY);
+        EXPECT_EQ(state.Pointer().u, c.planeX / 1180.0);
+        EXPECT_EQ(state.Pointer().v, c.planeY / 1180.0);
         // None of these lies in the gamut, which is well inside the plane.
         EXPECT_THAT(fake.log.Only("Beep"), ElementsAre("Beep 1500/10", "Beep 2121/10"));
     }
@@ -114,13 +114,13 @@ TEST_F(PointerTracking, SendsThePointerColourItselfWithTheFlooredChromaticity)
         fake.stimulus.shown.clear();
         TrackPointer(state, world, c.X, c.Y);
 
-        EXPECT_EQ(fake.stimulus.shownAddress, &state.pointerColour);
+        EXPECT_EQ(fake.stimulus.shownAddress, &state.Pointer().colour);
         ASSERT_EQ(fake.stimulus.shown.size(), 1u);
         EXPECT_EQ(fake.stimulus.shown[0].x, c.x);
         EXPECT_EQ(fake.stimulus.shown[0].y, c.y);
         EXPECT_EQ(fake.stimulus.shown[0].luminance, 13.0);
-        EXPECT_EQ(state.pointerColour.x, c.x);
-        EXPECT_EQ(state.pointerColour.y, c.y);
+        EXPECT_EQ(state.Pointer().colour.x, c.x);
+        EXPECT_EQ(state.Pointer().colour.y, c.y);
     }
 }
 

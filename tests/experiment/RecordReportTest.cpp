@@ -1,9 +1,16 @@
 #include "experiment/RecordReport.h"
 
 #include "ExperimentFixture.h"
+#include "chromaticity/Plane.h"
 #include "experiment/JournalReplay.h"
+#include "experiment/KeyDown.h"
+#include "experiment/PointerTracking.h"
+#include "experiment/Sampling.h"
+#include "report/JournalFormat.h"
 
 #include <gmock/gmock.h>
+
+#include <variant>
 
 namespace chromamatch {
 
@@ -22,7 +29,7 @@ using RecordReportTest = ExperimentTest;
 
 TEST_F(RecordReportTest, EachReportHasTheLocalTimeAndTheRegionalSettingsOfItsMoment)
 {
-    state.samples[++state.sampleCount] = ThirdSample;
+    state.AppendSample(ThirdSample);
     fake.localClock.now = {2005, 3, 14, 0, 0, 1, 0};
     WriteRecordReport(state, world, "asvdata.txt");
     fake.localClock.now = {2005, 3, 14, 13, 30, 0, 0};
@@ -59,14 +66,68 @@ TEST(ReplayJournal, RebuildsTheSamplesInOrderAndTheStoredSlotsOverThoseOfStartUp
     const std::unique_ptr<ExperimentState> replayed = ReplayJournal(rows);
     const std::unique_ptr<ExperimentState> startUp = ReplayJournal({});
 
-    ASSERT_EQ(replayed->sampleCount, 2);
-    EXPECT_EQ(replayed->samples[1].chosenU, ThirdSample.chosenU);
-    EXPECT_EQ(replayed->samples[2].preset, 3);
+    ASSERT_EQ(replayed->Samples().Count(), 2);
+    EXPECT_EQ(replayed->Samples().At(1).chosenU, ThirdSample.chosenU);
+    EXPECT_EQ(replayed->Samples().At(2).preset, 3);
     EXPECT_EQ(replayed->Preset(3).whiteU, stored.whiteU);
     EXPECT_EQ(replayed->Preset(32).radius, restored.radius);
     EXPECT_EQ(replayed->Preset(2).whiteU, startUp->Preset(2).whiteU);
-    EXPECT_EQ(startUp->sampleCount, 0);
+    EXPECT_EQ(startUp->Samples().Count(), 0);
     EXPECT_EQ(startUp->Preset(1).radius, 0.01);
+}
+
+// A session's journal, written and read back through its CSV, replays into
+// the record the session held: the same samples to the bit, the same slots,
+// hence the same report.
+TEST_F(RecordReportTest, ReplayOfASessionsJournalBuildsTheSameRecord)
+{
+    const auto click = [this](int planeX, int planeY) {
+        TrackPointer(state, world, PlaneToScreenX(planeX), PlaneToScreenY(planeY));
+        RecordSample(state, world);
+    };
+    const auto keys = [this](std::initializer_list<int> codes) {
+        for (const int code : codes)
+            FormKeyDown(state, world, code);
+    };
+    click(300, 544);
+    keys({VirtualKey::Back, VirtualKey::Right, VirtualKey::Right, VirtualKey::Add, VirtualKey::Down,
+        VirtualKey::Subtract});
+    click(283, 560);
+    keys({VirtualKey::Back, VirtualKey::Subtract, VirtualKey::Back});  // the slot stored twice, the last kept
+    click(310, 520);
+    keys({VirtualKey::Right, VirtualKey::Return, VirtualKey::Left});
+    click(250, 470);
+
+    const UtcTime runStart{std::chrono::milliseconds(1'773'479'107'250)};
+    std::string text = std::string(JournalHeader()) + "\r\n";
+    for (const auto& event : fake.journal.events)
+        text += std::visit([&](const auto& e) { return FormatJournalRow({runStart, runStart, e}); }, event);
+    const std::unique_ptr<ExperimentState> replayed = ReplayJournal(ParseJournal(text).rows);
+
+    ASSERT_EQ(fake.journal.stores.size(), 3u);
+    ASSERT_EQ(replayed->Samples().Count(), 4);
+    EXPECT_NE(replayed->Preset(3).whiteU, ExperimentState().Preset(3).whiteU) << "a stored slot is replayed";
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const Sample& r = replayed->Samples().At(n);
+        const Sample& s = state.Samples().At(n);
+        EXPECT_EQ(r.nextStartU, s.nextStartU);
+        EXPECT_EQ(r.nextStartV, s.nextStartV);
+        EXPECT_EQ(r.chosenU, s.chosenU);
+        EXPECT_EQ(r.chosenV, s.chosenV);
+        EXPECT_EQ(r.whiteU, s.whiteU);
+        EXPECT_EQ(r.whiteV, s.whiteV);
+        EXPECT_EQ(r.radius, s.radius);
+        EXPECT_EQ(r.preset, s.preset);
+    }
+    for (int slot = 1; slot <= PresetCount; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(replayed->Preset(slot).whiteU, state.Preset(slot).whiteU);
+        EXPECT_EQ(replayed->Preset(slot).whiteV, state.Preset(slot).whiteV);
+        EXPECT_EQ(replayed->Preset(slot).radius, state.Preset(slot).radius);
+    }
+    const LocalDateTime now{2026, 3, 14, 10, 5, 7, 0};
+    EXPECT_EQ(RecordReport(*replayed, now, RegionalSettings{}), RecordReport(state, now, RegionalSettings{}));
 }
 
 }  // namespace chromamatch

@@ -35,14 +35,15 @@ struct Snapshot {
     Sample last;
 
     explicit Snapshot(const ExperimentState& s)
-        : sampleCount(s.sampleCount), startPlaneX(s.startPlaneX), startPlaneY(s.startPlaneY), startU(s.startU),
-          startV(s.startV), last(s.samples[SampleCapacity])
+        : sampleCount(s.Samples().Count()), startPlaneX(s.Start().planeX), startPlaneY(s.Start().planeY),
+          startU(s.Start().u), startV(s.Start().v), last(s.Recorded().empty() ? Sample{} : s.Recorded().back())
     {}
     bool operator==(const Snapshot& o) const
     {
         return sampleCount == o.sampleCount && startPlaneX == o.startPlaneX && startPlaneY == o.startPlaneY &&
-            startU == o.startU && startV == o.startV && last.startU == o.last.startU && last.startV == o.last.startV &&
-            last.chosenU == o.last.chosenU && last.chosenV == o.last.chosenV && last.preset == o.last.preset;
+            startU == o.startU && startV == o.startV && last.nextStartU == o.last.nextStartU &&
+            last.nextStartV == o.last.nextStartV && last.chosenU == o.last.chosenU && last.chosenV == o.last.chosenV &&
+            last.preset == o.last.preset;
     }
 };
 
@@ -50,6 +51,9 @@ struct Snapshot {
 
 class Sampling : public ExperimentTest {
 protected:
+    // A pointer move that picked (u, v), on or off the plane.
+    void PointAt(double u, double v) { state.ShowPointer(0, 0, {u, v}, ChromaticityToXy(u, v), fake.stimulus); }
+
     // A click on the colour of plane pixel (planeX, planeY), as the pointer
     // move before it leaves the record.
     void ClickAt(int planeX, int planeY)
@@ -62,23 +66,23 @@ protected:
 TEST_F(Sampling, FirstClickInFullOrder)
 {
     TrackPointer(state, world, PlaneToScreenX(300), PlaneToScreenY(544));
-    const double x = state.pointerColour.x;
-    const double y = state.pointerColour.y;
+    const double x = state.Pointer().colour.x;
+    const double y = state.Pointer().colour.y;
     fake.log.Clear();
 
     RecordSample(state, world);
 
-    const int sx = state.startPlaneX;
-    const int sy = state.startPlaneY;
+    const int sx = state.Start().planeX;
+    const int sy = state.Start().planeY;
     EXPECT_THAT(Log(),
         ElementsAre("UtcClock", "Journal sample 1", "Beep 2000/50", "Beep 3000/50", "Beep 4000/50", "Beep 6000/50",
             "Label4 0.2542", "Label6 0.4610", LabelEntry(23, std::to_string(sx)), LabelEntry(24, std::to_string(sy)),
             CursorEntry(sx + 256, 767 - sy), "Label16 0.3721", "Label17 0.2999", "Label10 1",
             "Label12 0.2542      0.4610", "Label13 0.0000      0.0000"));
     // The clicked colour is still the one shown, not the start point's.
-    EXPECT_EQ(state.pointerColour.x, x);
-    EXPECT_EQ(state.pointerColour.y, y);
-    EXPECT_EQ(state.sampleCount, 1);
+    EXPECT_EQ(state.Pointer().colour.x, x);
+    EXPECT_EQ(state.Pointer().colour.y, y);
+    EXPECT_EQ(state.Samples().Count(), 1);
     const ChosenStatistics overall = StatisticsOfChosen(state.Recorded());
     EXPECT_EQ(overall.meanU, 300 / 1180.0);
     EXPECT_EQ(overall.meanV, 544 / 1180.0);
@@ -111,26 +115,25 @@ TEST_F(Sampling, EachClicksJournalRowComesBeforeItsCueAndThePointersJump)
 TEST_F(Sampling, StoresTheNextTrialsStartPointWithTheChosenColourAndWhite)
 {
     state.white = {0.2, 0.45, 0.03};
-    state.currentPreset = 7;
+    state.SetCurrentPreset(7);
     ClickAt(300, 544);
 
-    const Sample& s = state.samples[1];
+    const Sample& s = state.Samples().At(1);
     // The start point drawn at this click, where the next trial begins.
-    EXPECT_EQ(s.startU, state.startU);
-    EXPECT_EQ(s.startV, state.startV);
-    EXPECT_EQ(state.startU, state.startPlaneX / 1180.0);
-    EXPECT_EQ(state.startV, state.startPlaneY / 1180.0);
-    EXPECT_TRUE(InGamut(state.startPlaneX, state.startPlaneY));
-    EXPECT_FALSE(InCircle(state.startU, state.startV, 0.2, 0.45, 0.03));
+    EXPECT_EQ(s.nextStartU, state.Start().u);
+    EXPECT_EQ(s.nextStartV, state.Start().v);
+    EXPECT_EQ(state.Start().u, state.Start().planeX / 1180.0);
+    EXPECT_EQ(state.Start().v, state.Start().planeY / 1180.0);
+    EXPECT_TRUE(InGamut(state.Start().planeX, state.Start().planeY));
+    EXPECT_FALSE(InCircle(state.Start().u, state.Start().v, 0.2, 0.45, 0.03));
     EXPECT_EQ(s.chosenU, 300 / 1180.0);
     EXPECT_EQ(s.chosenV, 544 / 1180.0);
     EXPECT_EQ(s.whiteU, 0.2);
     EXPECT_EQ(s.whiteV, 0.45);
     EXPECT_EQ(s.radius, 0.03);
     EXPECT_EQ(s.preset, 7);
-    // Entries above the count stay zero, preset 0 belonging to no slot.
-    EXPECT_EQ(state.samples[2].preset, 0);
-    EXPECT_EQ(state.samples[2].chosenU, 0.0);
+    // Nothing lies beyond the count to be taken for a sample of some slot.
+    EXPECT_EQ(state.Recorded().size(), 1u);
 }
 
 TEST_F(Sampling, JournalsEachSampleWithItsColourAndTests)
@@ -157,14 +160,14 @@ TEST_F(Sampling, JournalsEachSampleWithItsColourAndTests)
         ++number;
         ASSERT_EQ(fake.journal.samples.size(), static_cast<std::size_t>(number));
         const JournalSample& kept = fake.journal.samples.back();
-        const Sample& s = state.samples[number];
+        const Sample& s = state.Samples().At(number);
         EXPECT_EQ(kept.number, number);
-        EXPECT_EQ(kept.sample.startU, s.startU);
+        EXPECT_EQ(kept.sample.nextStartU, s.nextStartU);
         EXPECT_EQ(kept.sample.chosenV, s.chosenV);
         EXPECT_EQ(kept.sample.radius, s.radius);
         EXPECT_EQ(kept.sample.preset, s.preset);
-        EXPECT_EQ(kept.x, state.pointerColour.x);
-        EXPECT_EQ(kept.y, state.pointerColour.y);
+        EXPECT_EQ(kept.x, state.Pointer().colour.x);
+        EXPECT_EQ(kept.y, state.Pointer().colour.y);
         EXPECT_EQ(kept.inGamut, c.inGamut);
         EXPECT_EQ(kept.inCircle, c.inCircle);
         EXPECT_EQ(kept.inMonitor, c.monitorShowsExactly);
@@ -194,8 +197,8 @@ TEST_F(Sampling, JournalsEachTrialsOwnStartWhereThePointerWasPlaced)
         EXPECT_EQ(kept.trialStart->u, start.u);
         EXPECT_EQ(kept.trialStart->v, start.v);
         const UvChromaticity next = placed();
-        EXPECT_EQ(kept.sample.startU, next.u);
-        EXPECT_EQ(kept.sample.startV, next.v);
+        EXPECT_EQ(kept.sample.nextStartU, next.u);
+        EXPECT_EQ(kept.sample.nextStartV, next.v);
     }
     EXPECT_EQ(fake.journal.samples.size(), 3u);
 }
@@ -218,16 +221,15 @@ TEST_F(Sampling, StatisticsArePopulationFormOverAllSamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitExperimentState(state);
+        state = ExperimentState();
         int preset = 1;
         for (const auto& [u, v] : c.chosen) {
-            state.pointerU = u;
-            state.pointerV = v;
-            state.currentPreset = preset++;
+            PointAt(u, v);
+            state.SetCurrentPreset(preset++);
             fake.log.Clear();
             RecordSample(state, world);
         }
-        EXPECT_EQ(state.sampleCount, static_cast<int>(c.chosen.size()));
+        EXPECT_EQ(state.Samples().Count(), static_cast<int>(c.chosen.size()));
         EXPECT_THAT(fake.log.Only("Label12"), ElementsAre(c.means));
         EXPECT_THAT(fake.log.Only("Label13"), ElementsAre(c.sds));
     }
@@ -248,16 +250,15 @@ TEST_F(Sampling, OverallStatisticsAreTheReportsSummaryOfTheSameSamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitExperimentState(state);
+        state = ExperimentState();
         for (const auto& [planeX, planeY] : c.chosenPixels) {
             const UvChromaticity uv = PlaneToChromaticity(planeX, planeY);
-            state.pointerU = uv.u;
-            state.pointerV = uv.v;
+            PointAt(uv.u, uv.v);
             RecordSample(state, world);
         }
-        const PresetStatistics summary = ComputePresetStatistics(state.Recorded(), state.currentPreset);
+        const PresetStatistics summary = ComputePresetStatistics(state.Recorded(), state.CurrentPreset());
         const ChosenStatistics overall = StatisticsOfChosen(state.Recorded());
-        ASSERT_EQ(summary.count, state.sampleCount);
+        ASSERT_EQ(summary.count, state.Samples().Count());
         EXPECT_EQ(overall.meanU, summary.meanU);
         EXPECT_EQ(overall.meanV, summary.meanV);
         EXPECT_EQ(overall.sdU, summary.sdU);
@@ -291,8 +292,8 @@ TEST_F(Sampling, FailedReportKeepsTheSampleAndTheNextMultipleTriesAgain)
     fake.log.Clear();
 
     EXPECT_THAT([&] { RecordSample(state, world); }, Throws<IoError>(Property(&IoError::code, 5)));
-    EXPECT_EQ(state.sampleCount, 5);
-    EXPECT_EQ(state.samples[5].chosenU, 320 / 1180.0);
+    EXPECT_EQ(state.Samples().Count(), 5);
+    EXPECT_EQ(state.Samples().At(5).chosenU, 320 / 1180.0);
     EXPECT_EQ(fake.labels.Text(10), "5");
     // Journalled before the report was tried.
     ASSERT_EQ(fake.journal.samples.size(), 5u);
@@ -302,25 +303,24 @@ TEST_F(Sampling, FailedReportKeepsTheSampleAndTheNextMultipleTriesAgain)
 
     fake.log.Clear();
     ClickAt(300, 506);
-    EXPECT_EQ(state.sampleCount, 6);
+    EXPECT_EQ(state.Samples().Count(), 6);
     EXPECT_EQ(fake.labels.Text(10), "6");
     EXPECT_THAT(fake.log.Only("WriteReport"), IsEmpty());
 
     for (int click = 7; click <= 10; ++click)
         ClickAt(300, 500 + click);
     EXPECT_THAT(fake.reports.written, ElementsAre("asvdata.txt"));
-    EXPECT_EQ(state.sampleCount, 10);
+    EXPECT_EQ(state.Samples().Count(), 10);
 }
 
 TEST_F(Sampling, FullTableRefusesTheClickWithoutAnyEffect)
 {
     for (int click = 1; click <= SampleCapacity; ++click) {
-        state.pointerU = click / 1180.0;
-        state.pointerV = 0.5;
+        PointAt(click / 1180.0, 0.5);
         RecordSample(state, world);
     }
-    ASSERT_EQ(state.sampleCount, SampleCapacity);
-    EXPECT_EQ(state.samples[SampleCapacity].chosenU, 1001 / 1180.0);
+    ASSERT_EQ(state.Samples().Count(), SampleCapacity);
+    EXPECT_EQ(state.Samples().At(SampleCapacity).chosenU, 1001 / 1180.0);
 
     TrackPointer(state, world, PlaneToScreenX(300), PlaneToScreenY(544));
     const Snapshot before(state);
@@ -336,7 +336,7 @@ TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
 {
     // R 0.2 about the start-up white covers every gamut pixel. The white
     // still steps and stores while the gamut is covered.
-    state.selectedParameter = WhiteParameter::Radius;
+    state.SetSelectedParameter(WhiteParameter::Radius);
     state.white.radius = 0.2;
     FormKeyDown(state, world, VirtualKey::Back);
     EXPECT_EQ(state.Preset(1).radius, 0.2);
@@ -355,10 +355,10 @@ TEST_F(Sampling, CoveredGamutRefusesTheClickUntilRIsLowered)
     fake.log.Clear();
     RecordSample(state, world);
     EXPECT_THAT(fake.log.Only("Beep"), ElementsAre("Beep 2000/50", "Beep 3000/50", "Beep 4000/50", "Beep 6000/50"));
-    EXPECT_EQ(state.sampleCount, 1);
-    EXPECT_EQ(state.samples[1].chosenU, 300 / 1180.0);
-    EXPECT_NEAR(state.samples[1].radius, 0.15, 1e-15);
-    EXPECT_FALSE(InCircle(state.startU, state.startV, 0.24, 0.46, state.white.radius));
+    EXPECT_EQ(state.Samples().Count(), 1);
+    EXPECT_EQ(state.Samples().At(1).chosenU, 300 / 1180.0);
+    EXPECT_NEAR(state.Samples().At(1).radius, 0.15, 1e-15);
+    EXPECT_FALSE(InCircle(state.Start().u, state.Start().v, 0.24, 0.46, state.white.radius));
 }
 
 TEST_F(Sampling, UsesTheRegionalDecimalSeparator)

@@ -9,29 +9,38 @@ namespace chromamatch {
 
 using testing::ElementsAre;
 
-using StartUp = ExperimentTest;
+class StartUp : public ExperimentTest {
+protected:
+    // Samples left over in the record, to show that start-up initialises it.
+    void LeaveSevenSamples()
+    {
+        state = ExperimentState();
+        for (int n = 1; n <= 7; ++n)
+            state.AppendSample(Sample{0.3, 0.5, 0.2, 0.4, 0.24, 0.46, 0.01, 1});
+    }
+};
 
 TEST_F(StartUp, RunsItsStepsInOrderAndPlacesThePointerOnTheStartPoint)
 {
-    state.sampleCount = 7;  // left over, to show the record is initialised
+    LeaveSevenSamples();
     state.white = {0.5, 0.5, 0.5};
 
     ASSERT_TRUE(FormCreate(state, world));
 
-    const int sx = state.startPlaneX;
-    const int sy = state.startPlaneY;
+    const int sx = state.Start().planeX;
+    const int sy = state.Start().planeY;
     EXPECT_THAT(Log(),
         ElementsAre("Beep 2000/50", "OpenStimulusDevice", "Label19 13", "ConfigureStimulusDevice", "Label29 0.24",
             "Label30 0.46", "Label31 0.01", "Label32 X", "Label45 X", "UtcClock", LabelEntry(23, std::to_string(sx)),
             LabelEntry(24, std::to_string(sy)), CursorEntry(sx + 256, 767 - sy)));
-    EXPECT_EQ(state.sampleCount, 0);
+    EXPECT_EQ(state.Samples().Count(), 0);
     EXPECT_EQ(state.white.whiteU, 0.24);
-    EXPECT_EQ(state.pointerColour.luminance, 13.0);
+    EXPECT_EQ(state.Pointer().colour.luminance, 13.0);
     // Drawn for the start-up white: in the gamut, outside its circle.
     EXPECT_TRUE(InGamut(sx, sy));
-    EXPECT_EQ(state.startU, sx / 1180.0);
-    EXPECT_EQ(state.startV, sy / 1180.0);
-    EXPECT_FALSE(InCircle(state.startU, state.startV, 0.24, 0.46, 0.01));
+    EXPECT_EQ(state.Start().u, sx / 1180.0);
+    EXPECT_EQ(state.Start().v, sy / 1180.0);
+    EXPECT_FALSE(InCircle(state.Start().u, state.Start().v, 0.24, 0.46, 0.01));
 }
 
 TEST_F(StartUp, StopsRightAfterTheOpenWhenTheDeviceFails)
@@ -50,16 +59,16 @@ TEST_F(StartUp, StopsRightAfterTheOpenWhenTheDeviceFails)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake.log.Clear();
-        state.sampleCount = 7;
+        LeaveSevenSamples();
         fake.stimulus.openResult = c.openResult;
 
         EXPECT_EQ(FormCreate(state, world), c.started);
         if (!c.started) {
             EXPECT_THAT(Log(), ElementsAre("Beep 2000/50", "OpenStimulusDevice"));
-            EXPECT_EQ(state.sampleCount, 7);
+            EXPECT_EQ(state.Samples().Count(), 7);
         } else {
             EXPECT_EQ(Log().size(), 13u);
-            EXPECT_EQ(state.sampleCount, 0);
+            EXPECT_EQ(state.Samples().Count(), 0);
         }
     }
 }

@@ -44,8 +44,8 @@ TEST_F(WhiteAndPresets, AdjustWhiteStepsTheSelectedValueIn80BitArithmetic)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitExperimentState(state);
-        state.selectedParameter = WhiteParameters[c.parameter];
+        state = ExperimentState();
+        state.SetSelectedParameter(WhiteParameters[c.parameter]);
         const ReferenceWhite before = state.white;
         fake.log.Clear();
         for (int i = 0; i < c.steps; ++i)
@@ -90,17 +90,17 @@ TEST_F(WhiteAndPresets, SelectParameterIsSilentAtItsEndsAndSelectPresetIsNot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitExperimentState(state);
+        state = ExperimentState();
         if (c.parameter)
-            state.selectedParameter = WhiteParameters[c.start];
+            state.SetSelectedParameter(WhiteParameters[c.start]);
         else
-            state.currentPreset = c.start;
+            state.SetCurrentPreset(c.start);
         fake.log.Clear();
         c.select(state, world, c.direction);
         if (c.parameter)
-            EXPECT_EQ(state.selectedParameter, WhiteParameters[c.expected]);
+            EXPECT_EQ(state.SelectedParameter(), WhiteParameters[c.expected]);
         else
-            EXPECT_EQ(state.currentPreset, c.expected);
+            EXPECT_EQ(state.CurrentPreset(), c.expected);
         if (c.tone)
             EXPECT_THAT(Log(), ElementsAre("Beep 3000/50"));
         else
@@ -110,8 +110,8 @@ TEST_F(WhiteAndPresets, SelectParameterIsSilentAtItsEndsAndSelectPresetIsNot)
 
 TEST_F(WhiteAndPresets, StoreThenLoadGivesBackTheWhiteBitForBit)
 {
-    state.currentPreset = 3;
-    state.selectedParameter = WhiteParameter::Radius;
+    state.SetCurrentPreset(3);
+    state.SetSelectedParameter(WhiteParameter::Radius);
     AdjustWhite(state, world, -1);  // radius 2.08e-19
     state.white.whiteU = 0.1 + 0.2;  // not on the 0.01 grid
     const ReferenceWhite stored = state.white;
@@ -138,13 +138,13 @@ TEST_F(WhiteAndPresets, StoreThenLoadGivesBackTheWhiteBitForBit)
     // The loaded white is a copy: stepping it leaves the slot alone.
     AdjustWhite(state, world, +1);
     EXPECT_EQ(state.Preset(3).radius, stored.radius);
-    EXPECT_EQ(state.currentPreset, 3);
-    EXPECT_EQ(state.selectedParameter, WhiteParameter::Radius);
+    EXPECT_EQ(state.CurrentPreset(), 3);
+    EXPECT_EQ(state.SelectedParameter(), WhiteParameter::Radius);
 }
 
 TEST_F(WhiteAndPresets, LoadingANeverStoredSlotGivesTheSlotDefault)
 {
-    state.currentPreset = 20;
+    state.SetCurrentPreset(20);
     LoadPreset(state, world);
     EXPECT_EQ(state.white.whiteU, 0.01);
     EXPECT_EQ(state.white.whiteV, 0.01);
@@ -174,7 +174,7 @@ TEST_F(WhiteAndPresets, SlotsMapToTheirMarkerAndContentLabels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
-        state.currentPreset = c.slot;
+        state.SetCurrentPreset(c.slot);
         fake.log.Clear();
         fake.labels.texts.clear();
 
@@ -200,7 +200,7 @@ TEST_F(WhiteAndPresets, ParameterMarkersWriteAllThreeEveryTime)
     };
     for (int parameter = 0; parameter < 3; ++parameter) {
         SCOPED_TRACE(parameter);
-        state.selectedParameter = WhiteParameters[parameter];
+        state.SetSelectedParameter(WhiteParameters[parameter]);
         fake.log.Clear();
         ShowParameterMarkers(state, world);
         EXPECT_EQ(Log(), expected[parameter]);

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace chromamatch {
@@ -170,15 +171,19 @@ public:
     {
         log_.Add("Journal sample " + std::to_string(sample.number));
         samples.push_back(sample);
+        events.emplace_back(sample);
     }
     void AppendPresetStore(const JournalPresetStore& store) override
     {
         log_.Add("Journal store " + std::to_string(store.slot));
         stores.push_back(store);
+        events.emplace_back(store);
     }
 
     std::vector<JournalSample> samples;
     std::vector<JournalPresetStore> stores;
+    // Both kinds in the order they came, as the journal's rows are.
+    std::vector<std::variant<JournalSample, JournalPresetStore>> events;
 
 private:
     EventLog& log_;

@@ -53,7 +53,7 @@ inline std::string JournalText(const std::vector<Sample>& samples,
         const XyChromaticity xy = ChromaticityToXy(s.chosenU, s.chosenV);
         // The original layout has no trial start; any will do before it is cut.
         const TrialStart start =
-            trialStarts ? TrialStart{(*trialStarts)[i].u, (*trialStarts)[i].v} : TrialStart{s.startU, s.startV};
+            trialStarts ? TrialStart{(*trialStarts)[i].u, (*trialStarts)[i].v} : TrialStart{s.nextStartU, s.nextStartV};
         text += inLayout(
             FormatJournalRow({runStart, at, JournalSample{static_cast<int>(i) + 1, s, xy.x, xy.y, 1, 1, 1, start}}));
     }

@@ -50,7 +50,8 @@ TEST(FitView, CoversPointsWhitesCirclesAndEllipsesButStartsOnlyWhenAsked)
         // The start of each sample's own trial: the previous row's.
         for (std::size_t i = 1; i < report.samples.size(); ++i) {
             const Sample& previous = report.samples[i - 1];
-            EXPECT_EQ(inside(previous.startU, previous.startV), starts) << previous.startU << ", " << previous.startV;
+            EXPECT_EQ(inside(previous.nextStartU, previous.nextStartV), starts)
+                << previous.nextStartU << ", " << previous.nextStartV;
         }
         for (const PresetGroup& g : groups) {
             const Ellipse e = CovarianceEllipse(g.chosen, 2.0);

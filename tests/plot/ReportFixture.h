@@ -59,7 +59,7 @@ inline std::string ReportText(const ParsedReport& r)
     int i = 0;
     for (const Sample& s : r.samples) {
         text += std::to_string(++i) + ".";
-        for (const double x : {s.startU, s.startV, s.chosenU, s.chosenV, s.whiteU, s.whiteV, s.radius})
+        for (const double x : {s.nextStartU, s.nextStartV, s.chosenU, s.chosenV, s.whiteU, s.whiteV, s.radius})
             text += " " + number(x);
         text += " " + std::to_string(s.preset) + "\r\n";
     }

@@ -94,8 +94,8 @@ TEST(JournalFormat, EveryDoubleReadsBackBitForBit)
     for (std::size_t i = 0; i < std::size(values); ++i) {
         SCOPED_TRACE(values[i]);
         const auto& row = std::get<JournalSample>(journal.rows[i].event);
-        EXPECT_EQ(Bits(row.sample.startU), Bits(values[i]));
-        EXPECT_EQ(Bits(row.sample.startV), Bits(-values[i]));
+        EXPECT_EQ(Bits(row.sample.nextStartU), Bits(values[i]));
+        EXPECT_EQ(Bits(row.sample.nextStartV), Bits(-values[i]));
         EXPECT_EQ(Bits(row.sample.radius), Bits(values[i]));
         ASSERT_TRUE(row.trialStart);
         EXPECT_EQ(Bits(row.trialStart->u), Bits(-values[i]));
@@ -329,7 +329,7 @@ TEST(JournalFormat, AcceptsTheBoundItselfAndARowAtTheLineBound)
     const ParsedJournal journal = ParseJournal(Header() + row);
     ASSERT_EQ(journal.rows.size(), 1u);
     EXPECT_EQ(std::get<JournalSample>(journal.rows[0].event).sample.chosenU, 10);
-    EXPECT_EQ(std::get<JournalSample>(journal.rows[0].event).sample.startV, -10);
+    EXPECT_EQ(std::get<JournalSample>(journal.rows[0].event).sample.nextStartV, -10);
 }
 
 TEST(JournalFormat, AStreamIsReadNoFurtherThanTheFirstLineTooLong)

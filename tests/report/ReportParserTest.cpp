@@ -88,8 +88,8 @@ TEST(ParseReport, ReadsEveryNumberFormWithBothSeparatorsAndLineEnds)
         EXPECT_EQ(report.timestamp, "2005-03-14 9:05:07");
         ASSERT_EQ(report.samples.size(), 2u);
         const Sample& first = report.samples[0];
-        EXPECT_EQ(first.startU, 0.254237288135593);
-        EXPECT_EQ(first.startV, 0.461016949152542);
+        EXPECT_EQ(first.nextStartU, 0.254237288135593);
+        EXPECT_EQ(first.nextStartV, 0.461016949152542);
         EXPECT_EQ(first.chosenU, 0.2);
         EXPECT_EQ(first.chosenV, 0.470338983050847);
         EXPECT_EQ(first.whiteU, 0.24);
@@ -215,7 +215,7 @@ TEST(ParseReport, WithABoundRefusesChromaticitiesFarOutsideTheDiagram)
     lines[2] = "1. -10 10 0.2 0.47 0.24 0.46 1E15 1";  // at the bound, and a huge R
     lines[3] = "2. 0.3 0.5 0.2 0.4 0.24 0.46 0 32";
     const ParsedReport report = ParseReport(Join(lines, "\r\n"), 10);
-    EXPECT_EQ(report.samples[0].startU, -10.0);
+    EXPECT_EQ(report.samples[0].nextStartU, -10.0);
     EXPECT_EQ(report.samples[0].radius, 1e15);
     EXPECT_EQ(report.summaries[31].sdV, 1e15);
 }
@@ -292,8 +292,8 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
     std::uniform_int_distribution<int> pixel(0, 767), slot(1, 32), steps(-30, 30);
     for (int i = 1; i <= count; ++i) {
         Sample& s = samples[i - 1];
-        s.startU = pixel(random) / 1180.0;
-        s.startV = pixel(random) / 1180.0;
+        s.nextStartU = pixel(random) / 1180.0;
+        s.nextStartV = pixel(random) / 1180.0;
         s.chosenU = pixel(random) / 1180.0;
         s.chosenV = pixel(random) / 1180.0;
         s.whiteU = 0.24;
@@ -332,8 +332,8 @@ TEST(ParseReport, ReadsBackWhatTheWriterSaved)
             SCOPED_TRACE(::testing::Message() << "sample " << i);
             const Sample& w = samples[i - 1];
             const Sample& r = report.samples[i - 1];
-            ExpectWithin15Digits(r.startU, w.startU, "startU");
-            ExpectWithin15Digits(r.startV, w.startV, "startV");
+            ExpectWithin15Digits(r.nextStartU, w.nextStartU, "nextStartU");
+            ExpectWithin15Digits(r.nextStartV, w.nextStartV, "nextStartV");
             ExpectWithin15Digits(r.chosenU, w.chosenU, "chosenU");
             ExpectWithin15Digits(r.chosenV, w.chosenV, "chosenV");
             ExpectWithin15Digits(r.whiteU, w.whiteU, "whiteU");

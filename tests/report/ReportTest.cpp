@@ -15,17 +15,16 @@ const LocalDateTime ReportTime{2005, 3, 14, 9, 5, 7, 250};
 // slots as start-up leaves them.
 struct Session {
     Session() { presets.fill({0.01, 0.01, 0.01}); }
-    std::span<const Sample> samples() const { return table.Recorded(count); }
+    std::span<const Sample> samples() const { return table.Recorded(); }
     PresetSlot& Preset(int number) { return presets[number - 1]; }
 
     SampleTable table;
-    int count = 0;
     PresetSlots presets;
 };
 
 std::unique_ptr<Session> StartUpState() { return std::make_unique<Session>(); }
 
-void Record(Session& session, Sample sample) { session.table[++session.count] = sample; }
+void Record(Session& session, Sample sample) { session.table.Append(sample); }
 
 // The third sample of a session: start point (300, 544), chosen (236, 555)
 // in plane pixels, the start-up white, preset 1.
@@ -105,15 +104,16 @@ TEST(ComputePresetStatistics, CountsOnlyRecordedSamplesOfThePreset)
     auto state = StartUpState();
     Record(*state, {0, 0, 0.2, 0.4, 0, 0, 0, 5});
     Record(*state, {0, 0, 0.4, 0.8, 0, 0, 0, 5});
-    state->table[3] = {0, 0, 9.0, 9.0, 0, 0, 0, 5};  // beyond sampleCount: not recorded
+    Record(*state, {0, 0, 9.0, 9.0, 0, 0, 0, 5});
+    const std::span<const Sample> firstTwo = state->samples().first(2);  // the third is not handed over
 
-    const PresetStatistics five = ComputePresetStatistics(state->samples(), 5);
+    const PresetStatistics five = ComputePresetStatistics(firstTwo, 5);
     EXPECT_EQ(five.count, 2);
     EXPECT_DOUBLE_EQ(five.meanU, 0.3);
     EXPECT_DOUBLE_EQ(five.meanV, 0.6);
     EXPECT_DOUBLE_EQ(five.sdU, 0.1);
     EXPECT_DOUBLE_EQ(five.sdV, 0.2);
-    const PresetStatistics none = ComputePresetStatistics(state->samples(), 6);
+    const PresetStatistics none = ComputePresetStatistics(firstTwo, 6);
     EXPECT_EQ(none.count, 0);
     EXPECT_TRUE(none.meanU == 0 && none.meanV == 0 && none.sdU == 0 && none.sdV == 0);
 }

@@ -39,12 +39,12 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
 
     RunRecord record;
     record.programVersion = "9.8.7";
+    record.stimulusLibraryVersion = "2.0.0";
     record.hostName = "lab-pc";
     record.start = UtcTime(std::chrono::milliseconds(1773479107250));  // 2026-03-14T09:05:07.250Z
     record.journal = "2026-03-14T090507Z-4711-observer-AB.csv";
     record.settings = &settings;
-    record.profile =
-        ProfileFacts{"/lab/display.icc", std::string(64, 'a'), "Lab display", "display", "table", true, "", {}, true};
+    record.profile = ProfileFacts{"/lab/display.icc", std::string(64, 'a'), "Lab display", "display", "table", true};
     record.output.kind = "screen";
     record.output.screenName = "HDMI-1";
     record.output.x = 1920;
@@ -60,6 +60,7 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
 
     const QJsonObject json = Parsed(RunRecordJson(record));
     EXPECT_EQ(json["version"].toString(), "9.8.7");
+    EXPECT_EQ(json["stimulus_library_version"].toString(), "2.0.0");
     EXPECT_EQ(json["host"].toString(), "lab-pc");
     EXPECT_EQ(json["start_utc"].toString(), "2026-03-14T09:05:07.250Z");
     EXPECT_EQ(json["journal"].toString(), "2026-03-14T090507Z-4711-observer-AB.csv");
@@ -73,7 +74,10 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
     EXPECT_EQ(json["profile"]["sha256"].toString().toStdString(), std::string(64, 'a'));
     EXPECT_EQ(json["profile"]["kind"].toString(), "table");
     EXPECT_EQ(json["profile"]["calibration_curves"].toBool(), true);
-    EXPECT_EQ(json["profile"]["changed_during_start_up"].toBool(false), true);
+    EXPECT_EQ(json["profile"]["description"].toString(), "Lab display");
+    EXPECT_EQ(json["profile"]["class"].toString(), "display");
+    // The library reads the file once: the hash is always of the bytes in use.
+    EXPECT_EQ(json["profile"]["changed_during_start_up"].toBool(true), false);
     EXPECT_EQ(json["video_lookup_table"]["state"].toString(), "identity");
     EXPECT_EQ(json["video_lookup_table"]["calibration_curves_in_software"].toBool(), true);
     EXPECT_EQ(json["video_lookup_table"]["note"].toString(),

@@ -67,26 +67,90 @@ TEST_F(EffectiveSettingsTest, AnOptionComesBeforeTheVariableBeforeTheAccountBefo
         "session=S1\n");
     const EffectiveSettings settings = Resolve({lab, account},
         {{"CHROMAMATCH_SESSION", "ENV"}, {"CHROMAMATCH_OBSERVER", "ENV"}, {"CHROMAMATCH_STIMULUS_SCREEN", ""}},
-        {{"--observer", "observer", "OPT"}});
+        {{"--observer", Setting::Observer, "OPT"}});
 
     struct Expected {
-        const char* key;
+        Setting setting;
         std::string value;
         std::string source;
     };
     const Expected expected[] = {
-        {"stimulus_output", "window", "built-in"},
-        {"stimulus_screen", "", "built-in"},  // an empty variable counts as unset
-        {"stimulus_profile", profile, lab + ", line 2"},
-        {"stimulus_white", "95.5", account + ", line 2"},  // the account over the lab
-        {"stimulus_dither", "off", lab + ", line 4"},
-        {"observer", "OPT", "--observer"},  // the option over the variable over both files
-        {"session", "ENV", "CHROMAMATCH_SESSION"},  // the variable over the account
+        {Setting::StimulusOutput, "window", "built-in"},
+        {Setting::StimulusScreen, "", "built-in"},  // an empty variable counts as unset
+        {Setting::StimulusProfile, profile, lab + ", line 2"},
+        {Setting::StimulusWhite, "95.5", account + ", line 2"},  // the account over the lab
+        {Setting::StimulusDither, "off", lab + ", line 4"},
+        {Setting::Observer, "OPT", "--observer"},  // the option over the variable over both files
+        {Setting::Session, "ENV", "CHROMAMATCH_SESSION"},  // the variable over the account
     };
     for (const Expected& e : expected) {
-        SCOPED_TRACE(e.key);
-        EXPECT_EQ(settings.Get(e.key).value, e.value);
-        EXPECT_EQ(settings.Get(e.key).Source(), e.source);
+        SCOPED_TRACE(KeyOf(e.setting).key);
+        EXPECT_EQ(settings.Get(e.setting).value, e.value);
+        EXPECT_EQ(settings.Get(e.setting).Source(), e.source);
+    }
+}
+
+TEST_F(EffectiveSettingsTest, EachValueIsReadIntoItsTypeFromTheLayerInForce)
+{
+    struct Typed {
+        StimulusOutput output = StimulusOutput::Window;
+        Dither dither = Dither::Spatial;
+        double white = 80;  // cd/m²
+        std::string screen = {}, profile = {}, journalDir = {}, observer = {}, session = {};
+    };
+    struct Case {
+        const char* name;
+        std::string lab;  // the lab file's text
+        Variables variables;
+        std::vector<OptionSetting> options;
+        Typed typed;
+        Setting traced;  // a setting whose source is checked beside its typed value
+        std::string source;  // FILE stands for the lab file's path
+    };
+    const Case cases[] = {
+        {"nothing given: the built-in values", "", {}, {}, {}, Setting::StimulusWhite, "built-in"},
+        {"headless and no dither from the lab's file", "stimulus_output = headless\nstimulus_dither = off\n", {}, {},
+            {.output = StimulusOutput::Headless, .dither = Dither::Off}, Setting::StimulusOutput, "FILE, line 1"},
+        {"no output from a variable over the lab's headless", "stimulus_output=headless\n",
+            {{"CHROMAMATCH_STIMULUS_OUTPUT", "none"}}, {}, {.output = StimulusOutput::None}, Setting::StimulusOutput,
+            "CHROMAMATCH_STIMULUS_OUTPUT"},
+        {"window and spatial written out over the lab's", "stimulus_output=headless\nstimulus_dither=off\n",
+            {{"CHROMAMATCH_STIMULUS_OUTPUT", "window"}, {"CHROMAMATCH_STIMULUS_DITHER", "spatial"}}, {}, {},
+            Setting::StimulusDither, "CHROMAMATCH_STIMULUS_DITHER"},
+        {"an empty variable leaves the lab's dither", "stimulus_dither=off\n", {{"CHROMAMATCH_STIMULUS_DITHER", ""}},
+            {}, {.dither = Dither::Off}, Setting::StimulusDither, "FILE, line 1"},
+        {"a white with a fraction", "\nstimulus_white = 95.5\n", {}, {}, {.white = 95.5}, Setting::StimulusWhite,
+            "FILE, line 2"},
+        {"a white with an exponent, from the variable over the lab's", "stimulus_white = 120\n",
+            {{"CHROMAMATCH_STIMULUS_WHITE", "1.25e1"}}, {}, {.white = 12.5}, Setting::StimulusWhite,
+            "CHROMAMATCH_STIMULUS_WHITE"},
+        {"screen, profile, folder and labels as they are written",
+            "stimulus_screen = HDMI-1\nstimulus_profile = " + profile + "\njournal_dir=/data/journals\nobserver=LAB\n",
+            {{"CHROMAMATCH_OBSERVER", "ENV"}, {"CHROMAMATCH_SESSION", "S1"}},
+            {{"--observer", Setting::Observer, "OPT"}},
+            {.screen = "HDMI-1",
+                .profile = profile,
+                .journalDir = "/data/journals",
+                .observer = "OPT",
+                .session = "S1"},
+            Setting::Observer, "--observer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lab = Write("lab.conf", c.lab);
+        const EffectiveSettings settings = Resolve({lab}, c.variables, c.options);
+        EXPECT_EQ(settings.StimulusOutput(), c.typed.output);
+        EXPECT_EQ(settings.StimulusDither(), c.typed.dither);
+        EXPECT_EQ(settings.StimulusWhite(), c.typed.white);
+        EXPECT_EQ(settings.StimulusScreen(), c.typed.screen);
+        EXPECT_EQ(settings.StimulusProfile(), c.typed.profile);
+        EXPECT_EQ(settings.JournalDir(), c.typed.journalDir);
+        EXPECT_EQ(settings.Observer(), c.typed.observer);
+        EXPECT_EQ(settings.Session(), c.typed.session);
+        std::string source = c.source;
+        if (source.starts_with("FILE"))
+            source.replace(0, 4, lab);
+        EXPECT_EQ(settings.Get(c.traced).Source(), source);
     }
 }
 
@@ -138,10 +202,10 @@ TEST_F(EffectiveSettingsTest, RefusesABadValueNamingItsFileLineKeyAndValidForms)
         {"a bad variable", "", {{"CHROMAMATCH_STIMULUS_WHITE", "bright"}}, {},
             "CHROMAMATCH_STIMULUS_WHITE is \"bright\"; it must be the monitor's white luminance in cd/m2, a number "
             "above 0 without a unit, e.g. 120 or 80.5"},
-        {"a bad option", "", {}, {{"--session", "session", "a/b"}},
+        {"a bad option", "", {}, {{"--session", Setting::Session, "a/b"}},
             "--session is \"a/b\"; it must be 1 to 64 of the letters A-Z and a-z, the digits 0-9 and . _ -, not "
             "beginning with . or -"},
-        {"an empty option", "", {}, {{"--observer", "observer", ""}},
+        {"an empty option", "", {}, {{"--observer", Setting::Observer, ""}},
             "--observer is \"\"; it must be 1 to 64 of the letters A-Z and a-z, the digits 0-9 and . _ -, not "
             "beginning with . or -"},
     };
@@ -164,7 +228,7 @@ TEST_F(EffectiveSettingsTest, AnEmptyValueInAFileLeavesTheLowerOne)
 {
     const std::string lab = Write("lab.conf", "stimulus_white=120\n");
     const std::string account = Write("account.conf", "stimulus_white=\n");
-    EXPECT_EQ(Resolve({lab, account}).Get("stimulus_white").value, "120");
+    EXPECT_EQ(Resolve({lab, account}).Get(Setting::StimulusWhite).value, "120");
 }
 
 TEST_F(EffectiveSettingsTest, AFileThatCannotBeReadIsRefused)

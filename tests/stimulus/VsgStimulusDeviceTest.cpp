@@ -1,10 +1,13 @@
 #include "vsgv8/StimulusTestSupport.h"
 
-#include "experiment/ExperimentState.h"
 #include "fakes/StderrCapture.h"
+#include "record/ColourTriple.h"
 #include "stimulus/VsgStimulusDevice.h"
 
+#include "fakes/TemporaryDirectory.h"
+
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace chromamatch {
@@ -20,11 +23,18 @@ std::string ColourAt(const ColourTriple& c)
     return text;
 }
 
+StimulusConfiguration Headless()
+{
+    StimulusConfiguration configuration;
+    configuration.output = StimulusConfiguration::Output::Headless;
+    return configuration;
+}
+
 class VsgStimulusDeviceTest : public HeadlessLibrary {
 protected:
-    VsgStimulusDeviceTest() : state(std::make_unique<ExperimentState>()) { InitExperimentState(*state); }
-    std::unique_ptr<ExperimentState> state;
-    VsgStimulusDevice device;
+    // As the experiment's record holds it: the device reads it at its address.
+    ColourTriple pointerColour{0, 0, StimulusLuminance};
+    VsgStimulusDevice device{Headless()};
 };
 
 }  // namespace
@@ -34,13 +44,13 @@ TEST_F(VsgStimulusDeviceTest, MakesTheOriginalCallsInOrderWithTheAddressOfThePoi
     vsgxLogCalls(1);
     ASSERT_GE(device.OpenStimulusDevice(), 0);
     device.ConfigureStimulusDevice();
-    state->pointerColour.x = 0.3127;
-    state->pointerColour.y = 0.329;
-    device.ShowStimulusColour(state->pointerColour);
+    pointerColour.x = 0.3127;
+    pointerColour.y = 0.329;
+    device.ShowStimulusColour(pointerColour);
 
     // The library logs the colours it read at the address, so this also
     // shows x, y and the luminance at offsets 0, 8 and 16.
-    const std::string colour = ColourAt(state->pointerColour);
+    const std::string colour = ColourAt(pointerColour);
     EXPECT_EQ(CallLog(),
         "vsgInit(\"\")\n"
         "vsgSetColourSpace(0)\n"
@@ -72,8 +82,8 @@ TEST_F(VsgStimulusDeviceTest, LeavesTheDiscOnTheDisplayedPageInTheLatestColour)
         {{0.45, 0.35, StimulusLuminance}, true}};
     for (const auto& [c, shownExactly] : cases) {
         SCOPED_TRACE(c.x);
-        state->pointerColour = c;
-        EXPECT_EQ(device.ShowStimulusColour(state->pointerColour), shownExactly);
+        pointerColour = c;
+        EXPECT_EQ(device.ShowStimulusColour(pointerColour), shownExactly);
 
         const std::array<double, 3> entry = PaletteColour(1);
         EXPECT_EQ(entry, (std::array<double, 3>{c.x, c.y, c.luminance}));
@@ -92,13 +102,85 @@ TEST_F(VsgStimulusDeviceTest, LeavesTheDiscOnTheDisplayedPageInTheLatestColour)
     EXPECT_NE(ScreenColour(1), 0u);
 }
 
-TEST_F(VsgStimulusDeviceTest, OpenIsNegativeWhenTheLibraryCannotBeUsed)
+TEST_F(VsgStimulusDeviceTest, OpenIsNegativeWhenTheLibraryCannotBeUsedAndTellsWhy)
 {
-    setenv("CHROMAMATCH_STIMULUS_OUTPUT", "none", 1);
-    StderrCapture capture;
-    EXPECT_LT(device.OpenStimulusDevice(), 0);
-    capture.Text();
-    EXPECT_EQ(Status().open, 0);
+    const TemporaryDirectory dir;
+    const std::string text = (dir.Path() / "not-a-profile.icc").string();
+    std::ofstream(text) << "this is not an ICC profile\n";
+    struct Case {
+        const char* name;
+        StimulusConfiguration configuration;
+        std::string cause;  // the beginning of LastError()
+    };
+    StimulusConfiguration none = Headless();
+    none.output = StimulusConfiguration::Output::None;
+    StimulusConfiguration missing = Headless();
+    missing.profilePath = "/nonexistent/display.icc";
+    StimulusConfiguration notIcc = Headless();
+    notIcc.profilePath = text;
+    StimulusConfiguration dark = Headless();
+    dark.whiteLuminance = 0;
+    const Case cases[] = {
+        {"no output", none, "the output is \"none\": there is no stimulus display"},
+        {"a missing profile", missing,
+            "cannot read the ICC profile \"/nonexistent/display.icc\": No such file or directory"},
+        {"a file that is no profile", notIcc, "cannot read the ICC profile \"" + text + "\""},
+        {"a white without light", dark, "the white luminance is 0;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VsgStimulusDevice refused(c.configuration);
+        StderrCapture capture;
+        EXPECT_LT(refused.OpenStimulusDevice(), 0);
+        EXPECT_EQ(capture.Text(), "");
+        EXPECT_EQ(refused.LastError().rfind(c.cause, 0), 0u) << refused.LastError();
+        EXPECT_EQ(Status().open, 0);
+        const StimulusFacts facts = refused.Facts();
+        EXPECT_EQ(facts.output.kind, StimulusFacts::Output::Kind::Closed);
+        EXPECT_EQ(facts.profile.kind, StimulusFacts::Profile::Kind::Closed);
+        EXPECT_EQ(facts.videoTable.state, StimulusFacts::VideoTable::State::Unknown);
+    }
+}
+
+TEST_F(VsgStimulusDeviceTest, OpensWithItsConfigurationAndReportsWhatItWasGranted)
+{
+    const std::string profile = std::string(STIMULUS_TEST_PROFILES) + "/xyz-clut-vcgt.icc";
+    struct Case {
+        const char* name;
+        std::string profilePath;
+        double white;
+        StimulusConfiguration::Dither dither;
+        StimulusFacts::Profile::Kind kind;
+        bool curves;
+    };
+    const Case cases[] = {
+        {"the built-in profile, dithered", "", 80, StimulusConfiguration::Dither::Spatial,
+            StimulusFacts::Profile::Kind::BuiltInSrgb, false},
+        {"a table profile with curves, no dither", profile, 120.5, StimulusConfiguration::Dither::Off,
+            StimulusFacts::Profile::Kind::XyzTable, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StimulusConfiguration configuration = Headless();
+        configuration.profilePath = c.profilePath;
+        configuration.whiteLuminance = c.white;
+        configuration.dither = c.dither;
+        VsgStimulusDevice opened(configuration);
+        ASSERT_EQ(opened.OpenStimulusDevice(), 0) << opened.LastError();
+        EXPECT_EQ(Status().whiteLuminance, c.white);
+        const StimulusFacts facts = opened.Facts();
+        EXPECT_EQ(facts.libraryVersion, "2.0.0");
+        EXPECT_EQ(facts.output.kind, StimulusFacts::Output::Kind::Headless);
+        EXPECT_EQ(facts.output.dither, c.dither == StimulusConfiguration::Dither::Spatial);
+        EXPECT_EQ(facts.profile.kind, c.kind);
+        EXPECT_EQ(facts.profile.deviceClass, "display");
+        EXPECT_EQ(facts.profile.sha256.size(), c.profilePath.empty() ? 0u : 64u);
+        EXPECT_EQ(facts.profile.calibrationCurves, c.curves);
+        // In memory there is no card table; the library applies the curves.
+        EXPECT_EQ(facts.videoTable.state, StimulusFacts::VideoTable::State::None);
+        EXPECT_EQ(facts.videoTable.curvesInSoftware, c.curves);
+        EXPECT_EQ(facts.videoTable.note, "");
+    }
 }
 
 // A colour the library refuses (y = 0 at a positive luminance) after start-up
@@ -115,8 +197,8 @@ TEST_F(VsgStimulusDeviceTest, ARefusedCallAfterStartUpIsReportedOnce)
 
     EXPECT_NE(logged.find("refused vsgPaletteSet (code -5)"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("refused"), logged.rfind("refused")) << logged;
-    state->pointerColour = {0.3127, 0.329, StimulusLuminance};
-    device.ShowStimulusColour(state->pointerColour);
+    pointerColour = {0.3127, 0.329, StimulusLuminance};
+    device.ShowStimulusColour(pointerColour);
     EXPECT_EQ(PaletteColour(1), (std::array<double, 3>{0.3127, 0.329, StimulusLuminance}));
 }
 

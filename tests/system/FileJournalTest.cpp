@@ -76,22 +76,22 @@ struct SmallFileSystem {
 
 }  // namespace
 
-TEST(JournalFolder, FollowsTheVariableThenTheXdgDataHomeThenHome)
+TEST(JournalFolder, FollowsTheSettingThenTheXdgDataHomeThenHome)
 {
     struct Case {
         const char* name;
+        std::string chosen;  // the journal_dir setting
         std::map<std::string, std::string> environment;
         const char* folder;
     };
     const Case cases[] = {
-        {"the variable first", {{"CHROMAMATCH_JOURNAL_DIR", "/lab/j"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}},
-            "/lab/j"},
-        {"XDG_DATA_HOME", {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/h"}}, "/x/data/chromamatch/journal"},
-        {"a relative XDG_DATA_HOME is not used", {{"XDG_DATA_HOME", "data"}, {"HOME", "/h"}},
+        {"the setting first", "/lab/j", {{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/lab/j"},
+        {"XDG_DATA_HOME", "", {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/h"}}, "/x/data/chromamatch/journal"},
+        {"a relative XDG_DATA_HOME is not used", "", {{"XDG_DATA_HOME", "data"}, {"HOME", "/h"}},
             "/h/.local/share/chromamatch/journal"},
-        {"an empty variable is unset", {{"CHROMAMATCH_JOURNAL_DIR", ""}, {"HOME", "/h"}},
+        {"the program's own variable is not read here", "", {{"CHROMAMATCH_JOURNAL_DIR", "/lab/j"}, {"HOME", "/h"}},
             "/h/.local/share/chromamatch/journal"},
-        {"nothing set", {}, ""},
+        {"nothing set", "", {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +99,7 @@ TEST(JournalFolder, FollowsTheVariableThenTheXdgDataHomeThenHome)
             const auto it = c.environment.find(name);
             return it == c.environment.end() ? nullptr : it->second.c_str();
         };
-        EXPECT_EQ(JournalFolder(lookup), c.folder);
+        EXPECT_EQ(JournalFolder(c.chosen, lookup), c.folder);
     }
 }
 

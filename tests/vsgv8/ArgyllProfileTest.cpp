@@ -154,7 +154,7 @@ protected:
     {
         vsgxClose();
         const std::string profile = std::string(VSGV8_TEST_PROFILES) + "/" + file + ".icc";
-        setenv("CHROMAMATCH_STIMULUS_PROFILE", profile.c_str(), 1);
+        SetProfile(profile);
         Open();
         ASSERT_EQ(vsgSetColourSpace(VSG_CS_CIE1931), 0);
         ASSERT_EQ(vsgSetDrawPage(256, 0, 0), 0);

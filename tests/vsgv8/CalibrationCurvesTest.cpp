@@ -115,6 +115,17 @@ TEST(CalibrationCurves, ApplyEachChannelItsOwnCurveAndNoneLeavesTheColour)
 // The curves as Little CMS writes them into a profile and the library reads
 // them back: a table's 16-bit entries exactly, and linear between them; a
 // formula in doubles (these parameters are exact in the tag's s15.16).
+namespace {
+
+// The curves of the profile file at `path`, read as the library reads it.
+std::optional<CalibrationCurves> ReadCurves(const std::string& path, std::string& error)
+{
+    const std::optional<vsgv8::MonitorProfile> profile = vsgv8::MonitorProfile::Read(path, error);
+    return profile ? CalibrationCurves::Read(*profile, error) : std::nullopt;
+}
+
+}  // namespace
+
 TEST(CalibrationCurves, ReadFromAProfileAsTheTagHoldsThem)
 {
     const std::string base =
@@ -125,7 +136,7 @@ TEST(CalibrationCurves, ReadFromAProfileAsTheTagHoldsThem)
     CalibrationCurves curves;
     std::string error;
     {
-        auto read = CalibrationCurves::Read(WriteWithCalibration(base, "calibration-table", tables), error);
+        auto read = ReadCurves(WriteWithCalibration(base, "calibration-table", tables), error);
         ASSERT_TRUE(read) << error;
         curves = *read;
     }
@@ -140,7 +151,7 @@ TEST(CalibrationCurves, ReadFromAProfileAsTheTagHoldsThem)
 
     cmsToneCurve* formulas[3] = {
         CalibrationFormula(2.5, 0.25, 0.75), CalibrationFormula(1, 0, 1), CalibrationFormula(0.5, 0, 0.5)};
-    auto read = CalibrationCurves::Read(WriteWithCalibration(base, "calibration-formula", formulas), error);
+    auto read = ReadCurves(WriteWithCalibration(base, "calibration-formula", formulas), error);
     ASSERT_TRUE(read) << error;
     for (double x : {0.0, 0.1, 0.37, 0.9, 1.0}) {
         EXPECT_NEAR(read->Channel(0, x), 0.25 + 0.5 * std::pow(x, 2.5), 1e-12) << x;
@@ -150,11 +161,12 @@ TEST(CalibrationCurves, ReadFromAProfileAsTheTagHoldsThem)
     for (cmsToneCurve* curve : formulas)
         cmsFreeToneCurve(curve);
 
-    auto without = CalibrationCurves::Read(base, error);
+    auto without = ReadCurves(base, error);
     ASSERT_TRUE(without);
     EXPECT_FALSE(without->Present());
-    EXPECT_FALSE(CalibrationCurves::Read(ProfilePath("no-such-profile").string(), error));
+    EXPECT_FALSE(ReadCurves(ProfilePath("no-such-profile").string(), error));
     EXPECT_NE(error.find("no-such-profile"), std::string::npos) << error;
+    EXPECT_FALSE(CalibrationCurves::Read(vsgv8::MonitorProfile(), error)->Present());
 }
 
 TEST(VideoLookupTable, IsJudgedAgainstIdentityAndTheProfilesCurvesWithinOneStep)

@@ -91,8 +91,9 @@ TEST_F(Calibration, TheScreenShowsEveryColourThroughTheProfilesCurves)
     const double colour[3] = {0.3, 0.5, 0.8};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setenv("CHROMAMATCH_STIMULUS_PROFILE", c.profile.c_str(), 1);
-        setenv("CHROMAMATCH_STIMULUS_DITHER", "off", 1);
+        SetProfile(c.profile);
+        SetDither(VSGX_DITHER_OFF);
+        const LogRecorder log;
         StderrCapture stderrText;
         Open();
         ASSERT_EQ(vsgPaletteWrite(colour, 1, 1), 0);
@@ -100,6 +101,7 @@ TEST_F(Calibration, TheScreenShowsEveryColourThroughTheProfilesCurves)
         ASSERT_EQ(vsgDrawOval(0, 0, 100, 100), 0);
 
         // Silent: the headless output has no table to tell about.
+        EXPECT_TRUE(log.Entries().empty());
         EXPECT_EQ(stderrText.Text(), "");
         const VsgxStatus status = Status();
         EXPECT_EQ(status.videoLookupTable, VSG_VLT_NONE);
@@ -121,7 +123,7 @@ TEST_F(Calibration, TheScreenShowsEveryColourThroughTheProfilesCurves)
 
 TEST_F(Calibration, TheDitheredDiscAveragesTheCurvedColour)
 {
-    setenv("CHROMAMATCH_STIMULUS_PROFILE", FormulaProfile().c_str(), 1);
+    SetProfile(FormulaProfile());
     Open();
     const double colour[3] = {0.3, 0.5, 0.8};
     ASSERT_EQ(vsgPaletteWrite(colour, 1, 1), 0);
@@ -145,13 +147,10 @@ TEST_F(Calibration, TheDitheredDiscAveragesTheCurvedColour)
 TEST_F(Calibration, CurvesThatCannotBeReadRefuseTheProfile)
 {
     const std::string broken = BrokenProfile();
-    setenv("CHROMAMATCH_STIMULUS_PROFILE", broken.c_str(), 1);
-    StderrCapture stderrText;
+    SetProfile(broken);
     EXPECT_EQ(vsgInit(""), VSG_ERR_PROFILE);
-    const std::string text = stderrText.Text();
-    EXPECT_NE(text.find("CHROMAMATCH_STIMULUS_PROFILE: the ICC profile \"" + broken +
-                  "\" has calibration curves (vcgt) that cannot be read"),
-        std::string::npos)
+    const std::string text = LastError();
+    EXPECT_EQ(text.rfind("the ICC profile \"" + broken + "\" has calibration curves (vcgt) that cannot be read", 0), 0u)
         << text;
     EXPECT_EQ(Status().open, 0);
 }

@@ -137,9 +137,9 @@ protected:
     void OpenWith(const Profile& profile)
     {
         if (profile.path.empty())
-            unsetenv("CHROMAMATCH_STIMULUS_PROFILE");
+            SetProfile("");
         else
-            setenv("CHROMAMATCH_STIMULUS_PROFILE", profile.path.c_str(), 1);
+            SetProfile(profile.path);
         ASSERT_EQ(vsgInit(""), 0);
         ASSERT_EQ(vsgSetColourSpace(VSG_CS_CIE1931), 0);
     }

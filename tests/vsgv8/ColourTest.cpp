@@ -44,27 +44,26 @@ TEST_F(Colour, TheMonitorWhiteAtItsLuminanceIsFullRgb)
     struct Case {
         const char* name;
         std::string profile;  // empty: built-in sRGB
-        const char* whiteLuminance;
+        double whiteLuminance;
         cmsCIExyY white;
         double luminance;
     };
     const Case cases[] = {
-        {"built-in sRGB, default 80 cd/m2", "", nullptr, D65, 80},
-        {"built-in sRGB, 120 cd/m2", "", "120", D65, 120},
+        {"built-in sRGB, default 80 cd/m2", "", VSGX_DEFAULT_WHITE_LUMINANCE, D65, 80},
+        {"built-in sRGB, 120 cd/m2", "", 120, D65, 120},
         {"v4 profile with a 9300 K white",
-            WriteRgbProfile("v4-9300k", White9300K, 2.2, false, WhiteRecord::ChromaticAdaptation), "95", White9300K,
-            95},
+            WriteRgbProfile("v4-9300k", White9300K, 2.2, false, WhiteRecord::ChromaticAdaptation), 95, White9300K, 95},
         {"v2 profile whose media white is the 9300 K white",
-            WriteRgbProfile("v2-9300k", White9300K, 2.2, false, WhiteRecord::MediaWhiteOnly), nullptr, White9300K, 80},
+            WriteRgbProfile("v2-9300k", White9300K, 2.2, false, WhiteRecord::MediaWhiteOnly),
+            VSGX_DEFAULT_WHITE_LUMINANCE, White9300K, 80},
         {"profile with tabulated curves",
-            WriteRgbProfile("table-d65", D65, 2.4, true, WhiteRecord::ChromaticAdaptation), nullptr, D65, 80},
+            WriteRgbProfile("table-d65", D65, 2.4, true, WhiteRecord::ChromaticAdaptation),
+            VSGX_DEFAULT_WHITE_LUMINANCE, D65, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.profile.empty())
-            setenv("CHROMAMATCH_STIMULUS_PROFILE", c.profile.c_str(), 1);
-        if (c.whiteLuminance)
-            setenv("CHROMAMATCH_STIMULUS_WHITE", c.whiteLuminance, 1);
+        SetProfile(c.profile);
+        SetWhite(c.whiteLuminance);
         ASSERT_EQ(vsgInit(""), 0);
 
         // 1e-4: the profile's tags are s15.16 fixed point.
@@ -76,8 +75,8 @@ TEST_F(Colour, TheMonitorWhiteAtItsLuminanceIsFullRgb)
         EXPECT_NEAR(half[0], half[1], 1e-4);
         EXPECT_NEAR(half[2], half[1], 1e-4);
 
-        unsetenv("CHROMAMATCH_STIMULUS_PROFILE");
-        unsetenv("CHROMAMATCH_STIMULUS_WHITE");
+        SetProfile("");
+        SetWhite(VSGX_DEFAULT_WHITE_LUMINANCE);
         if (!c.profile.empty())
             std::filesystem::remove(c.profile);
     }
@@ -134,9 +133,9 @@ TEST_F(Colour, OutOfGamutColoursAreClippedPerChannelAndCounted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.profile.empty())
-            setenv("CHROMAMATCH_STIMULUS_PROFILE", c.profile.c_str(), 1);
+            SetProfile(c.profile);
         ASSERT_EQ(vsgInit(""), 0);
-        unsetenv("CHROMAMATCH_STIMULUS_PROFILE");
+        SetProfile("");
         ASSERT_EQ(vsgSetColourSpace(c.space), 0);
 
         // As the program writes it: set, then write the same colour.
@@ -153,7 +152,7 @@ TEST_F(Colour, OutOfGamutColoursAreClippedPerChannelAndCounted)
 
 TEST_F(Colour, MonitorRgbIsClippedPerChannelAndShownAtTheNearest8BitLevelWithoutTheDither)
 {
-    setenv("CHROMAMATCH_STIMULUS_DITHER", "off", 1);
+    SetDither(VSGX_DITHER_OFF);
     Open();
     const double colour[3] = {1.5, -0.2, 0.5};
     ASSERT_EQ(vsgPaletteWrite(colour, 4, 1), 0);

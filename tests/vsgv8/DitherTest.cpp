@@ -33,10 +33,9 @@ std::array<double, 3> PlaneColour(int planeX, int planeY)
 // The headless page with the program's disc in palette entry 1 on entry 0.
 class Dither : public HeadlessLibrary {
 protected:
-    void OpenWithDisc(const char* dither)
+    void OpenWithDisc(int32_t dither)
     {
-        if (dither)
-            setenv("CHROMAMATCH_STIMULUS_DITHER", dither, 1);
+        SetDither(dither);
         Open();
         ASSERT_EQ(vsgSetDrawPage(256, 0, 0), 0);
         ASSERT_EQ(vsgSetPen1(1), 0);
@@ -104,7 +103,7 @@ TEST(DitherTile, TheBuiltTileIsTheVoidAndClusterTileWithEveryRankOnce)
 
 TEST_F(Dither, EveryDiscPixelIsANearestLevelAndTheDiscAndEveryBlockAverageToTheColour)
 {
-    OpenWithDisc(nullptr);
+    OpenWithDisc(VSGX_DITHER_SPATIAL);
     const double onLevel[3] = {128 / 255.0, 3 / 255.0, 250 / 255.0};
     struct Case {
         const char* name;
@@ -187,7 +186,7 @@ TEST_F(Dither, TheThreeChannelsGoUpALevelAtDifferentPixels)
     // in lockstep lights up grey specks: at any fraction, the channels
     // must differ at least at a third of the pixels where independent
     // choices would.
-    OpenWithDisc(nullptr);
+    OpenWithDisc(VSGX_DITHER_SPATIAL);
     for (const double fraction : {1.0 / 16, 0.25, 0.5, 0.75, 0.9}) {
         SCOPED_TRACE(fraction);
         const double level = (100 + fraction) / 255;
@@ -215,11 +214,12 @@ TEST_F(Dither, NeighbouringPlanePixelsShowDifferentDiscMeans)
     // many neighbours show the same 8-bit colour, which the second case
     // confirms, so the check can see the fault.
     struct Case {
-        const char* dither;
+        const char* name;
+        int32_t dither;
         bool allDiffer;
     };
-    for (const Case& c : {Case{"spatial", true}, Case{"off", false}}) {
-        SCOPED_TRACE(c.dither);
+    for (const Case& c : {Case{"spatial", VSGX_DITHER_SPATIAL, true}, Case{"off", VSGX_DITHER_OFF, false}}) {
+        SCOPED_TRACE(c.name);
         vsgxClose();
         OpenWithDisc(c.dither);
         const auto discMean = [&](int planeX, int planeY) {
@@ -257,7 +257,7 @@ TEST_F(Dither, OffShowsTheNearestLevelsByteForByte)
 {
     // Without the dither the page is what it was before the dither came:
     // every pixel its palette entry's nearest 8-bit colour, in the PNG too.
-    OpenWithDisc("off");
+    OpenWithDisc(VSGX_DITHER_OFF);
     const TemporaryDirectory directory;
     const std::string path = directory / "page.png";
     const std::array<double, 3> colours[] = {PlaneColour(283, 543), PlaneColour(400, 500), PlaneColour(146, 655)};
@@ -288,13 +288,14 @@ TEST_F(Dither, TheDiscShowsTheRequestedChromaticityToATenthOfAPlanePixel)
     // an sRGB model of its own (IEC 61966-2-1). A plane pixel is 1/1180 =
     // 0.00085 of u'v'; the nearest 8-bit level misses by up to twice that.
     struct Case {
-        const char* dither;
+        const char* name;
+        int32_t dither;
         double maxDuv;  // the largest miss allowed, or the least expected
         bool isLimit;
     };
-    const Case cases[] = {{"spatial", 0.0001, true}, {"off", 0.0010, false}};
+    const Case cases[] = {{"spatial", VSGX_DITHER_SPATIAL, 0.0001, true}, {"off", VSGX_DITHER_OFF, 0.0010, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dither);
+        SCOPED_TRACE(c.name);
         vsgxClose();
         OpenWithDisc(c.dither);
         std::array<double, 256> light{};

@@ -1,5 +1,4 @@
 #include "StimulusTestSupport.h"
-#include "fakes/StderrCapture.h"
 #include "fakes/TemporaryDirectory.h"
 
 #include <QImage>
@@ -103,9 +102,11 @@ TEST_F(Drawing, WritesTheDisplayedPageAsPng)
     EXPECT_EQ(image.pixel(512, 0) & 0xffffffu, 0xff0000u);
     EXPECT_EQ(image.pixel(0, 0) & 0xffffffu, 0x000000u);
 
-    StderrCapture capture;
+    const LogRecorder log;
     EXPECT_EQ(vsgxWriteDisplayedPage("/nonexistent-folder/page.png"), VSG_ERR_FILE);
-    EXPECT_NE(capture.Text().find("/nonexistent-folder/page.png"), std::string::npos);
+    EXPECT_NE(LastError().find("/nonexistent-folder/page.png"), std::string::npos);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0], (LogRecorder::Entry{VSGX_LOG_ERROR, LastError()}));
 }
 
 }  // namespace chromamatch

@@ -3,8 +3,11 @@
 #include "fakes/StderrCapture.h"
 #include "fakes/TemporaryDirectory.h"
 
+#include <QCryptographicHash>
+
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace chromamatch {
 
@@ -34,89 +37,199 @@ TEST_F(Init, RefusesWhatCannotWorkAndNamesTheCause)
 
     struct Case {
         const char* name;
-        const char* output;
-        const char* profile;
-        const char* white;
+        int32_t output;
+        std::string profile;
         int32_t result;
-        std::string message;
-        const char* dither = nullptr;
+        std::string message;  // the last error's text, whole
     };
     const Case cases[] = {
-        {"output none", "none", nullptr, nullptr, VSG_ERR_OUTPUT, "CHROMAMATCH_STIMULUS_OUTPUT is \"none\""},
-        {"unknown output", "hdmi", nullptr, nullptr, VSG_ERR_SETTINGS,
-            "CHROMAMATCH_STIMULUS_OUTPUT is \"hdmi\"; it must be window, headless or none"},
-        {"window output without an application", "window", nullptr, nullptr, VSG_ERR_OUTPUT,
-            "needs the program's QGuiApplication"},
-        {"missing profile", "headless", "/nonexistent/monitor.icc", nullptr, VSG_ERR_PROFILE,
-            "CHROMAMATCH_STIMULUS_PROFILE: cannot read the ICC profile \"/nonexistent/monitor.icc\""},
-        {"profile that is not ICC", "headless", text.c_str(), nullptr, VSG_ERR_PROFILE,
+        {"output none", VSGX_OUTPUT_NONE, "", VSG_ERR_OUTPUT, "the output is \"none\": there is no stimulus display"},
+        {"window output without an application", VSGX_OUTPUT_WINDOW, "", VSG_ERR_OUTPUT,
+            "the window output needs the program's QGuiApplication, and there is none"},
+        {"missing profile", VSGX_OUTPUT_HEADLESS, "/nonexistent/monitor.icc", VSG_ERR_PROFILE,
+            "cannot read the ICC profile \"/nonexistent/monitor.icc\": No such file or directory"},
+        {"a folder for a profile", VSGX_OUTPUT_HEADLESS, dir.Path().string(), VSG_ERR_PROFILE,
+            "cannot read the ICC profile \"" + dir.Path().string() + "\""},
+        {"profile that is not ICC", VSGX_OUTPUT_HEADLESS, text.string(), VSG_ERR_PROFILE,
             "cannot read the ICC profile \"" + text.string() + "\""},
-        {"grey profile", "headless", grey.c_str(), nullptr, VSG_ERR_PROFILE, "is not an RGB profile"},
-        {"scanner profile", "headless", scanner.c_str(), nullptr, VSG_ERR_PROFILE,
-            "the ICC profile \"" + scanner + "\" is not a display (or output) profile"},
-        {"profile with only an inverse table", "headless", inverseOnly.c_str(), nullptr, VSG_ERR_PROFILE,
+        {"grey profile", VSGX_OUTPUT_HEADLESS, grey, VSG_ERR_PROFILE,
+            "the ICC profile \"" + grey + "\" is not an RGB profile"},
+        {"scanner profile", VSGX_OUTPUT_HEADLESS, scanner, VSG_ERR_PROFILE,
+            "the ICC profile \"" + scanner +
+                "\" is not a display (or output) profile, so it does not describe what a monitor shows"},
+        {"profile with only an inverse table", VSGX_OUTPUT_HEADLESS, inverseOnly, VSG_ERR_PROFILE,
             "the ICC profile \"" + inverseOnly + "\" has no forward transform"},
-        {"forward table blind to blue", "headless", blind.c_str(), nullptr, VSG_ERR_PROFILE,
+        {"forward table blind to blue", VSGX_OUTPUT_HEADLESS, blind, VSG_ERR_PROFILE,
             "the ICC profile \"" + blind + "\" has a forward table that is not monotone enough to be inverted"},
-        {"white luminance a word", "headless", nullptr, "bright", VSG_ERR_SETTINGS,
-            "CHROMAMATCH_STIMULUS_WHITE is \"bright\""},
-        {"white luminance zero", "headless", nullptr, "0", VSG_ERR_SETTINGS, "CHROMAMATCH_STIMULUS_WHITE is \"0\""},
-        {"white luminance negative", "headless", nullptr, "-80", VSG_ERR_SETTINGS, "is \"-80\""},
-        {"white luminance with a unit", "headless", nullptr, "80cd", VSG_ERR_SETTINGS, "is \"80cd\""},
-        {"white luminance with a blank", "headless", nullptr, " 80", VSG_ERR_SETTINGS, "is \" 80\""},
-        {"white luminance infinite", "headless", nullptr, "inf", VSG_ERR_SETTINGS, "is \"inf\""},
-        {"white luminance not a number", "headless", nullptr, "nan", VSG_ERR_SETTINGS, "is \"nan\""},
-        {"unknown dither", "headless", nullptr, nullptr, VSG_ERR_SETTINGS,
-            "CHROMAMATCH_STIMULUS_DITHER is \"ordered\"; it must be spatial or off", "ordered"},
-        {"dither in capitals", "headless", nullptr, nullptr, VSG_ERR_SETTINGS, "CHROMAMATCH_STIMULUS_DITHER is \"OFF\"",
-            "OFF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearSettings();
-        setenv("CHROMAMATCH_STIMULUS_OUTPUT", c.output, 1);
-        if (c.profile)
-            setenv("CHROMAMATCH_STIMULUS_PROFILE", c.profile, 1);
-        if (c.white)
-            setenv("CHROMAMATCH_STIMULUS_WHITE", c.white, 1);
-        if (c.dither)
-            setenv("CHROMAMATCH_STIMULUS_DITHER", c.dither, 1);
+        SetOutput(c.output);
+        SetProfile(c.profile);
+        const LogRecorder log;
         StderrCapture capture;
         EXPECT_EQ(vsgInit(""), c.result);
-        const std::string message = capture.Text();
-        EXPECT_NE(message.find(c.message), std::string::npos) << message;
-        EXPECT_EQ(message.rfind("vsgv8: cannot open the stimulus display: ", 0), 0u) << message;
+        const std::string message = LastError();
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+        EXPECT_EQ(log.Entries(), (std::vector<LogRecorder::Entry>{{VSGX_LOG_ERROR, message}}));
+        EXPECT_EQ(capture.Text(), "") << "the library prints nothing";
         EXPECT_EQ(Status().open, 0);
     }
     std::filesystem::remove(text);
     std::filesystem::remove(grey);
 }
 
-TEST_F(Init, ReadsTheWhiteLuminanceAsADecimalNumber)
+TEST_F(Init, RefusesAConfigurationOutOfRangeAndKeepsTheOneBefore)
 {
+    VsgxConfiguration defaults{};
+    ASSERT_EQ(vsgxDefaultConfiguration(&defaults), 0);
+    EXPECT_EQ(defaults.output, VSGX_OUTPUT_WINDOW);
+    EXPECT_EQ(defaults.whiteLuminance, VSGX_DEFAULT_WHITE_LUMINANCE);
+    EXPECT_EQ(defaults.dither, VSGX_DITHER_SPATIAL);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
     struct Case {
-        const char* text;
-        double value;
+        const char* name;
+        int32_t output;
+        double white;
+        int32_t dither;
+        const char* message;
     };
-    const Case cases[] = {{nullptr, 80}, {"", 80}, {"120", 120}, {"1e2", 100}, {"0.5", 0.5}};
+    const Case cases[] = {
+        {"unknown output", 3, 80, VSGX_DITHER_SPATIAL,
+            "the output is 3; it must be VSGX_OUTPUT_WINDOW, VSGX_OUTPUT_HEADLESS or VSGX_OUTPUT_NONE"},
+        {"negative output", -1, 80, VSGX_DITHER_SPATIAL, "the output is -1;"},
+        {"white luminance zero", VSGX_OUTPUT_HEADLESS, 0, VSGX_DITHER_SPATIAL,
+            "the white luminance is 0; it must be the monitor's white luminance in cd/m2, a number above 0"},
+        {"white luminance negative", VSGX_OUTPUT_HEADLESS, -80, VSGX_DITHER_SPATIAL, "the white luminance is -80;"},
+        {"white luminance infinite", VSGX_OUTPUT_HEADLESS, infinity, VSGX_DITHER_SPATIAL,
+            "the white luminance is inf;"},
+        {"white luminance not a number", VSGX_OUTPUT_HEADLESS, nan, VSGX_DITHER_SPATIAL, "the white luminance is nan;"},
+        {"unknown dither", VSGX_OUTPUT_HEADLESS, 80, 2,
+            "the dither is 2; it must be VSGX_DITHER_SPATIAL or VSGX_DITHER_OFF"},
+    };
+    SetWhite(120);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text ? c.text : "unset");
-        if (c.text)
-            setenv("CHROMAMATCH_STIMULUS_WHITE", c.text, 1);
-        else
-            unsetenv("CHROMAMATCH_STIMULUS_WHITE");
-        ASSERT_EQ(vsgInit(""), 0);
-        EXPECT_EQ(Status().whiteLuminance, c.value);
+        SCOPED_TRACE(c.name);
+        const VsgxConfiguration given{c.output, nullptr, nullptr, c.white, c.dither};
+        EXPECT_EQ(vsgxConfigure(&given), VSG_ERR_SETTINGS);
+        EXPECT_EQ(LastError().rfind(c.message, 0), 0u) << LastError();
+        Open();
+        EXPECT_EQ(Status().whiteLuminance, 120) << "the configuration before stays";
+        EXPECT_EQ(LastError(), "") << "an open device has no error";
     }
+    EXPECT_EQ(vsgxConfigure(nullptr), VSG_ERR_ARGUMENT);
 }
 
-TEST_F(Init, TakesNoOptions)
+TEST_F(Init, TakesItsConfigurationAtTheNextOpening)
 {
-    StderrCapture capture;
+    SetWhite(120);
+    Open();
+    SetWhite(95);
+    EXPECT_EQ(Status().whiteLuminance, 120) << "the open device keeps its own";
+    Open();
+    EXPECT_EQ(Status().whiteLuminance, 95);
+}
+
+TEST_F(Init, ReadsTheProfileFileOnceAndReportsWhatItLoaded)
+{
+    const std::string matrix =
+        WriteRgbProfile("facts-matrix", {0.3127, 0.3290, 1}, 2.2, false, WhiteRecord::ChromaticAdaptation);
+    const std::string lab = std::string(VSGV8_TEST_PROFILES) + "/lab-clut.icc";
+    const std::string xyz = std::string(VSGV8_TEST_PROFILES) + "/xyz-clut-vcgt.icc";
+    const auto sha256 = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+            .toHex()
+            .toStdString();
+    };
+    struct Case {
+        const char* name;
+        std::string path;
+        int32_t kind;
+        std::string sha256;
+        bool curves;
+    };
+    const Case cases[] = {
+        {"built-in sRGB", "", VSGX_PROFILE_BUILT_IN_SRGB, "", false},
+        {"matrix and curves", matrix, VSGX_PROFILE_SHAPER_MATRIX, sha256(matrix), false},
+        {"Lab table", lab, VSGX_PROFILE_LAB_TABLE, sha256(lab), false},
+        {"XYZ table with calibration curves", xyz, VSGX_PROFILE_XYZ_TABLE, sha256(xyz), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfile(c.path);
+        Open();
+        VsgxProfileFacts facts{};
+        ASSERT_EQ(vsgxGetProfileFacts(&facts), 0);
+        EXPECT_EQ(facts.kind, c.kind);
+        EXPECT_EQ(std::string(facts.sha256), c.sha256);
+        EXPECT_EQ(std::string(facts.deviceClass), "display");
+        EXPECT_NE(std::string(facts.description), "");
+        EXPECT_EQ(facts.calibrationCurves, c.curves ? 1 : 0);
+    }
+    EXPECT_EQ(std::string(VsgxProfileFacts{}.description), "");
+
+    // Written over once the device is open: the facts stay those of the
+    // bytes in use.
+    const std::string copy = (std::filesystem::path(matrix).parent_path() / "facts-copy.icc").string();
+    std::filesystem::copy_file(matrix, copy, std::filesystem::copy_options::overwrite_existing);
+    SetProfile(copy);
+    Open();
+    std::filesystem::copy_file(lab, copy, std::filesystem::copy_options::overwrite_existing);
+    VsgxProfileFacts facts{};
+    ASSERT_EQ(vsgxGetProfileFacts(&facts), 0);
+    EXPECT_EQ(std::string(facts.sha256), sha256(matrix));
+    EXPECT_EQ(facts.kind, VSGX_PROFILE_SHAPER_MATRIX);
+    std::filesystem::remove(copy);
+
+    vsgxClose();
+    ASSERT_EQ(vsgxGetProfileFacts(&facts), 0);
+    EXPECT_EQ(facts.kind, VSGX_PROFILE_CLOSED);
+    EXPECT_EQ(std::string(facts.sha256), "");
+}
+
+TEST_F(Init, ReportsTheHeadlessOutputAndItsDither)
+{
+    for (const int32_t dither : {VSGX_DITHER_SPATIAL, VSGX_DITHER_OFF}) {
+        SCOPED_TRACE(dither);
+        SetDither(dither);
+        Open();
+        VsgxOutputFacts facts{};
+        ASSERT_EQ(vsgxGetOutputFacts(&facts), 0);
+        EXPECT_EQ(facts.kind, VSGX_SHOWN_HEADLESS);
+        EXPECT_EQ(std::string(facts.screenName), "");
+        EXPECT_EQ(facts.bitsPerChannel, 0);
+        EXPECT_EQ(facts.dither, dither);
+    }
+    vsgxClose();
+    VsgxOutputFacts facts{};
+    ASSERT_EQ(vsgxGetOutputFacts(&facts), 0);
+    EXPECT_EQ(facts.kind, VSGX_SHOWN_CLOSED);
+    EXPECT_EQ(vsgxGetOutputFacts(nullptr), VSG_ERR_ARGUMENT);
+}
+
+TEST_F(Init, IsSilentWithoutALogHandlerAndTellsTheOneSet)
+{
+    SetOutput(VSGX_OUTPUT_NONE);
+    {
+        StderrCapture capture;
+        EXPECT_EQ(vsgInit(""), VSG_ERR_OUTPUT);
+        EXPECT_EQ(capture.Text(), "");
+    }
+    EXPECT_EQ(LastError(), "the output is \"none\": there is no stimulus display");
+    char cut[8];
+    EXPECT_EQ(vsgxLastError(cut, sizeof cut), static_cast<int32_t>(LastError().size()));
+    EXPECT_EQ(std::string(cut), "the out") << "truncated, zero-terminated";
+
+    const LogRecorder log;
     EXPECT_EQ(vsgInit("fast"), VSG_ERR_SETTINGS);
-    EXPECT_NE(capture.Text().find("\"fast\""), std::string::npos);
-    EXPECT_EQ(Status().open, 0);
-    EXPECT_EQ(vsgInit(nullptr), 0) << "a null address is taken as no options";
+    EXPECT_EQ(log.Entries(),
+        (std::vector<LogRecorder::Entry>{{VSGX_LOG_ERROR, "vsgInit takes no option, and \"fast\" was given"}}));
+    EXPECT_EQ(vsgxVersion(), VSGV8_VERSION);
 }
 
 TEST_F(Init, StartsFromACleanDeviceEveryTime)

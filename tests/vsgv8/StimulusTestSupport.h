@@ -9,17 +9,101 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace chromamatch {
 
 namespace stimulus_test {
 
+// The configuration the tests give the library, changed one field at a time
+// and passed on whole at each change, as a program passes its settings.
+struct TestConfiguration {
+    int32_t output = VSGX_OUTPUT_WINDOW;
+    std::string screen;
+    std::string profile;
+    double white = VSGX_DEFAULT_WHITE_LUMINANCE;
+    int32_t dither = VSGX_DITHER_SPATIAL;
+};
+
+inline TestConfiguration& Configuration()
+{
+    static TestConfiguration configuration;
+    return configuration;
+}
+
+inline int32_t ApplyConfiguration()
+{
+    const TestConfiguration& c = Configuration();
+    const VsgxConfiguration given{c.output, c.screen.c_str(), c.profile.c_str(), c.white, c.dither};
+    return vsgxConfigure(&given);
+}
+
+// Back to the library's defaults: the window output, sRGB, 80 cd/m2, the dither.
 inline void ClearSettings()
 {
-    for (const char* name : {"CHROMAMATCH_STIMULUS_OUTPUT", "CHROMAMATCH_STIMULUS_SCREEN",
-             "CHROMAMATCH_STIMULUS_PROFILE", "CHROMAMATCH_STIMULUS_WHITE", "CHROMAMATCH_STIMULUS_DITHER"})
-        unsetenv(name);
+    Configuration() = TestConfiguration{};
+    EXPECT_EQ(ApplyConfiguration(), 0);
 }
+
+inline void SetOutput(int32_t output)
+{
+    Configuration().output = output;
+    EXPECT_EQ(ApplyConfiguration(), 0);
+}
+
+inline void SetScreen(const std::string& screen)
+{
+    Configuration().screen = screen;
+    EXPECT_EQ(ApplyConfiguration(), 0);
+}
+
+// Empty: the built-in sRGB profile.
+inline void SetProfile(const std::string& path)
+{
+    Configuration().profile = path;
+    EXPECT_EQ(ApplyConfiguration(), 0);
+}
+
+inline void SetWhite(double white)
+{
+    Configuration().white = white;
+    EXPECT_EQ(ApplyConfiguration(), 0);
+}
+
+inline void SetDither(int32_t dither)
+{
+    Configuration().dither = dither;
+    EXPECT_EQ(ApplyConfiguration(), 0);
+}
+
+inline std::string LastError()
+{
+    std::string text(static_cast<std::size_t>(vsgxLastError(nullptr, 0)), '\0');
+    vsgxLastError(text.data(), static_cast<int32_t>(text.size() + 1));
+    return text;
+}
+
+// Keeps what the library tells its log handler while it lives.
+class LogRecorder {
+public:
+    struct Entry {
+        int32_t level;
+        std::string message;
+        bool operator==(const Entry&) const = default;
+    };
+    LogRecorder() { vsgxSetLogHandler(Record, this); }
+    ~LogRecorder() { vsgxSetLogHandler(nullptr, nullptr); }
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    static void Record(void* context, int32_t level, const char* message)
+    {
+        static_cast<LogRecorder*>(context)->entries_.push_back({level, message});
+    }
+    std::vector<Entry> entries_;
+};
 
 inline VsgxStatus Status()
 {
@@ -93,7 +177,7 @@ protected:
     void SetUp() override
     {
         ClearSettings();
-        setenv("CHROMAMATCH_STIMULUS_OUTPUT", "headless", 1);
+        SetOutput(VSGX_OUTPUT_HEADLESS);
     }
 
     void TearDown() override

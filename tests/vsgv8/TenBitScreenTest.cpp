@@ -1,6 +1,7 @@
 // The window output on an X screen of 30 bits a pixel (Xvfb -screen 0
 // 1024x768x30, as ctest runs it): the stimulus is dithered to 10-bit levels,
 // read back from the X server itself.
+#include "DeviceConfiguration.h"
 #include "StimulusTestSupport.h"
 #include "StimulusWindowSupport.h"
 
@@ -79,7 +80,7 @@ protected:
         ClearSettings();
         if (!XConnection() || QGuiApplication::primaryScreen()->depth() != 30)
             GTEST_SKIP() << "needs an X screen of depth 30, as under_xvfb.sh gives with XVFB_DEPTH=30";
-        setenv("CHROMAMATCH_STIMULUS_OUTPUT", "window", 1);
+        SetOutput(VSGX_OUTPUT_WINDOW);
     }
     void TearDown() override
     {
@@ -92,8 +93,16 @@ protected:
 
 TEST_F(TenBitScreen, ThePreviewShowsTheDitherIn10BitLevels)
 {
-    VsgStimulusDevice device;
+    std::vector<std::string> warnings;
+    VsgStimulusDevice device(DeviceConfiguration(), [&warnings](const std::string& line) { warnings.push_back(line); });
     ASSERT_EQ(device.OpenStimulusDevice(), 0);
+    // Xvfb's gamma ramps are all zero: the library says it reads no table.
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no gamma ramp can be read"), std::string::npos) << warnings[0];
+    const StimulusFacts facts = device.Facts();
+    EXPECT_EQ(facts.output.kind, StimulusFacts::Output::Kind::Preview);
+    EXPECT_EQ(facts.output.depth, 30);
+    EXPECT_EQ(facts.output.bitsPerChannel, 10);
     QWindow* window = StimulusWindow();
     ASSERT_NE(window, nullptr);
     WaitUntilExposed(window);

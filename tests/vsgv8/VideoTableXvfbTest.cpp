@@ -103,7 +103,7 @@ TEST(VideoLookupTable, IsReadAtStartUpJudgedAndLeftAsItIs)
         int state;
         bool curvesApplied;
         std::string note;
-        bool toStandardError;
+        bool warned;  // told to the log handler
     };
     const Case cases[] = {
         {"all zero, as Xvfb starts: no ramps", [](int, double) { return 0.0; }, VSG_VLT_UNAVAILABLE, true,
@@ -125,13 +125,14 @@ TEST(VideoLookupTable, IsReadAtStartUpJudgedAndLeftAsItIs)
     };
 
     ClearSettings();
-    setenv("CHROMAMATCH_STIMULUS_PROFILE", CalibratedProfile().c_str(), 1);
-    setenv("CHROMAMATCH_STIMULUS_DITHER", "off", 1);
+    SetProfile(CalibratedProfile());
+    SetDither(VSGX_DITHER_OFF);
     const double colour[3] = {0.3, 0.5, 0.8};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoadRamp(crtc, c.table);
         const Ramp loaded = ReadRamp(crtc);
+        const LogRecorder log;
         StderrCapture stderrText;
         ASSERT_EQ(vsgInit(""), 0);
         ASSERT_EQ(vsgPaletteWrite(colour, 1, 1), 0);
@@ -153,7 +154,9 @@ TEST(VideoLookupTable, IsReadAtStartUpJudgedAndLeftAsItIs)
             EXPECT_TRUE(IsNearestLevel(shown[channel], received, 255)) << "channel " << channel;
         }
         vsgxClose();
-        EXPECT_EQ(stderrText.Text(), c.toStandardError ? "vsgv8: " + c.note + "\n" : std::string());
+        const std::vector<LogRecorder::Entry> told{{VSGX_LOG_WARNING, c.note}};
+        EXPECT_EQ(log.Entries(), c.warned ? told : std::vector<LogRecorder::Entry>{});
+        EXPECT_EQ(stderrText.Text(), "") << "the library prints nothing";
         EXPECT_EQ(ReadRamp(crtc), loaded) << "the library changed the table";
     }
 }
@@ -197,8 +200,8 @@ TEST(VideoLookupTable, CurvesThatTheCalibrationSoftwareLoadedAreNotAppliedTwice)
         {"dispwin -c clears the table", "dispwin -d 1 -c", VSG_VLT_IDENTITY, true},
     };
     ClearSettings();
-    setenv("CHROMAMATCH_STIMULUS_PROFILE", profile.c_str(), 1);
-    setenv("CHROMAMATCH_STIMULUS_DITHER", "off", 1);
+    SetProfile(profile);
+    SetDither(VSGX_DITHER_OFF);
     const double colour[3] = {0.3, 0.5, 0.8};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // The window output on Qt's offscreen platform, with one screen (the control
 // screen) or two (control and stimulus), as ctest configures them.
+#include "DeviceConfiguration.h"
 #include "StimulusTestSupport.h"
 #include "StimulusWindowSupport.h"
 #include "fakes/StderrCapture.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace chromamatch {
 
@@ -102,7 +104,7 @@ protected:
     void SetUp() override
     {
         ClearSettings();
-        setenv("CHROMAMATCH_STIMULUS_OUTPUT", "window", 1);
+        SetOutput(VSGX_OUTPUT_WINDOW);
     }
     void TearDown() override
     {
@@ -113,14 +115,15 @@ protected:
     // Opens the device and waits for its window.
     QWindow* Open()
     {
-        EXPECT_EQ(device.OpenStimulusDevice(), 0);
+        device.emplace(DeviceConfiguration());
+        EXPECT_EQ(device->OpenStimulusDevice(), 0) << device->LastError();
         QWindow* window = StimulusWindow();
         if (window)
             WaitUntilExposed(window);
         return window;
     }
 
-    VsgStimulusDevice device;
+    std::optional<VsgStimulusDevice> device;
 };
 
 class OneScreen : public WindowTest {
@@ -190,6 +193,13 @@ TEST_F(OneScreen, IsAPreviewInTheControlScreensEmptyCornerThatTakesNoInput)
     EXPECT_EQ(Status().width, 1024);
     EXPECT_EQ(Status().height, 768);
     EXPECT_TRUE(window->isVisible());
+    const StimulusFacts::Output granted = device->Facts().output;
+    EXPECT_EQ(granted.kind, StimulusFacts::Output::Kind::Preview);
+    EXPECT_EQ(granted.screenName, "control");
+    EXPECT_EQ(QRect(granted.x, granted.y, granted.width, granted.height), QRect(0, 0, 1024, 768));
+    // The offscreen platform's screens are of 32 bits a pixel.
+    EXPECT_EQ(granted.depth, 32);
+    EXPECT_EQ(granted.bitsPerChannel, 10);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect area = window->geometry();
@@ -214,9 +224,9 @@ TEST_F(OneScreen, ShowsTheNewColourBeforeTheCallReturns)
 {
     QWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    device.ConfigureStimulusDevice();
+    device->ConfigureStimulusDevice();
     ColourTriple colour{0.31, 0.33, StimulusLuminance};
-    device.ShowStimulusColour(colour);
+    device->ShowStimulusColour(colour);
 
     // The page of 1024 by 768 fills the window's width: rows 32 to 223.
     const QPoint centre(128, 128);
@@ -230,7 +240,7 @@ TEST_F(OneScreen, ShowsTheNewColourBeforeTheCallReturns)
         const int64_t frames = Status().framesShown;
         colour.x = xy[0];
         colour.y = xy[1];
-        device.ShowStimulusColour(colour);
+        device->ShowStimulusColour(colour);
         // No event has been processed since the call.
         EXPECT_EQ(Status().framesShown, frames + 1);
         EXPECT_TRUE(ShowsEntry(Flushed(window, centre), 1));
@@ -244,21 +254,21 @@ TEST_F(OneScreen, RepaintsTheWholeDiscOfTheScaledPage)
 {
     QWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    device.ConfigureStimulusDevice();
-    ExpectEachColourEverywhere(device, window);
+    device->ConfigureStimulusDevice();
+    ExpectEachColourEverywhere(*device, window);
 }
 
 TEST_F(OneScreen, ShowsTheLastColourOfABurstOnceTheEventLoopRuns)
 {
     QWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    device.ConfigureStimulusDevice();
+    device->ConfigureStimulusDevice();
     const int64_t frames = Status().framesShown;
     ColourTriple colour{0.30, 0.33, StimulusLuminance};
     constexpr int moves = 100;
     for (int i = 0; i < moves; ++i) {
         colour.x = 0.30 + i * 0.001;
-        device.ShowStimulusColour(colour);
+        device->ShowStimulusColour(colour);
     }
     while (!ShowsEntry(Flushed(window, QPoint(128, 128)), 1))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -302,15 +312,11 @@ TEST_F(OneScreen, RefusesAScreenThatDoesNotExist)
         {"0", 0}, {"control", 0}, {"1", VSG_ERR_OUTPUT}, {"-1", VSG_ERR_OUTPUT}, {"stimulus", VSG_ERR_OUTPUT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        setenv("CHROMAMATCH_STIMULUS_SCREEN", c.screen, 1);
-        StderrCapture capture;
+        SetScreen(c.screen);
         EXPECT_EQ(vsgInit(""), c.result);
-        const std::string message = capture.Text();
+        const std::string message = LastError();
         if (c.result < 0) {
-            EXPECT_NE(message.find("CHROMAMATCH_STIMULUS_SCREEN is \"" + std::string(c.screen) +
-                          "\", and there is no such screen; the screens are 0 \"control\""),
-                std::string::npos)
-                << message;
+            EXPECT_EQ(message, "there is no screen \"" + std::string(c.screen) + "\"; the screens are 0 \"control\"");
             EXPECT_EQ(Status().open, 0);
         } else {
             EXPECT_EQ(Status().windowed, 1);
@@ -330,10 +336,16 @@ TEST_F(TwoScreens, FillsTheFirstScreenThatIsNotTheControlScreen)
     EXPECT_TRUE(window->flags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_EQ(Status().width, 1280) << "pages as large as the stimulus screen";
     EXPECT_EQ(Status().height, 1024);
+    const StimulusFacts::Output granted = device->Facts().output;
+    EXPECT_EQ(granted.kind, StimulusFacts::Output::Kind::Screen);
+    EXPECT_EQ(granted.screenName, "stimulus");
+    EXPECT_EQ(QRect(granted.x, granted.y, granted.width, granted.height), stimulus->geometry());
+    EXPECT_EQ(granted.depth, 32);
+    EXPECT_EQ(granted.bitsPerChannel, 10);
 
-    device.ConfigureStimulusDevice();
+    device->ConfigureStimulusDevice();
     WaitARefreshInterval(window);
-    device.ShowStimulusColour({0.45, 0.35, StimulusLuminance});
+    device->ShowStimulusColour({0.45, 0.35, StimulusLuminance});
     EXPECT_TRUE(ShowsEntry(Flushed(window, QPoint(640, 512)), 1));
     EXPECT_NE(ScreenColour(1), 0u);
     // The 935-pixel disc fits the 1024 rows: its top is at row 44.5.
@@ -345,8 +357,8 @@ TEST_F(TwoScreens, RepaintsTheWholeDisc)
 {
     QWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    device.ConfigureStimulusDevice();
-    ExpectEachColourEverywhere(device, window);
+    device->ConfigureStimulusDevice();
+    ExpectEachColourEverywhere(*device, window);
 }
 
 TEST_F(TwoScreens, ShowsExactlyTheDisplayedPageAfterEveryKindOfChange)
@@ -410,7 +422,7 @@ TEST_F(TwoScreens, ShowsExactlyTheDisplayedPageAfterEveryKindOfChange)
 
 TEST_F(TwoScreens, PutsThePreviewOnTheControlScreenWhenItIsChosen)
 {
-    setenv("CHROMAMATCH_STIMULUS_SCREEN", "control", 1);
+    SetScreen("control");
     QWindow* window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->screen(), QGuiApplication::primaryScreen());
@@ -422,7 +434,7 @@ TEST_F(ScaledPreview, RepaintsTheWholeDiscInEveryQuarterOfTheWindowsPixels)
 {
     QWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    device.ConfigureStimulusDevice();
+    device->ConfigureStimulusDevice();
     // The page of 1024 by 768 fills the window's width, and its 935-pixel
     // disc reaches into each quarter of the window. A frame painted inside
     // the call (due) and one painted by the event loop (scheduled) must each
@@ -440,9 +452,9 @@ TEST_F(ScaledPreview, RepaintsTheWholeDiscInEveryQuarterOfTheWindowsPixels)
             WaitARefreshInterval(window);
         else
             // A frame just shown or waiting: the next change waits for it.
-            device.ShowStimulusColour({0.35, 0.33, StimulusLuminance});
+            device->ShowStimulusColour({0.35, 0.33, StimulusLuminance});
         const int64_t frames = Status().framesShown;
-        device.ShowStimulusColour({c.x, c.y, StimulusLuminance});
+        device->ShowStimulusColour({c.x, c.y, StimulusLuminance});
         while (Status().framesShown == frames)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const std::array<std::map<QRgb, int>, 4> quarters = QuarterColours(window);
@@ -460,10 +472,10 @@ TEST_F(ScaledPreview, DithersInTheWindowsOwnDevicePixels)
     // takes the threshold tile at (x, y), as the page's pixel (x, y) does.
     QWindow* window = Open();
     ASSERT_NE(window, nullptr);
-    device.ConfigureStimulusDevice();
+    device->ConfigureStimulusDevice();
     WaitARefreshInterval(window);
     const int64_t frames = Status().framesShown;
-    device.ShowStimulusColour({0.30, 0.33, StimulusLuminance});
+    device->ShowStimulusColour({0.30, 0.33, StimulusLuminance});
     while (Status().framesShown == frames)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
@@ -492,9 +504,9 @@ TEST_F(ScaledTwoScreens, DrawsInTheStimulusScreensOwnPixels)
     EXPECT_EQ(Status().width, 2 * stimulus->geometry().width());
     EXPECT_EQ(Status().height, 2 * stimulus->geometry().height());
 
-    device.ConfigureStimulusDevice();
+    device->ConfigureStimulusDevice();
     WaitARefreshInterval(window);
-    device.ShowStimulusColour({0.45, 0.35, StimulusLuminance});
+    device->ShowStimulusColour({0.45, 0.35, StimulusLuminance});
     // The 935-pixel disc, 935 of the monitor's 1024 rows: its top is at row
     // 44.5, and pixel (600, 50) is inside it.
     EXPECT_EQ(Flushed(window, QPoint(600, 40)), 0u);

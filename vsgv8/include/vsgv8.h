@@ -16,7 +16,7 @@
  *   lookup table's colour of its palette index, made into output levels
  *   only when pixels are made: 10 bits a channel on a screen of 30 bits a
  *   pixel, else 8.
- * - The spatial dither (CHROMAMATCH_STIMULUS_DITHER=spatial, the default):
+ * - The spatial dither (VSGX_DITHER_SPATIAL, the default):
  *   in each channel, each output pixel takes one of the two levels nearest
  *   the full-precision value, the one above where the value's fraction of a
  *   level exceeds the threshold of a 64 by 64 blue-noise tile at the
@@ -37,10 +37,10 @@
  * Colour spaces (vsgSetColourSpace):
  *   VSG_CS_CIE1931 (0): a colour is CIE 1931 (x, y) and luminance Y in cd/m2,
  *       three doubles in this order (24 bytes, x at offset 0, y at 8, Y at 16).
- *       The monitor white luminance (CHROMAMATCH_STIMULUS_WHITE, 80 cd/m2 by
- *       default) is relative luminance 1; the conversion to the monitor's RGB
- *       goes through its ICC profile (CHROMAMATCH_STIMULUS_PROFILE, else sRGB)
- *       with Little CMS, relative colorimetric, adapted from the monitor's own
+ *       The monitor white luminance (VsgxConfiguration.whiteLuminance, 80 cd/m2
+ *       by default) is relative luminance 1; the conversion to the monitor's
+ *       RGB goes through its ICC profile (VsgxConfiguration.profilePath, else
+ *       the built-in sRGB) with Little CMS, relative colorimetric, adapted from the monitor's own
  *       white so that its white chromaticity at the white luminance is
  *       RGB (1, 1, 1).
  *   VSG_CS_MONITOR_RGB (1): a colour is the monitor's RGB, three doubles 0..1.
@@ -78,7 +78,8 @@
  *       above), and the colours shown are off by what it does;
  *   no gamma ramps (no RandR, a table of zeros as a virtual server gives,
  *       a platform other than X11): taken as identity.
- * The last two are written once, at vsgInit, to standard error. The headless
+ * The last two are told once, at vsgInit, to the log handler as a warning
+ * (VSGX_LOG_WARNING, the text of vsgxCalibrationNote). The headless
  * output and Qt's virtual platforms have no table: the curves are applied,
  * silently. vsgxGetStatus and vsgxCalibrationNote tell which case holds.
  * vsgxPaletteRgb gives the palette's RGB before the curves;
@@ -90,28 +91,43 @@
  *
  * Results: every call returns a 32-bit signed int, 0 on success and negative
  * on refusal (see VSG_ERR_*). A refused call changes nothing. Before a
- * successful vsgInit (and after vsgxClose) every call except vsgInit does
- * nothing and returns 0.
+ * successful vsgInit (and after vsgxClose) every call of the stimulus
+ * generator's own except vsgInit does nothing and returns 0; the vsgx calls
+ * that configure, log and report work at any time.
+ *
+ * Errors: the library prints nothing. A refusal with a cause (vsgInit's, a
+ * configuration's, a file's, an internal fault's) keeps its text for
+ * vsgxLastError and hands it to the log handler the caller set
+ * (vsgxSetLogHandler), if any; so does the one warning there is, at
+ * vsgInit, about the video lookup table. An exception or an exhausted
+ * memory inside a call never crosses this interface: the call returns
+ * VSG_ERR_INTERNAL.
  *
  * Threads: every call must come from the thread that runs the application's
  * user interface (the window output paints from inside vsgSetDisplayPage and
  * from a timer of that thread). No call processes events.
  *
- * Settings are read by vsgInit from the environment:
- *   CHROMAMATCH_STIMULUS_OUTPUT   window (default), headless or none
- *   CHROMAMATCH_STIMULUS_SCREEN   screen of the window output: its index in the
- *                                 application's screen list, or its name
- *   CHROMAMATCH_STIMULUS_PROFILE  the monitor's ICC profile file
- *   CHROMAMATCH_STIMULUS_WHITE    the monitor white luminance, cd/m2, > 0
- *   CHROMAMATCH_STIMULUS_DITHER   spatial (default) or off
+ * Configuration: the library reads no environment and no settings file. The
+ * caller passes its configuration with vsgxConfigure before vsgInit (output,
+ * screen, profile, white luminance, dither); without one, vsgInit opens the
+ * defaults of vsgxDefaultConfiguration. The profile file is read once, at
+ * vsgInit, and everything the library does with the profile (conversion,
+ * calibration curves, the facts of vsgxGetProfileFacts and their SHA-256)
+ * comes from those bytes.
  */
 #ifndef VSGV8_H
 #define VSGV8_H
 
 #include <stdint.h>
 
-/* The monitor white luminance, cd/m2, when CHROMAMATCH_STIMULUS_WHITE is unset. */
+/* The monitor white luminance, cd/m2, of the default configuration. */
 #define VSGX_DEFAULT_WHITE_LUMINANCE 80.0
+
+/*
+ * The version of this interface, major * 10000 + minor * 100 + patch, as the
+ * caller was compiled against it; vsgxVersion gives the loaded library's.
+ */
+#define VSGV8_VERSION 20000
 
 #if defined(VSGV8_BUILDING)
 #define VSGV8_API __attribute__((visibility("default")))
@@ -136,12 +152,49 @@ enum {
 };
 
 enum {
-    VSG_ERR_SETTINGS = -1, /* an environment setting is invalid */
+    VSG_ERR_SETTINGS = -1, /* a configuration (or vsgInit's option) is invalid */
     VSG_ERR_OUTPUT = -2, /* the output cannot be opened (or is "none") */
     VSG_ERR_PROFILE = -3, /* the ICC profile cannot be read or used */
     VSG_ERR_ARGUMENT = -4, /* an argument is out of range */
     VSG_ERR_COLOUR = -5, /* a colour is not a colour of the space in force */
     VSG_ERR_FILE = -6, /* a file cannot be written */
+    VSG_ERR_INTERNAL = -7, /* a fault inside the library (a defect, or memory exhausted) */
+};
+
+/* VsgxConfiguration.output */
+enum {
+    VSGX_OUTPUT_WINDOW = 0, /* a window on the stimulus screen, or the preview on the control screen */
+    VSGX_OUTPUT_HEADLESS = 1, /* in memory only (tests) */
+    VSGX_OUTPUT_NONE = 2, /* no stimulus display: vsgInit refuses with VSG_ERR_OUTPUT */
+};
+
+/* VsgxConfiguration.dither, VsgxOutputFacts.dither */
+enum {
+    VSGX_DITHER_SPATIAL = 0,
+    VSGX_DITHER_OFF = 1,
+};
+
+/* The level of a message to the log handler. */
+enum {
+    VSGX_LOG_ERROR = 1, /* the cause of a refusal, also kept for vsgxLastError */
+    VSGX_LOG_WARNING = 2, /* the device works, but not as it should (the video lookup table) */
+};
+
+/* VsgxOutputFacts.kind */
+enum {
+    VSGX_SHOWN_CLOSED = 0, /* the device is closed */
+    VSGX_SHOWN_SCREEN = 1, /* full screen on a screen of its own */
+    VSGX_SHOWN_PREVIEW = 2, /* the small preview on the control (primary) screen */
+    VSGX_SHOWN_HEADLESS = 3, /* in memory only */
+};
+
+/* VsgxProfileFacts.kind: the profile's forward model, as the conversion uses it. */
+enum {
+    VSGX_PROFILE_CLOSED = 0, /* the device is closed */
+    VSGX_PROFILE_BUILT_IN_SRGB = 1,
+    VSGX_PROFILE_SHAPER_MATRIX = 2, /* curves and a 3x3 matrix */
+    VSGX_PROFILE_LAB_TABLE = 3, /* a forward table (AToB) to the Lab connection space */
+    VSGX_PROFILE_XYZ_TABLE = 4, /* a forward table to the XYZ connection space */
 };
 
 /* What the stimulus output's video lookup table held at vsgInit. */
@@ -154,13 +207,15 @@ enum {
 };
 
 /*
- * Opens the device with the settings of the environment. `options` must be
- * an empty string (or null): no option is defined. Calling it again closes
- * the open device and opens it afresh. After it: every palette entry and
- * the lookup table are black, every page is cleared to index 0, the draw and
- * display pages are 0, pen colour 1 is 0, the colour space is
- * VSG_CS_MONITOR_RGB. On failure it prints the cause to standard error,
- * leaves the device closed and returns a negative value.
+ * Opens the device with the configuration last given to vsgxConfigure (the
+ * default one if none was). `options` must be an empty string (or null): no
+ * option is defined. Calling it again closes the open device and opens it
+ * afresh. After it: every palette entry and the lookup table are black,
+ * every page is cleared to index 0, the draw and display pages are 0, pen
+ * colour 1 is 0, the colour space is VSG_CS_MONITOR_RGB. On failure it
+ * leaves the device closed, keeps the cause for vsgxLastError, hands it to
+ * the log handler and returns a negative value. Success clears the last
+ * error.
  */
 VSGV8_API int32_t vsgInit(const char* options);
 
@@ -211,7 +266,85 @@ VSGV8_API int32_t vsgDrawOval(double x, double y, double width, double height);
  */
 VSGV8_API int32_t vsgSetDisplayPage(int32_t page);
 
-/* ---- Ours, beyond the stimulus generator's calls: tests and settings ---- */
+/* ---- Ours, beyond the stimulus generator's calls: configuration, errors, facts, tests ---- */
+
+typedef struct VsgxConfiguration {
+    int32_t output; /* VSGX_OUTPUT_* */
+    /* The window output's screen: its index in the application's screen list
+     * ("1") or its name ("HDMI-1"); null or empty: the first screen that is
+     * not the primary (control) screen, else the primary screen's preview. */
+    const char* screen;
+    /* The stimulus monitor's ICC profile file (RGB, a display's or an output
+     * device's); null or empty: the built-in sRGB profile. */
+    const char* profilePath;
+    double whiteLuminance; /* the monitor white's luminance, cd/m2, finite and > 0 */
+    int32_t dither; /* VSGX_DITHER_* */
+} VsgxConfiguration;
+
+/* Fills `configuration` with the defaults: window output on the first
+ * screen that is not the control screen, the built-in sRGB profile,
+ * VSGX_DEFAULT_WHITE_LUMINANCE, spatial dither. */
+VSGV8_API int32_t vsgxDefaultConfiguration(VsgxConfiguration* configuration);
+
+/*
+ * Checks `configuration` and keeps a copy of it (the strings too) for the
+ * next vsgInit; an open device goes on with its own until then. An output,
+ * dither or white luminance out of range is refused with VSG_ERR_SETTINGS
+ * and the configuration kept before stays. A null address is
+ * VSG_ERR_ARGUMENT.
+ */
+VSGV8_API int32_t vsgxConfigure(const VsgxConfiguration* configuration);
+
+/*
+ * The caller's log handler: `level` is VSGX_LOG_*, `message` one line
+ * without a line end, valid during the call. It is called from the thread
+ * of the call that reports, must return, and must not call the library.
+ */
+typedef void (*VsgxLogHandler)(void* context, int32_t level, const char* message);
+
+/* Sets the log handler and the context it is called with; null: none (the
+ * default), and the library tells nobody. */
+VSGV8_API int32_t vsgxSetLogHandler(VsgxLogHandler handler, void* context);
+
+/*
+ * Copies into `buffer` of `size` bytes (zero-terminated, truncating) the
+ * text of the last error (see Errors above), e.g. "the ICC profile
+ * \"/lab/display.icc\" is not a display (or output) profile, so it does not
+ * describe what a monitor shows". Empty when there was none since the library
+ * was loaded or since the last successful vsgInit. Returns the text's length
+ * in bytes; `buffer` may be null with `size` 0.
+ */
+VSGV8_API int32_t vsgxLastError(char* buffer, int32_t size);
+
+/* The loaded library's VSGV8_VERSION. */
+VSGV8_API int32_t vsgxVersion(void);
+
+/* Where the open device shows the stimulus, as granted at vsgInit. */
+typedef struct VsgxOutputFacts {
+    int32_t kind; /* VSGX_SHOWN_* */
+    char screenName[128]; /* the screen's name, e.g. "HDMI-1"; empty in memory */
+    int32_t x, y, width, height; /* the screen's geometry, desktop pixels */
+    int32_t depth; /* bits a pixel of the screen */
+    /* The output levels drawn: 10 a channel on a screen of 30 bits a pixel
+     * and more, else 8; 0 in memory. */
+    int32_t bitsPerChannel;
+    int32_t dither; /* VSGX_DITHER_* */
+} VsgxOutputFacts;
+
+/* Fills `facts`; a closed device reads all zero. */
+VSGV8_API int32_t vsgxGetOutputFacts(VsgxOutputFacts* facts);
+
+/* The open device's profile, as loaded from the bytes read at vsgInit. */
+typedef struct VsgxProfileFacts {
+    int32_t kind; /* VSGX_PROFILE_* */
+    char description[512]; /* the description tag; "built-in sRGB" for the built-in profile */
+    char deviceClass[16]; /* "display" or "output" */
+    char sha256[65]; /* SHA-256 of the bytes in use, lower-case hex; empty for the built-in profile */
+    int32_t calibrationCurves; /* 1 when the profile carries calibration curves (vcgt) */
+} VsgxProfileFacts;
+
+/* Fills `facts`; a closed device reads all zero. */
+VSGV8_API int32_t vsgxGetProfileFacts(VsgxProfileFacts* facts);
 
 typedef struct VsgxStatus {
     int32_t open; /* 1 after a successful vsgInit, else 0 */
@@ -270,7 +403,8 @@ VSGV8_API int32_t vsgxPaletteRgb(int32_t index, double rgb[3]);
  */
 VSGV8_API int32_t vsgxDisplayedPixel(int32_t column, int32_t row, uint8_t rgb[3]);
 
-/* Writes the display page as vsgxDisplayedPixel gives it to a PNG file. */
+/* Writes the display page as vsgxDisplayedPixel gives it to a PNG file;
+ * VSG_ERR_FILE, with its cause as the last error, when it cannot. */
 VSGV8_API int32_t vsgxWriteDisplayedPage(const char* pngPath);
 
 /*

@@ -1,13 +1,15 @@
 // The exported calls: C linkage, 32-bit results, never an exception or an
-// abort across the boundary.
+// abort across the boundary, nothing printed.
 #include "vsgv8.h"
 
+#include "Configuration.h"
 #include "Device.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +18,12 @@
 namespace {
 
 std::unique_ptr<vsgv8::Device> device;
+vsgv8::Configuration configuration;
+
+VsgxLogHandler logHandler = nullptr;
+void* logContext = nullptr;
+// A fixed buffer: the guard below writes into it when memory may be gone.
+char lastError[4096] = "";
 
 bool logging = false;
 std::string callLog;
@@ -74,7 +82,49 @@ std::int32_t CopyOut(const std::string& text, char* buffer, std::int32_t size)
     return static_cast<std::int32_t>(text.size());
 }
 
-void Report(const std::string& message) { std::fprintf(stderr, "vsgv8: %s\n", message.c_str()); }
+void Tell(std::int32_t level, const char* message)
+{
+    if (level == VSGX_LOG_ERROR && message != lastError)
+        std::snprintf(lastError, sizeof lastError, "%s", message);
+    if (logHandler)
+        logHandler(logContext, level, message);
+}
+
+void ReportError(const std::string& message) { Tell(VSGX_LOG_ERROR, message.c_str()); }
+
+// Copies `text` into a fixed field of a facts struct, truncating.
+template <std::size_t Size> void CopyField(char (&field)[Size], const std::string& text)
+{
+    std::snprintf(field, Size, "%s", text.c_str());
+}
+
+std::int32_t ShownKind(vsgv8::OutputFacts::Kind kind)
+{
+    switch (kind) {
+    case vsgv8::OutputFacts::Kind::Screen:
+        return VSGX_SHOWN_SCREEN;
+    case vsgv8::OutputFacts::Kind::Preview:
+        return VSGX_SHOWN_PREVIEW;
+    case vsgv8::OutputFacts::Kind::Headless:
+        return VSGX_SHOWN_HEADLESS;
+    }
+    return VSGX_SHOWN_CLOSED;
+}
+
+std::int32_t ProfileKind(vsgv8::ProfileKind kind)
+{
+    switch (kind) {
+    case vsgv8::ProfileKind::BuiltInSrgb:
+        return VSGX_PROFILE_BUILT_IN_SRGB;
+    case vsgv8::ProfileKind::ShaperMatrix:
+        return VSGX_PROFILE_SHAPER_MATRIX;
+    case vsgv8::ProfileKind::LabTable:
+        return VSGX_PROFILE_LAB_TABLE;
+    case vsgv8::ProfileKind::XyzTable:
+        return VSGX_PROFILE_XYZ_TABLE;
+    }
+    return VSGX_PROFILE_CLOSED;
+}
 
 // The application's windows go before the application: its destructor runs
 // the post routines while its window system is still there.
@@ -85,18 +135,20 @@ void DropWindowAtApplicationEnd()
 }
 
 // Every exported call runs its body through this, so that no exception
-// crosses the C interface: one that escapes is reported on standard error
-// (without allocating, as it may be a failed allocation) and the call refused.
+// crosses the C interface: one that escapes becomes the last error (written
+// without allocating, as it may be a failed allocation), is told to the log
+// handler, and the call is refused as an internal fault.
 template <typename Body> std::int32_t Guarded(const char* call, Body&& body) noexcept
 {
     try {
         return body();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vsgv8: %s failed: %s\n", call, e.what());
+        std::snprintf(lastError, sizeof lastError, "%s failed inside the library: %s", call, e.what());
     } catch (...) {
-        std::fprintf(stderr, "vsgv8: %s failed\n", call);
+        std::snprintf(lastError, sizeof lastError, "%s failed inside the library", call);
     }
-    return VSG_ERR_OUTPUT;
+    Tell(VSGX_LOG_ERROR, lastError);
+    return VSG_ERR_INTERNAL;
 }
 
 }  // namespace
@@ -111,23 +163,19 @@ VSGV8_API int32_t vsgInit(const char* options)
         Log([&] { return options ? Format("vsgInit(\"%s\")", options) : std::string("vsgInit((null))"); });
         device.reset();
         if (options && *options) {
-            Report(Format("vsgInit: no option is defined, and \"%s\" was given", options));
+            ReportError(Format("vsgInit takes no option, and \"%s\" was given", options));
             return VSG_ERR_SETTINGS;
         }
         std::int32_t code = 0;
         std::string error;
-        try {
-            device = vsgv8::Device::Open(code, error);
-        } catch (const std::exception& e) {
-            code = VSG_ERR_OUTPUT;
-            error = e.what();
-        }
+        device = vsgv8::Device::Open(configuration, code, error);
         if (!device) {
-            Report("cannot open the stimulus display: " + error);
+            ReportError(error);
             return code < 0 ? code : VSG_ERR_OUTPUT;
         }
+        lastError[0] = '\0';
         if (device->Calibration().warn)
-            Report(device->Calibration().note);
+            Tell(VSGX_LOG_WARNING, device->Calibration().note.c_str());
         if (QCoreApplication::instance()) {
             qRemovePostRoutine(DropWindowAtApplicationEnd);
             qAddPostRoutine(DropWindowAtApplicationEnd);
@@ -265,8 +313,116 @@ VSGV8_API int32_t vsgxWriteDisplayedPage(const char* pngPath)
         std::string error;
         const std::int32_t result = device->WriteDisplayedPage(pngPath, error);
         if (result < 0)
-            Report(error);
+            ReportError(error);
         return result;
+    });
+}
+
+VSGV8_API int32_t vsgxDefaultConfiguration(VsgxConfiguration* defaults)
+{
+    return Guarded("vsgxDefaultConfiguration", [&]() -> std::int32_t {
+        if (!defaults)
+            return VSG_ERR_ARGUMENT;
+        *defaults =
+            VsgxConfiguration{VSGX_OUTPUT_WINDOW, nullptr, nullptr, VSGX_DEFAULT_WHITE_LUMINANCE, VSGX_DITHER_SPATIAL};
+        return 0;
+    });
+}
+
+VSGV8_API int32_t vsgxConfigure(const VsgxConfiguration* given)
+{
+    return Guarded("vsgxConfigure", [&]() -> std::int32_t {
+        if (!given)
+            return VSG_ERR_ARGUMENT;
+        vsgv8::Configuration checked;
+        switch (given->output) {
+        case VSGX_OUTPUT_WINDOW:
+            checked.output = vsgv8::OutputKind::Window;
+            break;
+        case VSGX_OUTPUT_HEADLESS:
+            checked.output = vsgv8::OutputKind::Headless;
+            break;
+        case VSGX_OUTPUT_NONE:
+            checked.output = vsgv8::OutputKind::None;
+            break;
+        default:
+            ReportError(
+                Format("the output is %d; it must be VSGX_OUTPUT_WINDOW, VSGX_OUTPUT_HEADLESS or "
+                       "VSGX_OUTPUT_NONE",
+                    given->output));
+            return VSG_ERR_SETTINGS;
+        }
+        if (!std::isfinite(given->whiteLuminance) || !(given->whiteLuminance > 0)) {
+            ReportError(
+                Format("the white luminance is %g; it must be the monitor's white luminance in cd/m2, a "
+                       "number above 0",
+                    given->whiteLuminance));
+            return VSG_ERR_SETTINGS;
+        }
+        checked.whiteLuminance = given->whiteLuminance;
+        if (given->dither != VSGX_DITHER_SPATIAL && given->dither != VSGX_DITHER_OFF) {
+            ReportError(Format("the dither is %d; it must be VSGX_DITHER_SPATIAL or VSGX_DITHER_OFF", given->dither));
+            return VSG_ERR_SETTINGS;
+        }
+        checked.dither = given->dither == VSGX_DITHER_OFF ? vsgv8::DitherMode::Off : vsgv8::DitherMode::Spatial;
+        checked.screen = given->screen ? given->screen : "";
+        checked.profilePath = given->profilePath ? given->profilePath : "";
+        configuration = std::move(checked);
+        return 0;
+    });
+}
+
+VSGV8_API int32_t vsgxSetLogHandler(VsgxLogHandler handler, void* context)
+{
+    logHandler = handler;
+    logContext = context;
+    return 0;
+}
+
+VSGV8_API int32_t vsgxLastError(char* buffer, int32_t size)
+{
+    return Guarded("vsgxLastError", [&]() -> std::int32_t { return CopyOut(lastError, buffer, size); });
+}
+
+VSGV8_API int32_t vsgxVersion(void) { return VSGV8_VERSION; }
+
+VSGV8_API int32_t vsgxGetOutputFacts(VsgxOutputFacts* facts)
+{
+    return Guarded("vsgxGetOutputFacts", [&]() -> std::int32_t {
+        if (!facts)
+            return VSG_ERR_ARGUMENT;
+        *facts = VsgxOutputFacts{};
+        if (!device)
+            return 0;
+        const vsgv8::OutputFacts& output = device->Output();
+        facts->kind = ShownKind(output.kind);
+        CopyField(facts->screenName, output.screenName);
+        facts->x = output.x;
+        facts->y = output.y;
+        facts->width = output.width;
+        facts->height = output.height;
+        facts->depth = output.depth;
+        facts->bitsPerChannel = output.bitsPerChannel;
+        facts->dither = device->Dither() == vsgv8::DitherMode::Off ? VSGX_DITHER_OFF : VSGX_DITHER_SPATIAL;
+        return 0;
+    });
+}
+
+VSGV8_API int32_t vsgxGetProfileFacts(VsgxProfileFacts* facts)
+{
+    return Guarded("vsgxGetProfileFacts", [&]() -> std::int32_t {
+        if (!facts)
+            return VSG_ERR_ARGUMENT;
+        *facts = VsgxProfileFacts{};
+        if (!device)
+            return 0;
+        const vsgv8::ProfileFacts& profile = device->Profile();
+        facts->kind = ProfileKind(profile.kind);
+        CopyField(facts->description, profile.description);
+        CopyField(facts->deviceClass, profile.deviceClass);
+        CopyField(facts->sha256, profile.sha256);
+        facts->calibrationCurves = profile.calibrationCurves ? 1 : 0;
+        return 0;
     });
 }
 

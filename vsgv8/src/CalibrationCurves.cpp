@@ -30,13 +30,6 @@ CalibrationCurve FromToneCurve(const cmsToneCurve* curve)
     return CalibrationCurve::Table(std::move(samples));
 }
 
-void CollectError(cmsContext context, cmsUInt32Number, const char* text)
-{
-    auto* message = static_cast<std::string*>(cmsGetContextUserData(context));
-    if (message && text)
-        *message = text;
-}
-
 }  // namespace
 
 CalibrationCurve CalibrationCurve::Table(std::vector<double> samples)
@@ -72,9 +65,9 @@ CalibrationCurves::CalibrationCurves(std::array<CalibrationCurve, 3> channels)
     : channels_(std::make_shared<const std::array<CalibrationCurve, 3>>(std::move(channels)))
 {}
 
-std::optional<CalibrationCurves> CalibrationCurves::Read(const std::string& profilePath, std::string& error)
+std::optional<CalibrationCurves> CalibrationCurves::Read(const MonitorProfile& profile, std::string& error)
 {
-    if (profilePath.empty())
+    if (profile.BuiltIn())
         return CalibrationCurves();
     std::string lastError;
     cmsContext context = cmsCreateContext(nullptr, &lastError);
@@ -82,20 +75,19 @@ std::optional<CalibrationCurves> CalibrationCurves::Read(const std::string& prof
         error = "Little CMS cannot start";
         return std::nullopt;
     }
-    cmsSetLogErrorHandlerTHR(context, CollectError);
+    cmsSetLogErrorHandlerTHR(context, CollectLittleCmsError);
     std::optional<CalibrationCurves> curves;
-    const std::string name = "the ICC profile \"" + profilePath + "\"";
-    if (cmsHPROFILE profile = cmsOpenProfileFromFileTHR(context, profilePath.c_str(), "r")) {
-        if (!cmsIsTag(profile, cmsSigVcgtTag)) {
+    if (cmsHPROFILE handle = profile.Open(context)) {
+        if (!cmsIsTag(handle, cmsSigVcgtTag)) {
             curves = CalibrationCurves();
-        } else if (const auto* tag = static_cast<cmsToneCurve* const*>(cmsReadTag(profile, cmsSigVcgtTag))) {
+        } else if (const auto* tag = static_cast<cmsToneCurve* const*>(cmsReadTag(handle, cmsSigVcgtTag))) {
             curves = CalibrationCurves({FromToneCurve(tag[0]), FromToneCurve(tag[1]), FromToneCurve(tag[2])});
         } else {
-            error = name + " has calibration curves (vcgt) that cannot be read";
+            error = profile.Name() + " has calibration curves (vcgt) that cannot be read";
         }
-        cmsCloseProfile(profile);
+        cmsCloseProfile(handle);
     } else {
-        error = "cannot read " + name;
+        error = "cannot read " + profile.Name();
     }
     if (!curves && !lastError.empty())
         error += " (" + lastError + ")";

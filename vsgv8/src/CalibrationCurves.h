@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ColourConversion.h"
+#include "MonitorProfile.h"
+#include "Types.h"
 
 #include <array>
 #include <memory>
@@ -38,11 +39,10 @@ public:
     CalibrationCurves() = default;
     explicit CalibrationCurves(std::array<CalibrationCurve, 3> channels);
 
-    // The curves of the profile at `profilePath` (an empty path is the
-    // built-in sRGB profile, which has none). On a file that cannot be read
-    // or a calibration tag that Little CMS cannot read, returns nothing and
-    // names the cause in `error`.
-    static std::optional<CalibrationCurves> Read(const std::string& profilePath, std::string& error);
+    // The curves of the profile (the built-in sRGB profile has none). On
+    // bytes or a calibration tag that Little CMS cannot read, returns
+    // nothing and names the cause in `error`.
+    static std::optional<CalibrationCurves> Read(const MonitorProfile& profile, std::string& error);
 
     bool Present() const { return channels_ != nullptr; }
     // Channel 0 red, 1 green, 2 blue; `value` 0..1.

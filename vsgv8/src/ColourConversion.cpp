@@ -82,13 +82,6 @@ bool ConvertsThroughTables(cmsHPROFILE profile)
     return false;
 }
 
-void CollectError(cmsContext context, cmsUInt32Number, const char* text)
-{
-    auto* message = static_cast<std::string*>(cmsGetContextUserData(context));
-    if (message && text)
-        *message = text;
-}
-
 }  // namespace
 
 struct ColourConverter::Handles {
@@ -127,7 +120,7 @@ using Profile = std::unique_ptr<void, ProfileCloser>;
 }  // namespace
 
 std::unique_ptr<ColourConverter> ColourConverter::Create(
-    const std::string& profilePath, double whiteLuminance, std::string& error)
+    const MonitorProfile& profile, double whiteLuminance, std::string& error)
 {
     auto handles = std::make_unique<Handles>();
     handles->context = cmsCreateContext(nullptr, &handles->lastError);
@@ -135,17 +128,15 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(
         error = "Little CMS cannot start";
         return nullptr;
     }
-    cmsSetLogErrorHandlerTHR(handles->context, CollectError);
+    cmsSetLogErrorHandlerTHR(handles->context, CollectLittleCmsError);
     const auto withCause = [&](std::string text) {
         if (!handles->lastError.empty())
             text += " (" + handles->lastError + ")";
         return text;
     };
 
-    Profile monitor(profilePath.empty() ? cmsCreate_sRGBProfileTHR(handles->context)
-                                        : cmsOpenProfileFromFileTHR(handles->context, profilePath.c_str(), "r"));
-    const std::string name =
-        profilePath.empty() ? std::string("the built-in sRGB profile") : "the ICC profile \"" + profilePath + "\"";
+    Profile monitor(profile.Open(handles->context));
+    const std::string name = profile.Name();
     if (!monitor) {
         error = withCause("cannot read " + name);
         return nullptr;

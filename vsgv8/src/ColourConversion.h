@@ -1,5 +1,8 @@
 #pragma once
 
+#include "MonitorProfile.h"
+#include "Types.h"
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -7,27 +10,14 @@
 
 namespace vsgv8 {
 
-struct Rgb {
-    double r, g, b;  // monitor RGB, each 0..1
-};
-
-struct Conversion {
-    Rgb rgb;
-    bool clipped;  // the monitor cannot show the colour: rgb shows another
-};
-
-struct XyzColour {
-    double X, Y, Z;
-};
-
 // CIE 1931 xyY in cd/m2 to the stimulus monitor's RGB, through its ICC
 // profile with Little CMS. The transform is built once, here.
 class ColourConverter {
 public:
-    // An empty path takes the built-in sRGB profile. On failure, returns
-    // null and names the cause in `error`.
+    // On a profile that cannot be used, returns null and names the cause in
+    // `error`.
     static std::unique_ptr<ColourConverter> Create(
-        const std::string& profilePath, double whiteLuminance, std::string& error);
+        const MonitorProfile& profile, double whiteLuminance, std::string& error);
     ~ColourConverter();
     ColourConverter(const ColourConverter&) = delete;
     ColourConverter& operator=(const ColourConverter&) = delete;

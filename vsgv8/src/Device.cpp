@@ -1,7 +1,6 @@
 #include "Device.h"
 
 #include "Render.h"
-#include "Settings.h"
 #include "WindowOutput.h"
 #include "vsgv8.h"
 
@@ -24,40 +23,36 @@ bool IsPage(std::int32_t page) { return page >= 0 && page < PageCount; }
 
 }  // namespace
 
-std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
+std::unique_ptr<Device> Device::Open(const Configuration& configuration, std::int32_t& code, std::string& error)
 {
-    const std::optional<Settings> settings = ReadSettings(error);
-    if (!settings) {
-        code = SettingsError;
-        return nullptr;
-    }
-    if (settings->output == OutputKind::None) {
+    if (configuration.output == OutputKind::None) {
         code = OutputError;
-        error = "CHROMAMATCH_STIMULUS_OUTPUT is \"none\": there is no stimulus display";
+        error = "the output is \"none\": there is no stimulus display";
         return nullptr;
     }
 
-    std::unique_ptr<ColourConverter> converter =
-        ColourConverter::Create(settings->profilePath, settings->whiteLuminance, error);
-    if (!converter) {
-        if (!settings->profilePath.empty())
-            error = std::string(ProfileVariable) + ": " + error;
+    std::optional<MonitorProfile> profile =
+        configuration.profilePath.empty() ? MonitorProfile() : MonitorProfile::Read(configuration.profilePath, error);
+    if (!profile) {
         code = ProfileError;
         return nullptr;
     }
-
-    std::optional<CalibrationCurves> curves = CalibrationCurves::Read(settings->profilePath, error);
+    std::unique_ptr<ColourConverter> converter = ColourConverter::Create(*profile, configuration.whiteLuminance, error);
+    if (!converter) {
+        code = ProfileError;
+        return nullptr;
+    }
+    std::optional<CalibrationCurves> curves = CalibrationCurves::Read(*profile, error);
     if (!curves) {
-        error = std::string(ProfileVariable) + ": " + error;
         code = ProfileError;
         return nullptr;
     }
     const bool profileHasCurves = curves->Present();
 
     QSize pageSize(PreviewPageWidth, PreviewPageHeight);
-    std::unique_ptr<Output> output;
-    if (settings->output == OutputKind::Window) {
-        output = OpenWindowOutput(settings->screen, pageSize, error);
+    std::unique_ptr<vsgv8::Output> output;
+    if (configuration.output == OutputKind::Window) {
+        output = OpenWindowOutput(configuration.screen, pageSize, error);
         if (!output) {
             code = OutputError;
             return nullptr;
@@ -71,11 +66,14 @@ std::unique_ptr<Device> Device::Open(std::int32_t& code, std::string& error)
     if (!calibration.applyCurves)
         curves = CalibrationCurves();
 
-    LookupTable lookup(settings->dither, std::move(*curves), converter->ForwardLight());
+    LookupTable lookup(configuration.dither, std::move(*curves), converter->ForwardLight());
     std::unique_ptr<Device> device(
         new Device(std::move(converter), std::move(lookup), pageSize.width(), pageSize.height()));
     device->calibration_ = std::move(calibration);
     device->profileHasCurves_ = profileHasCurves;
+    device->outputFacts_ = output->Facts();
+    device->profileFacts_ = DescribeProfile(*profile);
+    device->dither_ = configuration.dither;
     device->output_ = std::move(output);
     device->ShowChange(device->pages_[0].Whole());
     code = Done;

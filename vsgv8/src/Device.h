@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ColourConversion.h"
+#include "Configuration.h"
 #include "LookupTable.h"
+#include "MonitorProfile.h"
 #include "Output.h"
 #include "Page.h"
 #include "Palette.h"
@@ -28,15 +30,15 @@ inline constexpr std::int32_t ProfileError = VSG_ERR_PROFILE;
 inline constexpr std::int32_t ArgumentError = VSG_ERR_ARGUMENT;
 inline constexpr std::int32_t ColourError = VSG_ERR_COLOUR;
 inline constexpr std::int32_t FileError = VSG_ERR_FILE;
+inline constexpr std::int32_t InternalError = VSG_ERR_INTERNAL;
 
 // The open stimulus generator: palette, lookup table, pages and output.
 // Every operation checks all its arguments before it changes anything.
 class Device {
 public:
-    // Reads the settings of the environment and opens the output. On
-    // failure returns null, with the result code in `code` and the cause in
-    // `error`.
-    static std::unique_ptr<Device> Open(std::int32_t& code, std::string& error);
+    // Reads the profile (its file once) and opens the output. On failure
+    // returns null, with the result code in `code` and the cause in `error`.
+    static std::unique_ptr<Device> Open(const Configuration& configuration, std::int32_t& code, std::string& error);
 
     std::int32_t SetColourSpace(std::int32_t space);
     std::int32_t SetDrawPage(std::int32_t paletteSize, std::int32_t page, std::int32_t clearIndex);
@@ -57,6 +59,10 @@ public:
     // What the video lookup table held at start-up and what is done about
     // the profile's calibration curves.
     const CalibrationDecision& Calibration() const { return calibration_; }
+    // The output and the profile as they were granted at start-up.
+    const OutputFacts& Output() const { return outputFacts_; }
+    const ProfileFacts& Profile() const { return profileFacts_; }
+    DitherMode Dither() const { return dither_; }
 
     // The window output cannot outlive the application that owns its
     // window; the device then goes on without one.
@@ -72,6 +78,9 @@ private:
     LookupTable lookup_;
     CalibrationDecision calibration_;
     bool profileHasCurves_ = false;
+    OutputFacts outputFacts_;
+    ProfileFacts profileFacts_;
+    DitherMode dither_ = DitherMode::Spatial;
     std::vector<Page> pages_;
     int colourSpace_ = MonitorRgbSpace;
     int drawPage_ = 0;
@@ -92,7 +101,7 @@ private:
     Oval lastOval_{-1, 0, 0, 0, 0, -1, 0};
 
     // Last, so that it goes first: it shows the pages and the table.
-    std::unique_ptr<Output> output_;
+    std::unique_ptr<vsgv8::Output> output_;
 };
 
 }  // namespace vsgv8

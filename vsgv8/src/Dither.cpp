@@ -1,6 +1,6 @@
 #include "Dither.h"
 
-#include "BlueNoise.h"
+#include "DitherByLight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,14 +11,6 @@ namespace {
 
 constexpr int Side = DitherTileSide;
 constexpr int Cells = Side * Side;
-
-// Where each channel reads the tile: far apart, and in no simple ratio, so
-// that the three channels go up a level at unrelated pixels.
-struct Phase {
-    int column;
-    int row;
-};
-constexpr std::array<Phase, 3> Phases = {{{0, 0}, {23, 41}, {45, 12}}};
 
 int Shift(int channel, PixelFormat format)
 {
@@ -31,12 +23,6 @@ int Shift(int channel, PixelFormat format)
 std::uint32_t Opaque(PixelFormat format) { return format == PixelFormat::Rgb8 ? 0xff000000u : 0xc0000000u; }
 
 }  // namespace
-
-int DitherRank(int channel, int column, int row)
-{
-    const Phase& phase = Phases[static_cast<std::size_t>(channel)];
-    return BlueNoiseRankTable[static_cast<std::size_t>(ScreenTile::Offset(column + phase.column, row + phase.row))];
-}
 
 int MaxLevel(PixelFormat format) { return format == PixelFormat::Rgb8 ? 255 : 1023; }
 

@@ -1,19 +1,13 @@
 #pragma once
 
 #include "BlueNoise.h"
-#include "ColourConversion.h"
-#include "DitherByLight.h"
+#include "DitherRank.h"
+#include "Types.h"
 
 #include <array>
 #include <cstdint>
 
 namespace vsgv8 {
-
-// How a palette colour's full-precision monitor RGB becomes output levels.
-enum class DitherMode {
-    Spatial,  // each pixel one of the two nearest levels, by a threshold tile
-    Off,  // every pixel the nearest level
-};
 
 // The pixel formats the renderer writes: 8 bits a channel, 0xffRRGGBB; or
 // 10 bits a channel with the two top bits set (opaque), red in bits 20-29
@@ -21,12 +15,6 @@ enum class DitherMode {
 enum class PixelFormat { Rgb8, Rgb10, Bgr10 };
 
 inline constexpr int PixelFormatCount = 3;
-
-// The rank, 0 .. DitherTileSide² - 1, of the threshold of output pixel
-// (column, row) in channel 0 (red), 1 (green) or 2 (blue). A pixel whose
-// value lies a fraction f of a level above a level shows the level above
-// when its rank is below f · DitherTileSide², rounded to the nearest rank.
-int DitherRank(int channel, int column, int row);
 
 // A palette colour as output pixels, one for each position of the threshold
 // tile: output pixel (column, row) shows At(column, row). `rgb` is what the
@@ -39,10 +27,7 @@ public:
     std::uint32_t At(int column, int row) const { return pixels_[static_cast<std::size_t>(Offset(column, row))]; }
 
     // Where output pixel (column, row) falls in the tile.
-    static int Offset(int column, int row)
-    {
-        return (row & (DitherTileSide - 1)) * DitherTileSide + (column & (DitherTileSide - 1));
-    }
+    static int Offset(int column, int row) { return TileOffset(column, row); }
 
 private:
     std::array<std::uint32_t, DitherTileSide * DitherTileSide> pixels_;

@@ -1,6 +1,6 @@
 #include "DitherByLight.h"
 
-#include "Dither.h"
+#include "DitherRank.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,20 +56,6 @@ bool Solve(const std::array<Vector, 3>& m, const Vector& v, Vector& x)
 }
 
 }  // namespace
-
-const std::array<std::array<int, 3>, BlueNoiseCells>& TileRanks()
-{
-    static const auto ranks = [] {
-        std::array<std::array<int, 3>, Cells> table{};
-        for (int row = 0; row < DitherTileSide; ++row)
-            for (int column = 0; column < DitherTileSide; ++column)
-                for (int channel = 0; channel < 3; ++channel)
-                    table[static_cast<std::size_t>(row * DitherTileSide + column)][static_cast<std::size_t>(channel)] =
-                        DitherRank(channel, column, row);
-        return table;
-    }();
-    return ranks;
-}
 
 std::array<int, 3> AboveCountsByLight(
     const std::array<int, 3>& low, int maxLevel, const std::array<double, 3>& received, const LightModel& light)

@@ -1,17 +1,11 @@
 #pragma once
 
 #include "BlueNoise.h"
-#include "ColourConversion.h"
+#include "Types.h"
 
 #include <array>
-#include <functional>
 
 namespace vsgv8 {
-
-// The light the monitor gives for an RGB it receives (output levels over
-// their maximum, each 0..1), in a linear colour space such as CIE XYZ, in
-// which the light of a dithered patch is the mean of its pixels' light.
-using LightModel = std::function<XyzColour(Rgb received)>;
 
 // How many pixels of the dither's threshold tile take the level above
 // `low[c]` in each channel (0 .. tile cells), chosen so that the tile's mean
@@ -26,9 +20,5 @@ using LightModel = std::function<XyzColour(Rgb received)>;
 // channels mixed independently; each step is judged by the exact mean.
 std::array<int, 3> AboveCountsByLight(
     const std::array<int, 3>& low, int maxLevel, const std::array<double, 3>& received, const LightModel& light);
-
-// The threshold ranks of the tile's cells in each channel (see DitherRank),
-// cell (column, row) at row · side + column.
-const std::array<std::array<int, 3>, BlueNoiseCells>& TileRanks();
 
 }  // namespace vsgv8

@@ -11,6 +11,7 @@ public:
     std::int64_t FramesShown() const override { return 0; }
     bool Windowed() const override { return false; }
     VideoTableReading ReadVideoTable() const override { return {}; }
+    OutputFacts Facts() const override { return {}; }
 };
 
 }  // namespace

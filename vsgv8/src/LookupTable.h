@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CalibrationCurves.h"
-#include "ColourConversion.h"
 #include "Dither.h"
+#include "Types.h"
 
 #include <array>
 #include <functional>

@@ -6,8 +6,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace vsgv8 {
+
+// Where the output shows the stimulus, as granted when it was opened.
+struct OutputFacts {
+    enum class Kind { Screen, Preview, Headless };
+    Kind kind = Kind::Headless;
+    std::string screenName;  // the screen's name, e.g. "HDMI-1"
+    int x = 0, y = 0, width = 0, height = 0;  // the screen's geometry, desktop pixels
+    int depth = 0;  // bits a pixel of the screen
+    // The output levels drawn: 10 a channel on a screen of 30 bits a pixel
+    // and more, else 8; 0 in memory, where no screen is driven.
+    int bitsPerChannel = 0;
+};
 
 // Where the display page goes.
 class Output {
@@ -25,6 +38,7 @@ public:
     virtual bool Windowed() const = 0;
     // The video lookup table between the output and the monitor, read now.
     virtual VideoTableReading ReadVideoTable() const = 0;
+    virtual OutputFacts Facts() const = 0;
 };
 
 // Keeps the display page in memory only: the device's own state is what it

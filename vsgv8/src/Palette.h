@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColourConversion.h"
+#include "Types.h"
 #include "vsgv8.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColourConversion.h"
 #include "TableModel.h"
+#include "Types.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColourConversion.h"
+#include "Types.h"
 
 #include <array>
 #include <memory>

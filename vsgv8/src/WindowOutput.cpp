@@ -70,6 +70,10 @@ FramePacer::Clock::duration RefreshInterval(const QScreen* screen)
     return std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
 }
 
+// A screen of 30 bits a pixel and more drives its monitor with 10 bits a
+// channel: the window asks for a visual of 10 bits a channel there.
+bool TenBitScreen(const QScreen& screen) { return screen.depth() >= 30; }
+
 // The stimulus screen's window. It never takes the pointer or the keyboard:
 // the observer's mouse belongs to the control window.
 class StimulusWindow final : public QWindow {
@@ -86,7 +90,7 @@ public:
         setSurfaceType(QSurface::RasterSurface);
         // A screen of 30 bits a pixel: a visual of 10 bits a channel, whose
         // backing store takes the 10-bit levels of the dither.
-        if (screen->depth() >= 30) {
+        if (TenBitScreen(*screen)) {
             QSurfaceFormat format;
             format.setRedBufferSize(10);
             format.setGreenBufferSize(10);
@@ -231,7 +235,18 @@ private:
 
 class WindowOutput final : public Output {
 public:
-    WindowOutput(QScreen* screen, bool preview) : screen_(screen), window_(screen, preview, &anchor_) {}
+    WindowOutput(QScreen* screen, bool preview) : screen_(screen), window_(screen, preview, &anchor_)
+    {
+        facts_.kind = preview ? OutputFacts::Kind::Preview : OutputFacts::Kind::Screen;
+        facts_.screenName = screen->name().toStdString();
+        const QRect area = screen->geometry();
+        facts_.x = area.x();
+        facts_.y = area.y();
+        facts_.width = area.width();
+        facts_.height = area.height();
+        facts_.depth = screen->depth();
+        facts_.bitsPerChannel = TenBitScreen(*screen) ? 10 : 8;
+    }
     void Changed(const Page& page, const LookupTable& lookup, const PixelRect& dirty) override
     {
         window_.Changed(page, lookup, dirty);
@@ -243,9 +258,11 @@ public:
     {
         return screen_ ? vsgv8::ReadVideoTable(*screen_) : VideoTableReading{};
     }
+    OutputFacts Facts() const override { return facts_; }
     bool HasPlatformWindow() const { return window_.handle() != nullptr; }
 
 private:
+    OutputFacts facts_;  // as opened: the screen may go while the device stays
     QPointer<QScreen> screen_;  // gone when the monitor is unplugged
     // Never shown: only there to make the stimulus window a secondary one.
     // For a window of type Qt::Window it sets no hint on the window system.
@@ -298,8 +315,8 @@ std::unique_ptr<Output> OpenWindowOutput(const std::string& screenSetting, QSize
                     stimulus = s;
         }
         if (!stimulus) {
-            error = "CHROMAMATCH_STIMULUS_SCREEN is \"" + screenSetting +
-                "\", and there is no such screen; the screens are " + ScreenList(screens).toStdString();
+            error =
+                "there is no screen \"" + screenSetting + "\"; the screens are " + ScreenList(screens).toStdString();
             return nullptr;
         }
     }

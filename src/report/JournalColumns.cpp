@@ -1,0 +1,36 @@
+#include "report/JournalColumns.h"
+
+#include <string>
+
+namespace chromamatch {
+
+namespace JournalColumns {
+
+int ColumnsOf(JournalLayout layout) { return layout == JournalLayout::Original ? TrialStartU : ColumnCount; }
+
+}  // namespace JournalColumns
+
+namespace {
+
+using namespace JournalColumns;
+
+std::string JoinedNames(int count)
+{
+    std::string joined;
+    for (int c = 0; c < count; ++c)
+        joined += (c == 0 ? "" : ",") + std::string(ColumnNames[c]);
+    return joined;
+}
+
+const std::string& Header(JournalLayout layout)
+{
+    static const std::string original = JoinedNames(ColumnsOf(JournalLayout::Original));
+    static const std::string current = JoinedNames(ColumnsOf(JournalLayout::Current));
+    return layout == JournalLayout::Original ? original : current;
+}
+
+}  // namespace
+
+std::string_view JournalHeader(JournalLayout layout) { return Header(layout); }
+
+}  // namespace chromamatch

@@ -1,0 +1,100 @@
+#include "settings/SettingValues.h"
+
+#include <charconv>
+#include <cmath>
+#include <unistd.h>
+#include <utility>
+
+namespace chromamatch {
+
+namespace {
+
+// The texts of a choice, exactly: no other case, no blanks.
+template <class Choice, std::size_t Count>
+bool ReadChoice(const std::string& text, const std::pair<std::string_view, Choice> (&forms)[Count], Choice& value)
+{
+    for (const auto& [form, choice] : forms)
+        if (text == form) {
+            value = choice;
+            return true;
+        }
+    return false;
+}
+
+constexpr std::pair<std::string_view, StimulusOutput> OutputForms[] = {
+    {"window", StimulusOutput::Window}, {"headless", StimulusOutput::Headless}, {"none", StimulusOutput::None}};
+
+constexpr std::pair<std::string_view, Dither> DitherForms[] = {{"spatial", Dither::Spatial}, {"off", Dither::Off}};
+
+// The whole text one decimal number, as the stimulus library reads it: no
+// blanks, no unit. from_chars, because the program runs in the user's
+// locale, whose decimal comma strtod would take.
+bool ReadLuminance(const std::string& text, double& value)
+{
+    double number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, status] = std::from_chars(text.data(), end, number);
+    if (status != std::errc() || stop != end || !std::isfinite(number) || !(number > 0))
+        return false;
+    value = number;
+    return true;
+}
+
+// The library reads the profile itself; here only what a settings file can
+// get wrong unseen: a relative path (relative to which folder?) or a file
+// that is not there for this account.
+bool ReadProfile(const std::string& text, std::string& value)
+{
+    if (!text.starts_with('/'))
+        return false;
+    if (::access(text.c_str(), R_OK) != 0)
+        return false;
+    value = text;
+    return true;
+}
+
+bool ReadFolder(const std::string& text, std::string& value)
+{
+    if (!text.starts_with('/'))
+        return false;
+    value = text;
+    return true;
+}
+
+bool ReadLabel(const std::string& text, std::string& value)
+{
+    if (!IsRunLabel(text))
+        return false;
+    value = text;
+    return true;
+}
+
+}  // namespace
+
+bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& values)
+{
+    switch (setting) {
+    case Setting::StimulusOutput:
+        return ReadChoice(text, OutputForms, values.stimulusOutput);
+    case Setting::StimulusScreen:
+        // A number or a name: which screens there are is known only once
+        // the library looks.
+        values.stimulusScreen = text;
+        return true;
+    case Setting::StimulusProfile:
+        return ReadProfile(text, values.stimulusProfile);
+    case Setting::StimulusWhite:
+        return ReadLuminance(text, values.stimulusWhite);
+    case Setting::StimulusDither:
+        return ReadChoice(text, DitherForms, values.stimulusDither);
+    case Setting::JournalDir:
+        return ReadFolder(text, values.journalDir);
+    case Setting::Observer:
+        return ReadLabel(text, values.observer);
+    case Setting::Session:
+        return ReadLabel(text, values.session);
+    }
+    return false;
+}
+
+}  // namespace chromamatch

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+namespace chromamatch {
+
+// What the stimulus library opened, as it reports it after start-up: the
+// output it was granted, the profile as loaded, the video card's table.
+struct StimulusFacts {
+    std::string libraryVersion;  // "2.0.0"
+
+    struct Output {
+        enum class Kind { Closed, Screen, Preview, Headless };
+        Kind kind = Kind::Closed;
+        std::string screenName;  // e.g. "HDMI-1"; empty in memory
+        int x = 0, y = 0, width = 0, height = 0;  // the screen's geometry, desktop pixels
+        int depth = 0;  // bits a pixel of the screen
+        int bitsPerChannel = 0;  // the output levels drawn; 0 in memory
+        bool dither = false;
+    } output;
+
+    struct Profile {
+        enum class Kind { Closed, BuiltInSrgb, ShaperMatrix, LabTable, XyzTable };
+        Kind kind = Kind::Closed;
+        std::string description;
+        std::string deviceClass;  // "display" or "output"
+        std::string sha256;  // of the bytes in use; empty for the built-in profile
+        bool calibrationCurves = false;  // the profile carries them (vcgt)
+    } profile;
+
+    struct VideoTable {
+        enum class State { Unknown, None, Identity, ProfileCurves, Other, Unavailable };
+        State state = State::Unknown;  // Unknown: the device is closed
+        bool curvesInSoftware = false;  // the library applies the calibration curves
+        std::string note;  // the library's line for the operator
+    } videoTable;
+};
+
+}  // namespace chromamatch

@@ -1,0 +1,4 @@
+#pragma once
+
+#include <cerrno>
+#include <unistd.h>
