@@ -1,11 +1,11 @@
-#include "verify/VsgVerifyDisplay.h"
+#include "stimulus/VsgVerificationDisc.h"
+
+#include "stimulus/VsgStimulusDevice.h"
 
 #include <vsgv8.h>
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <chrono>
+#include <utility>
 
 namespace chromamatch {
 
@@ -17,7 +17,6 @@ constexpr int32_t DiscIndex = 1;
 constexpr int32_t ProbeIndex = 2;
 constexpr int32_t HighestIndex = 255;
 constexpr int32_t Page = 0;
-constexpr double DiscDiameter = 935.0;
 // The mark: dots of 12 pixels 200 pixels from the centre, in the page's
 // pixels; an instrument's aperture covers well under 200 of them.
 constexpr double MarkOffset = 200.0;
@@ -25,62 +24,69 @@ constexpr double MarkDiameter = 12.0;
 // A frame is shown within a refresh interval; this only keeps a window that
 // is never exposed from holding the run.
 constexpr double FrameWaitLimit = 5.0;
+constexpr double FramePoll = 0.005;
 
 }  // namespace
 
-VsgVerifyDisplay::~VsgVerifyDisplay()
+VsgVerificationDisc::VsgVerificationDisc(StimulusConfiguration configuration, StimulusWarning warn, Pause pause)
+    : configuration_(std::move(configuration)), warn_(std::move(warn)), pause_(std::move(pause))
+{}
+
+VsgVerificationDisc::~VsgVerificationDisc()
 {
     if (open_)
         vsgxClose();
+    SilenceVsgLibrary();
 }
 
-std::string VsgVerifyDisplay::Open()
+std::int32_t VsgVerificationDisc::Open()
 {
-    if (const int32_t result = vsgInit(""); result < 0)
-        return "the stimulus library did not open (code " + std::to_string(result) +
-            "); its cause is on standard error";
+    if (const std::int32_t refused = OpenVsgLibrary(configuration_, &warn_); refused < 0)
+        return refused;
+    open_ = true;
     VsgxStatus status{};
     vsgxGetStatus(&status);
-    open_ = true;
     whiteLuminance_ = status.whiteLuminance;
     vsgSetColourSpace(VSG_CS_CIE1931);
     vsgSetDrawPage(VSG_PALETTE_SIZE, Page, BackgroundIndex);
     vsgSetPen1(DiscIndex);
-    vsgDrawOval(0.0, 0.0, DiscDiameter, DiscDiameter);
+    vsgDrawOval(0.0, 0.0, VsgStimulusDevice::DiscDiameter, VsgStimulusDevice::DiscDiameter);
     vsgSetPen1(BackgroundIndex);
     for (const auto& [x, y] : {std::pair{MarkOffset, 0.0}, {-MarkOffset, 0.0}, {0.0, MarkOffset}, {0.0, -MarkOffset}})
         vsgDrawOval(x, y, MarkDiameter, MarkDiameter);
     vsgSetDisplayPage(Page);
-    return {};
+    return 0;
 }
 
-ShownColour VsgVerifyDisplay::Shown(int index) const
+VsgVerificationDisc::Rgb VsgVerificationDisc::Shown(std::int32_t index) const
 {
     double rgb[3] = {0, 0, 0};
     vsgxPaletteRgb(index, rgb);
     return {rgb[0], rgb[1], rgb[2], vsgxLastColourExact() != 1};
 }
 
-ShownColour VsgVerifyDisplay::Convert(const XyY& colour)
+VsgVerificationDisc::Rgb VsgVerificationDisc::Convert(double x, double y, double luminance)
 {
-    const double triple[3] = {colour.x, colour.y, colour.luminance};
+    const double triple[3] = {x, y, luminance};
     vsgPaletteSet(ProbeIndex, HighestIndex, triple);
     return Shown(ProbeIndex);
 }
 
-ShownColour VsgVerifyDisplay::Show(const XyY& colour)
+VsgVerificationDisc::Rgb VsgVerificationDisc::Show(double x, double y, double luminance)
 {
     VsgxStatus before{};
     vsgxGetStatus(&before);
-    const double triple[3] = {colour.x, colour.y, colour.luminance};
+    const double triple[3] = {x, y, luminance};
     vsgPaletteWrite(triple, DiscIndex, 1);
-    const ShownColour shown = Shown(DiscIndex);
+    const Rgb shown = Shown(DiscIndex);
     vsgSetDisplayPage(Page);
     // The same colour again changes no pixel, and no frame is made for it:
     // the one on the screen already shows it.
-    const bool same =
-        before.framesShown > 0 && colour.x == last_.x && colour.y == last_.y && colour.luminance == last_.luminance;
-    last_ = colour;
+    const bool same = anyShown_ && before.framesShown > 0 && x == lastX_ && y == lastY_ && luminance == lastLuminance_;
+    anyShown_ = true;
+    lastX_ = x;
+    lastY_ = y;
+    lastLuminance_ = luminance;
     if (same)
         return shown;
     // Until a frame painted after the change has been flushed to the screen.
@@ -88,18 +94,12 @@ ShownColour VsgVerifyDisplay::Show(const XyY& colour)
     for (;;) {
         VsgxStatus now{};
         vsgxGetStatus(&now);
-        if (!now.windowed || now.framesShown > before.framesShown || std::chrono::steady_clock::now() > limit)
+        if (!pause_ || !now.windowed || now.framesShown > before.framesShown ||
+            std::chrono::steady_clock::now() > limit)
             break;
-        Wait(0.005);
+        pause_(FramePoll);
     }
     return shown;
-}
-
-void VsgVerifyDisplay::Wait(double seconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(seconds * 1000 + 0.5), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 }  // namespace chromamatch

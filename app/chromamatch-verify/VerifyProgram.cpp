@@ -1,6 +1,11 @@
-#include "verify/VerifyProgram.h"
+#include "VerifyProgram.h"
 
+#include "VsgVerifyDisplay.h"
+#include "console/StimulusRecordFacts.h"
+#include "console/StimulusSettings.h"
+#include "console/StimulusStatusLine.h"
 #include "experiment/ExperimentState.h"
+#include "filesystem/ReplaceFile.h"
 #include "record/ColourTriple.h"
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/RunRecord.h"
@@ -11,13 +16,14 @@
 #include "verify/SpotreadSession.h"
 #include "verify/VerifyFigure.h"
 #include "verify/VerifyOutputs.h"
-#include "verify/VsgVerifyDisplay.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSysInfo>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -74,24 +80,16 @@ bool AskOperator(const std::string& instructions)
     return answer != "q" && answer != "Q";
 }
 
-bool WriteText(const std::filesystem::path& path, const std::string& text)
+// A whole output replaced at once: a run killed part-way leaves the file of
+// an earlier run in that folder or none, never half of one. A failure is
+// said with its cause.
+bool WriteWhole(const std::filesystem::path& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    return static_cast<bool>(out);
-}
-
-// The stimulus set-up in force, one line, said before the run.
-std::string SetUpLine(const EffectiveSettings& settings, double whiteLuminance)
-{
-    const std::string profile = settings.Get("stimulus_profile").value;
-    const std::string screen = settings.Get("stimulus_screen").value;
-    char white[32];
-    std::snprintf(white, sizeof white, "%g", whiteLuminance);
-    return "chromamatch-verify: stimulus screen " + (screen.empty() ? std::string("(the first not primary)") : screen) +
-        ", profile " + (profile.empty() ? std::string("built-in sRGB") : profile) + ", white " + white +
-        " cd/m2, dither " + settings.Get("stimulus_dither").value;
+    if (const int error = ReplaceFile(path.string(), text); error != 0) {
+        std::cerr << "chromamatch-verify: cannot write " << path << ": " << std::strerror(error) << "\n";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -111,17 +109,27 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
         return VerifyExitUsage;
     }
 
-    VsgVerifyDisplay display;
-    if (const std::string failed = display.Open(); !failed.empty()) {
-        std::cerr << "chromamatch-verify: " << failed << "\n";
+    // The library's one warning (the video card's table at start-up) goes
+    // to standard error in its own name, as chromamatch does.
+    const StimulusConfiguration configuration = StimulusConfigurationOf(settings);
+    VsgVerifyDisplay display(configuration, [](const std::string& line) { std::cerr << "vsgv8: " << line << '\n'; });
+    if (display.Disc().Open() < 0) {
+        std::cerr << "chromamatch-verify: the stimulus display cannot be opened: " << display.Disc().LastError()
+                  << ".\nchromamatch-verify: nothing was measured.\n";
         return VerifyExitInstrument;
     }
-    std::cerr << SetUpLine(settings, display.WhiteLuminance()) << "\n";
+    // The display set-up as chromamatch states it on its operator screen, in
+    // the words of the run's record.
+    const StimulusFacts granted = display.Disc().Facts();
+    const ProfileFacts profile = RecordedProfile(granted.profile, configuration.profilePath);
+    const StimulusOutputFacts output = RecordedOutput(granted.output);
+    const VideoLookupTableFacts videoTable = RecordedVideoTable(granted);
+    std::cerr << "chromamatch-verify: " << DescribeStimulus(output, profile, videoTable, settings).text.toStdString()
+              << "\n";
 
     std::vector<TestColour> colours;
     std::size_t whiteIndex = 0;
-    ExperimentState initial;
-    InitExperimentState(initial);
+    const ExperimentState initial;
     const UvY referenceWhite{initial.white.whiteU, initial.white.whiteV, StimulusLuminance};
     if (options.colours.empty()) {
         colours = StandardColourSet(display, referenceWhite);
@@ -195,7 +203,7 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
     if (terminal)
         std::cerr << "\n";
 
-    bool written = WriteText(folder / "spotread-transcript.txt", session.Transcript());
+    bool written = WriteWhole(folder / "spotread-transcript.txt", session.Transcript());
     if (!instrumentFailure.empty()) {
         std::cerr << "chromamatch-verify: " << instrumentFailure << "\n"
                   << "chromamatch-verify: no verdict; the readings taken are in " << (folder / "readings.csv")
@@ -206,24 +214,23 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
     const Judgement judgement = Judge(colours, readings, options.tolerances);
     std::ostringstream summary;
     WriteSummaryCsv(summary, colours, judgement);
-    written = WriteText(folder / "summary.csv", summary.str()) && written;
+    written = WriteWhole(folder / "summary.csv", summary.str()) && written;
 
     RunRecord record;
     record.programVersion = std::string(version);
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    record.hostName = host;
+    record.stimulusLibraryVersion = granted.libraryVersion;
+    record.hostName = QSysInfo::machineHostName().toStdString();
     record.start = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
     record.settings = &settings;
-    record.profile = ReadProfileFacts(settings.Get("stimulus_profile").value);
-    record.videoLookupTable = ReadVideoLookupTable();
-    record.output = FindStimulusOutput(settings.Get("stimulus_output").value == "headless");
+    record.profile = profile;
+    record.videoLookupTable = videoTable;
+    record.output = output;
     record.stimulusLuminance = StimulusLuminance;
     record.journal = "readings.csv";
     VerificationFacts facts{provenance, options.tolerances, options.plan.settleSeconds, options.plan.repeats,
         options.plan.blocks, options.plan.whiteEvery, options.plan.seed,
         options.colours.empty() ? std::string("standard") : options.colours};
-    written = WriteText(folder / "verification.json",
+    written = WriteWhole(folder / "verification.json",
                   VerificationJson(RunRecordJson(record), facts, judgement).toStdString()) &&
         written;
     written = WriteVerifyFigure(QString::fromStdString((folder / "verification.png").string()), colours, readings,
