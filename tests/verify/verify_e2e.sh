@@ -6,10 +6,9 @@
 # with a clear error within their timeout and leave no process behind.
 # Usage: verify_e2e.sh CHROMAMATCH_VERIFY STANDIN_SPOTREAD
 standin=$(realpath "${2:?stand-in spotread}")
+# lib.sh seals the run from the machine's settings: its own empty settings
+# folders and none of the program's variables.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
-
-export XDG_CONFIG_DIRS="$workdir/xdg" XDG_CONFIG_HOME="$workdir/home"
-mkdir -p "$XDG_CONFIG_DIRS" "$XDG_CONFIG_HOME"
 start_xvfb
 
 # Short settle times and few repeats: the stand-in shows a frame's pixels
@@ -49,6 +48,11 @@ head -n 1 "$workdir/true/readings.csv" | grep -q '^time_utc,elapsed_s,phase,' ||
 grep -q '"Serial Number": "SI-0042"' "$workdir/true/verification.json" || fail "the record names no serial number"
 grep -q '"spotread_version": "2.3.1 (stand-in)"' "$workdir/true/verification.json" || fail "the record names no spotread version"
 grep -q 'Result is XYZ:' "$workdir/true/spotread-transcript.txt" || fail "the transcript holds no result"
+# The display set-up said as chromamatch says it, and the library's version
+# as it reports it.
+grep -q '^chromamatch-verify: Stimulus: ' "$workdir/true.err.txt" || fail "the set-up line was not said"
+grep -q '"stimulus_library_version": "[0-9]' "$workdir/true/verification.json" ||
+  fail "the record names no stimulus library version"
 # The stand-in's true primaries lie within 1e-3 of sRGB's in x, y: no colour
 # may be off by more than the tolerance's half.
 awk -F, 'NR > 1 && $13 > 0.001 { bad = bad " " $1 "=" $13 } END { if (bad) { print bad; exit 1 } }' \
@@ -71,6 +75,14 @@ grep -q 'exceeds half the tolerance' "$workdir/noisy.out.txt" || fail "noise was
 run drifting STANDIN_SPOTREAD_DRIFT=-0.003
 [[ $status -eq 3 || $status -eq 4 ]] || fail "a drifting display gave exit status $status"
 grep -q 'drifted' "$workdir/drifting.out.txt" || fail "the drift was not named"
+
+# A profile the stimulus library refuses: its own cause is said, and
+# nothing is measured.
+run refused CHROMAMATCH_STIMULUS_PROFILE="$standin"
+[[ $status -eq 5 ]] || fail "a refused profile gave exit status $status"
+grep -q "the stimulus display cannot be opened: .*\"$standin\" (not an ICC profile" "$workdir/refused.err.txt" ||
+  fail "the library's cause was not said: $(cat "$workdir/refused.err.txt")"
+[[ -e "$workdir/refused.pid" ]] && fail "spotread was started for a display that cannot be opened"
 
 # No instrument; a spotread silent from its start; one that hangs mid-run.
 run absent STANDIN_SPOTREAD_FAULTS=no-instrument
