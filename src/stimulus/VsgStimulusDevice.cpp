@@ -18,9 +18,6 @@ constexpr int32_t HighestIndex = 255;
 constexpr int32_t DiscPage = 0;
 constexpr int32_t BackgroundIndex = 0;
 constexpr int32_t PaletteEntries = 256;
-// Disc diameter in stimulus screen pixels: wider than a 768-row screen is
-// high, so it fills the screen's height.
-constexpr double DiscDiameter = 935.0;
 
 // vsgInit takes an empty zero-terminated string, never a null address.
 constexpr char NoOptions[] = "";
@@ -137,7 +134,7 @@ bool VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
     Check("vsgPaletteSet", vsgPaletteSet(DiscIndex, HighestIndex, &colour));
     Check("vsgPaletteWrite", vsgPaletteWrite(&colour, DiscIndex, 1));
     Check("vsgSetPen1", vsgSetPen1(DiscIndex));
-    Check("vsgDrawOval", vsgDrawOval(0.0, 0.0, DiscDiameter, DiscDiameter));
+    Check("vsgDrawOval", vsgDrawOval(0.0, 0.0, DiscDiameterPixels, DiscDiameterPixels));
     Check("vsgSetDisplayPage", vsgSetDisplayPage(DiscPage));
     return vsgxLastColourExact() == 1;
 }
@@ -169,6 +166,9 @@ StimulusFacts VsgStimulusDevice::Facts() const
         facts.profile.deviceClass = profile.deviceClass;
         facts.profile.sha256 = profile.sha256;
         facts.profile.calibrationCurves = profile.calibrationCurves != 0;
+        facts.profile.whiteX = profile.whiteX;
+        facts.profile.whiteY = profile.whiteY;
+        facts.profile.created = profile.created;
     }
 
     VsgxStatus status{};
