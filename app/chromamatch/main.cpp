@@ -63,5 +63,5 @@ int main(int argc, char** argv)
             withLabels.push_back({LabelsDialogSource, Setting::Session, asked.session});
         return EffectiveSettings::Resolve(SettingsFiles(), std::getenv, withLabels);
     };
-    return RunConsole(toolkitCount, toolkit.data(), *settings, ProgramVersion, labels);
+    return RunConsole(toolkitCount, toolkit.data(), *settings, {ProgramVersion, ProgramSourceCommit}, labels);
 }
