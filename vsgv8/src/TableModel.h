@@ -29,13 +29,27 @@ public:
     // covers only that range.
     XyzColour Forward(Rgb rgb) const;
 
+    // Every RGB in 0..1 whose forward image is `target`, found exactly on
+    // the piecewise-linear table: the stages around the lookup table are
+    // inverted channel by channel (or by their matrix), and in the lookup
+    // table each tetrahedron whose corners' bounding box holds the colour is
+    // solved as the linear map it is. Tetrahedra that the table flattens
+    // (a clipped encoding) are left out: their colours have no unique RGB.
+    // Empty when the colour lies outside the gamut, or a stage around the
+    // table cannot be inverted there.
+    std::vector<Rgb> Preimages(XyzColour target) const;
+
 private:
     struct Stage;
     enum class Connection { Xyz, LabV2, LabV4 };
     TableModel(std::vector<Stage> stages, Connection connection);
 
+    // The connection space's colour as the last stage's values 0..1.
+    std::array<double, 3> Encode(XyzColour colour) const;
+
     std::vector<Stage> stages_;
     Connection connection_;
+    int lookup_ = -1;  // the index of the lookup table among the stages; -1 without one
 };
 
 }  // namespace vsgv8
