@@ -230,8 +230,15 @@ bool TableInversion::Exact(XyzColour target, Rgb& rgb) const
 bool TableInversion::Find(XyzColour target, Rgb start, std::array<double, 3>& rgb) const
 {
     const bool solved = Solve(target, start, rgb);
-    if (solved && Beyond(rgb) <= RangeTolerance)
-        return true;
+    if (solved && Beyond(rgb) <= RangeTolerance) {
+        // Put on the range, it must still show the colour: a channel a
+        // little beyond it may have been needed on a steep part.
+        const Rgb inside = {Clamp01(rgb[0]), Clamp01(rgb[1]), Clamp01(rgb[2])};
+        if (Close(model_.Forward(inside), target)) {
+            rgb = Of(inside);
+            return true;
+        }
+    }
     // Newton ended above its tolerance, or outside the range where the table
     // may fold back in: the exact search decides, so that the answer never
     // depends on where the search started.
