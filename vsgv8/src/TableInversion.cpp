@@ -383,7 +383,14 @@ bool TableInversion::Check(std::string& error) const
     // A colour inside the gamut that neither search finds again cannot be
     // shown. Regions that the table flattens or folds are not refused: a
     // colour there is found at another RGB of the same colour, or shown at
-    // the nearest one the monitor reaches and flagged as a clip is.
+    // the nearest one the monitor reaches and flagged as a clip is. A table
+    // flat over most of the range is: its gamut has no volume there, the
+    // channels do not each move the colour their own way.
+    int interior = 0, flat = 0;
+    std::string firstFlat;
+    const auto where = [](Rgb rgb) {
+        return "RGB " + std::to_string(rgb.r) + ", " + std::to_string(rgb.g) + ", " + std::to_string(rgb.b);
+    };
     for (int r = 1; r < Points; ++r)
         for (int g = 1; g < Points; ++g)
             for (int b = 1; b < Points; ++b) {
@@ -391,13 +398,26 @@ bool TableInversion::Check(std::string& error) const
                 const XyzColour image = model_.Forward(rgb);
                 Rgb found{};
                 if (!Reaches(image, {0.5, 0.5, 0.5}, found)) {
-                    error = "has a forward table that cannot be inverted: the colour it gives at RGB " +
-                        std::to_string(rgb.r) + ", " + std::to_string(rgb.g) + ", " + std::to_string(rgb.b) +
+                    error = "has a forward table that cannot be inverted: the colour it gives at " + where(rgb) +
                         " (PCS XYZ " + std::to_string(image.X) + ", " + std::to_string(image.Y) + ", " +
                         std::to_string(image.Z) + ") is found at no RGB";
                     return false;
                 }
+                ++interior;
+                if (!Exact(image, found)) {
+                    ++flat;
+                    if (firstFlat.empty())
+                        firstFlat = where(rgb);
+                }
             }
+    if (2 * flat > interior) {
+        error =
+            "has a forward table that is not monotone enough to be inverted: it is flat (its colours have no "
+            "unique RGB) at " +
+            std::to_string(flat) + " of " + std::to_string(interior) + " RGB of an interior grid, the first at " +
+            firstFlat;
+        return false;
+    }
     return true;
 }
 

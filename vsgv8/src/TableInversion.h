@@ -42,8 +42,9 @@ public:
     Conversion Show(XyzColour target, double luminance, Rgb start) const;
 
     // Whether the model can be inverted over the whole device range: every
-    // value finite, and the forward image of an interior grid of RGB found
-    // again. On failure, says why in `error`.
+    // value finite, the forward image of each RGB of an interior grid found
+    // again, and the table flat (its colours without a unique RGB) at no
+    // more than half of them. On failure, says why and where in `error`.
     bool Check(std::string& error) const;
 
 private:
