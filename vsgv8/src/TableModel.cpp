@@ -110,6 +110,8 @@ struct TableModel::Stage {
     std::vector<double> grid;
     std::vector<std::array<double, 6>> boxes;
 
+    // Appends a channel's curve; false for a table of fewer than two entries.
+    bool Add(const cmsToneCurve* curve);
     double Curve(std::size_t c, double v) const;
     void Apply(const double* in, double* out) const;
     void Interpolate(const double* in, double* out) const;
@@ -121,6 +123,32 @@ struct TableModel::Stage {
     void Bound();
     std::array<std::size_t, 3> Strides() const;
 };
+
+bool TableModel::Stage::Add(const cmsToneCurve* curve)
+{
+    const int type = cmsGetToneCurveParametricType(curve);
+    const bool parametric = type >= 1 && type <= 5;
+    tables.emplace_back();
+    formulaTypes.push_back(parametric ? type : 0);
+    parameters.emplace_back();
+    others.emplace_back(nullptr);
+    if (parametric) {
+        std::copy_n(cmsGetToneCurveParams(curve), 7, parameters.back().begin());
+        return true;
+    }
+    if (type != 0) {
+        others.back().reset(cmsDupToneCurve(curve));
+        return true;
+    }
+    const cmsUInt32Number entries = cmsGetToneCurveEstimatedTableEntries(curve);
+    const cmsUInt16Number* values = cmsGetToneCurveEstimatedTable(curve);
+    if (entries < 2 || !values)
+        return false;
+    tables.back().resize(entries);
+    for (cmsUInt32Number i = 0; i < entries; ++i)
+        tables.back()[i] = values[i] / 65535.0;
+    return true;
+}
 
 double TableModel::Stage::Curve(std::size_t c, double v) const
 {
@@ -389,30 +417,10 @@ std::unique_ptr<TableModel> TableModel::Read(void* handle, std::string& error)
             stage.kind = Stage::Kind::Curves;
             const auto* data = static_cast<const _cmsStageToneCurvesData*>(cmsStageData(s));
             for (cmsUInt32Number c = 0; c < data->nCurves; ++c) {
-                const cmsToneCurve* curve = data->TheCurves[c];
-                const int type = cmsGetToneCurveParametricType(curve);
-                stage.tables.emplace_back();
-                stage.formulaTypes.push_back(type >= 1 && type <= 5 ? type : 0);
-                stage.parameters.emplace_back();
-                stage.others.emplace_back(nullptr);
-                if (type >= 1 && type <= 5) {
-                    std::copy_n(cmsGetToneCurveParams(curve), 7, stage.parameters.back().begin());
-                    continue;
-                }
-                if (type != 0) {
-                    stage.others.back().reset(cmsDupToneCurve(curve));
-                    continue;
-                }
-                const cmsUInt32Number entries = cmsGetToneCurveEstimatedTableEntries(curve);
-                const cmsUInt16Number* values = cmsGetToneCurveEstimatedTable(curve);
-                if (entries < 2 || !values) {
+                if (!stage.Add(data->TheCurves[c])) {
                     error = "has a forward table with a curve of fewer than two entries";
                     return nullptr;
                 }
-                std::vector<double>& table = stage.tables.back();
-                table.resize(entries);
-                for (cmsUInt32Number i = 0; i < entries; ++i)
-                    table[i] = values[i] / 65535.0;
             }
             break;
         }
@@ -468,6 +476,9 @@ XyzColour TableModel::Forward(Rgb rgb) const
         constexpr double scale = 65535.0 / 32768.0;
         return {a[0] * scale, a[1] * scale, a[2] * scale};
     }
+    case Connection::PlainXyz:
+        // Matrix and curves: the matrix's columns are the colorants' PCS XYZ.
+        return {a[0], a[1], a[2]};
     case Connection::LabV2:
     case Connection::LabV4: {
         cmsCIELab lab;
@@ -493,6 +504,8 @@ std::array<double, 3> TableModel::Encode(XyzColour colour) const
         constexpr double scale = 32768.0 / 65535.0;
         return {colour.X * scale, colour.Y * scale, colour.Z * scale};
     }
+    case Connection::PlainXyz:
+        return {colour.X, colour.Y, colour.Z};
     case Connection::LabV2:
     case Connection::LabV4: {
         const cmsCIEXYZ xyz = {colour.X, colour.Y, colour.Z};
@@ -537,6 +550,59 @@ std::vector<Rgb> TableModel::Preimages(XyzColour target) const
         if (invertDown(lookup_ - 1, 0, in))
             found.push_back({Clamp01(in[0]), Clamp01(in[1]), Clamp01(in[2])});
     return found;
+}
+
+Rgb TableModel::ClippedInverse(XyzColour target) const
+{
+    const double nan = std::nan("");
+    Vector value = Encode(target);
+    if (lookup_ != -1)
+        return {nan, nan, nan};
+    for (auto stage = stages_.rbegin(); stage != stages_.rend(); ++stage) {
+        if (stage->kind == Stage::Kind::Curves)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const double atLow = stage->Curve(c, 0), atHigh = stage->Curve(c, 1);
+                value[c] = std::clamp(value[c], std::min(atLow, atHigh), std::max(atLow, atHigh));
+            }
+        Vector in{};
+        if (!stage->Invert(value, in))
+            return {nan, nan, nan};
+        value = in;
+    }
+    return {Clamp01(value[0]), Clamp01(value[1]), Clamp01(value[2])};
+}
+
+std::unique_ptr<TableModel> TableModel::ReadMatrixShaper(void* handle, std::string& error)
+{
+    auto* profile = static_cast<cmsHPROFILE>(handle);
+    Stage curves;
+    curves.kind = Stage::Kind::Curves;
+    curves.inputs = curves.outputs = 3;
+    Stage matrix;
+    matrix.kind = Stage::Kind::Matrix;
+    matrix.inputs = matrix.outputs = 3;
+    matrix.matrix.assign(9, 0.0);
+    const cmsTagSignature trcs[] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    const cmsTagSignature colorants[] = {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
+    for (std::size_t c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, trcs[c]));
+        const auto* colorant = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, colorants[c]));
+        if (!curve || !colorant) {
+            error = "has no matrix and curves that can be read";
+            return nullptr;
+        }
+        if (!curves.Add(curve)) {
+            error = "has a tone curve of fewer than two entries";
+            return nullptr;
+        }
+        matrix.matrix[0 * 3 + c] = colorant->X;
+        matrix.matrix[1 * 3 + c] = colorant->Y;
+        matrix.matrix[2 * 3 + c] = colorant->Z;
+    }
+    std::vector<Stage> stages;
+    stages.push_back(std::move(curves));
+    stages.push_back(std::move(matrix));
+    return std::unique_ptr<TableModel>(new TableModel(std::move(stages), Connection::PlainXyz));
 }
 
 }  // namespace vsgv8

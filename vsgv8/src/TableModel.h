@@ -20,6 +20,9 @@ public:
     // Reads the table of `profile` (a cmsHPROFILE) through Little CMS. On
     // failure, returns null and says why in `error`.
     static std::unique_ptr<TableModel> Read(void* profile, std::string& error);
+    // The matrix and curves of a profile that has them (its three TRC tags
+    // and colorant tags), as a model of curves then a matrix to PCS XYZ.
+    static std::unique_ptr<TableModel> ReadMatrixShaper(void* profile, std::string& error);
     ~TableModel();
     TableModel(const TableModel&) = delete;
     TableModel& operator=(const TableModel&) = delete;
@@ -39,9 +42,15 @@ public:
     // table cannot be inverted there.
     std::vector<Rgb> Preimages(XyzColour target) const;
 
+    // For a model without a lookup table (matrix and curves): the RGB whose
+    // forward image is `target`, each channel whose curve would need a value
+    // beyond its range put on the nearest end of it, as a separable display
+    // clips. Every channel NaN when a matrix is singular or there is a table.
+    Rgb ClippedInverse(XyzColour target) const;
+
 private:
     struct Stage;
-    enum class Connection { Xyz, LabV2, LabV4 };
+    enum class Connection { Xyz, PlainXyz, LabV2, LabV4 };
     TableModel(std::vector<Stage> stages, Connection connection);
 
     // The connection space's colour as the last stage's values 0..1.
