@@ -262,9 +262,9 @@ TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
                   << ", |dY| max " << worstY << "; " << inside << " inside (" << falseClips << " flagged clipped, "
                   << otherCell << " in another 8-bit cell), " << outside << " outside (" << missedClips
                   << " not flagged, " << offSurface << " clipped short of the surface)\n";
-        EXPECT_LE(p95, 1e-4);
-        EXPECT_LE(worst, 2e-4);
-        EXPECT_LE(worstY, 0.002);
+        EXPECT_LE(p95, 1e-5);
+        EXPECT_LE(worst, 1e-4);
+        EXPECT_LE(worstY, 5e-4);
         EXPECT_EQ(falseClips, 0) << "colours the monitor shows, flagged clipped";
         EXPECT_EQ(missedClips, 0) << "colours beyond the gamut, not flagged";
         // A table that folds may show a colour through another RGB, and
@@ -342,9 +342,9 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
                   << falseClips << " flagged clipped; " << clipped << " clipped (" << missedClips
                   << " not flagged), from the hue line max " << worstOffLine << ", from Argyll's edge max " << worstEdge
                   << ", |dY| max " << worstClipY << "; " << otherCell << " in another 8-bit cell\n";
-        EXPECT_LE(p95, 1e-4);
-        EXPECT_LE(worst, 2e-4);
-        EXPECT_LE(worstY, 0.002);
+        EXPECT_LE(p95, 1e-5);
+        EXPECT_LE(worst, 1e-4);
+        EXPECT_LE(worstY, 5e-4);
         EXPECT_EQ(falseClips, 0) << "colours the monitor shows, flagged clipped";
         EXPECT_EQ(missedClips, 0) << "colours beyond the gamut, not flagged";
         EXPECT_LE(otherCell, (inside + clipped) / 40);
