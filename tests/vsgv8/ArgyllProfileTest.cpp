@@ -285,6 +285,9 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
         {"Lab cLUT", "lab-clut", true},
         {"XYZ cLUT", "xyz-clut", true},
         {"shaper and matrix", "shaper-matrix", false},
+        // Displays that no reference profile describes (display-model.py).
+        {"non-additive (OLED-like), XYZ cLUT", "oled-clut", true},
+        {"Rec. 2020, S-shaped curves, high black, Lab cLUT clipping a*", "rec2020-clut", true},
     };
     for (const ProfileKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -362,11 +365,13 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
 TEST_F(ArgyllProfiles, NearMissesEitherSideOfTheSurfaceAreFlaggedRightAndBarelyMoved)
 {
     // Tables only: matrix and curves clip per channel, and judge a clip by
-    // the round trip through Little CMS within 1e-4 of X + Y + Z, so a miss
-    // this small is by design not always flagged there.
+    // the round trip within 1e-4 of X + Y + Z, so a miss this small is by
+    // design not always flagged there.
     const ProfileKind kinds[] = {
         {"Lab cLUT", "lab-clut"},
         {"XYZ cLUT", "xyz-clut"},
+        {"non-additive (OLED-like), XYZ cLUT", "oled-clut"},
+        {"Rec. 2020, S-shaped curves, high black, Lab cLUT clipping a*", "rec2020-clut"},
     };
     for (const ProfileKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
