@@ -12,8 +12,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace chromamatch {
 
@@ -243,6 +245,213 @@ TEST(TableModel, EvaluatesParametricCurvesInDoublePrecision)
         EXPECT_NEAR(c.X, srgb(v), 1e-13);
         EXPECT_NEAR(c.Y, srgb(v), 1e-13);
     }
+}
+
+namespace {
+
+// A display known exactly, written as an ICC v4 lutAtoBType (A curves, a
+// lookup table, M curves, a matrix, B curves) to the XYZ connection space:
+// per-channel sRGB-like curves of different gammas (ICC function type 3),
+// a cross-talk between the channels in the lookup table, and sRGB's
+// primaries adapted to D50. Every number is one the file holds exactly
+// (s15Fixed16 parameters and matrix, 16-bit table nodes that are a linear
+// map, which tetrahedral interpolation keeps), so the model below is the
+// profile's forward transform, not an approximation of it.
+struct V4Display {
+    static double Fixed(double v) { return std::round(v * 65536) / 65536; }
+
+    std::array<std::array<double, 5>, 3> curves{};  // g, a, b, c, d
+    // The lookup table's map, in 16-bit codes: out = cross * in / 65535.
+    std::array<std::array<int, 3>, 3> cross = {{{60000, 5535, 0}, {0, 62000, 3535}, {1000, 0, 64535}}};
+    std::array<double, 9> matrix{};  // to the table values of u1Fixed15 XYZ
+
+    V4Display()
+    {
+        const double gammas[] = {2.2, 2.4, 2.0};
+        // The linear segment's slope meets the power at d, so that the curve
+        // is continuous whatever the gamma.
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double g = Fixed(gammas[c]), a = Fixed(1 / 1.055), b = Fixed(0.055 / 1.055), d = Fixed(0.04045);
+            curves[c] = {g, a, b, Fixed(std::pow(a * d + b, g) / d), d};
+        }
+        const double d50Srgb[] = {0.4361, 0.3851, 0.1431, 0.2225, 0.7169, 0.0606, 0.0139, 0.0971, 0.7141};
+        for (std::size_t i = 0; i < 9; ++i)
+            matrix[i] = Fixed(d50Srgb[i] * 32768.0 / 65535.0);
+    }
+
+    double Curve(std::size_t c, double v) const
+    {
+        const auto& p = curves[c];
+        return v >= p[4] ? std::pow(p[1] * v + p[2], p[0]) : p[3] * v;
+    }
+
+    XyzColour Light(Rgb rgb) const
+    {
+        const std::array<double, 3> lin = {Curve(0, rgb.r), Curve(1, rgb.g), Curve(2, rgb.b)};
+        std::array<double, 3> mixed{};
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c)
+                mixed[r] += cross[r][c] * lin[c] / 65535.0;
+        std::array<double, 3> xyz{};
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c)
+                xyz[r] += matrix[r * 3 + c] * mixed[c] * 65535.0 / 32768.0;
+        return {xyz[0], xyz[1], xyz[2]};
+    }
+
+    // The bytes of the profile.
+    std::string Write() const
+    {
+        cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+        cmsSetProfileVersion(profile, 4.3);
+        cmsSetDeviceClass(profile, cmsSigDisplayClass);
+        cmsSetColorSpace(profile, cmsSigRgbData);
+        cmsSetPCS(profile, cmsSigXYZData);
+        cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 3, 3);
+        std::array<cmsToneCurve*, 3> a{};
+        for (std::size_t c = 0; c < 3; ++c)
+            a[c] = cmsBuildParametricToneCurve(nullptr, 4, curves[c].data());
+        cmsToneCurve* identity = cmsBuildGamma(nullptr, 1.0);
+        cmsToneCurve* identities[3] = {identity, identity, identity};
+        std::array<cmsUInt16Number, 8 * 3> nodes{};
+        for (std::size_t node = 0; node < 8; ++node)
+            for (std::size_t out = 0; out < 3; ++out) {
+                int sum = 0;
+                for (std::size_t in = 0; in < 3; ++in)
+                    sum += static_cast<int>(node >> (2 - in) & 1) * cross[out][in];
+                nodes[node * 3 + out] = static_cast<cmsUInt16Number>(sum);
+            }
+        const double offset[3] = {0, 0, 0};
+        cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, a.data()));
+        cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocCLut16bit(nullptr, 2, 3, 3, nodes.data()));
+        cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, identities));
+        cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocMatrix(nullptr, 3, 3, matrix.data(), offset));
+        cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, identities));
+        cmsWriteTag(profile, cmsSigAToB1Tag, pipeline);
+        cmsUInt32Number size = 0;
+        cmsSaveProfileToMem(profile, nullptr, &size);
+        std::string bytes(size, '\0');
+        cmsSaveProfileToMem(profile, bytes.data(), &size);
+        cmsPipelineFree(pipeline);
+        for (cmsToneCurve* curve : a)
+            cmsFreeToneCurve(curve);
+        cmsFreeToneCurve(identity);
+        cmsCloseProfile(profile);
+        return bytes;
+    }
+
+    // Whether the display shows `xyz` exactly: the linear light of its
+    // channels (the matrix and the table's map undone) within 0..1, by
+    // `margin` inside (positive) or outside (negative).
+    bool Inside(XyzColour xyz, double margin) const
+    {
+        // Solve matrix * cross / 65535 * lin * 65535 / 32768 = xyz by Cramer.
+        std::array<double, 9> m{};
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c)
+                for (std::size_t k = 0; k < 3; ++k)
+                    m[r * 3 + c] += matrix[r * 3 + k] * cross[k][c] / 32768.0;
+        const auto det = [](const std::array<double, 9>& a) {
+            return a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
+                a[2] * (a[3] * a[7] - a[4] * a[6]);
+        };
+        const double d = det(m);
+        const double v[3] = {xyz.X, xyz.Y, xyz.Z};
+        for (std::size_t c = 0; c < 3; ++c) {
+            std::array<double, 9> replaced = m;
+            for (std::size_t r = 0; r < 3; ++r)
+                replaced[r * 3 + c] = v[r];
+            const double lin = det(replaced) / d;
+            if (!(lin >= margin && lin <= 1 - margin))
+                return false;
+        }
+        return true;
+    }
+};
+
+std::array<double, 2> UvOf(XyzColour c)
+{
+    const double d = c.X + 15 * c.Y + 3 * c.Z;
+    return {4 * c.X / d, 9 * c.Y / d};
+}
+
+}  // namespace
+
+// The v4 profile over the chromaticity plane at the stimulus luminance (13
+// of the white's 80 cd/m2), every twelfth plane pixel (1/1180 u'v' a pixel)
+// and every pixel of a window around each primary's and secondary's
+// chromaticity: the colours the display shows are shown exactly (by the
+// model, not by the library's own forward table) and not flagged; those
+// it cannot are flagged. Colours within 1e-5 of the gamut's surface (in
+// the channels' linear light) count either way.
+TEST(TableInversion, AV4LutAtoBProfileOfAKnownDisplayIsInvertedExactly)
+{
+    const V4Display display;
+    const std::string bytes = display.Write();
+    cmsHPROFILE profile = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
+    ASSERT_TRUE(profile);
+    std::string error;
+    const auto model = TableModel::Read(profile, error);
+    cmsCloseProfile(profile);
+    ASSERT_TRUE(model) << error;
+    const TableInversion inversion(*model);
+    ASSERT_TRUE(inversion.Check(error)) << error;
+
+    constexpr double Luminance = 13.0 / 80.0;
+    constexpr double PixelsPerUnit = 1180;
+    std::vector<std::array<int, 2>> pixels;
+    for (int px = 0; px < 770; px += 12)
+        for (int py = 0; py < 710; py += 12)
+            pixels.push_back({px, py});
+    for (const Rgb corner :
+        std::initializer_list<Rgb>{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}}) {
+        const auto uv = UvOf(display.Light(corner));
+        const int cx = static_cast<int>(uv[0] * PixelsPerUnit), cy = static_cast<int>(uv[1] * PixelsPerUnit);
+        for (int dx = -10; dx <= 10; ++dx)
+            for (int dy = -10; dy <= 10; ++dy)
+                pixels.push_back({cx + dx, cy + dy});
+    }
+    std::vector<double> duv;
+    double worstY = 0;
+    int inside = 0, outside = 0, falseClips = 0, missedClips = 0;
+    for (const auto& [px, py] : pixels) {
+        const double u = px / PixelsPerUnit, v = py / PixelsPerUnit;
+        if (!(v > 0))
+            continue;
+        // u'v' to XYZ at Y.
+        const double x = 9 * u / (6 * u - 16 * v + 12), y = 4 * v / (6 * u - 16 * v + 12);
+        if (!(x > 0 && y > 0 && x + y < 1))
+            continue;
+        const XyzColour target = {x * Luminance / y, Luminance, (1 - x - y) * Luminance / y};
+        const bool in = display.Inside(target, 1e-5), out = !display.Inside(target, -1e-5);
+        if (!in && !out)
+            continue;
+        const auto shown = inversion.Show(target, Luminance / model->Forward({1, 1, 1}).Y, {0.5, 0.5, 0.5});
+        const XyzColour light = display.Light(shown.rgb);
+        const auto a = UvOf(light), b = UvOf(target);
+        const double miss = std::hypot(a[0] - b[0], a[1] - b[1]);
+        if (in) {
+            ++inside;
+            falseClips += shown.clipped;
+            duv.push_back(miss);
+            worstY = std::max(worstY, std::fabs(light.Y / target.Y - 1));
+        } else {
+            ++outside;
+            missedClips += !shown.clipped && miss > 1e-4;
+        }
+    }
+    ASSERT_GT(inside, 1000);
+    ASSERT_GT(outside, 1000);
+    std::sort(duv.begin(), duv.end());
+    const double p95 = duv[duv.size() * 95 / 100], worst = duv.back();
+    std::cout << "v4 lutAtoB, known display: " << inside << " inside, du'v' p95 " << p95 << " max " << worst
+              << ", |dY| max " << worstY << ", " << falseClips << " flagged clipped; " << outside << " outside, "
+              << missedClips << " not flagged\n";
+    EXPECT_LE(p95, 1e-7);
+    EXPECT_LE(worst, 1e-6);
+    EXPECT_LE(worstY, 5e-6);
+    EXPECT_EQ(falseClips, 0);
+    EXPECT_EQ(missedClips, 0);
 }
 
 }  // namespace chromamatch
