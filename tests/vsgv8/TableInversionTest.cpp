@@ -39,10 +39,13 @@ int SampleDisplay(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo
     return 1;
 }
 
+// Grid points of a lookup table for red, green and blue.
+using Grid = std::array<cmsUInt32Number, 3>;
+
 // The forward model of an XYZ table profile of `display` on a grid of
 // `points` a channel, with `curve` (null: none) before the table on each
 // channel, read back as the library reads a profile.
-std::unique_ptr<TableModel> MakeTable(const Display& display, int points, cmsToneCurve* curve = nullptr)
+std::unique_ptr<TableModel> MakeTable(const Display& display, Grid points, cmsToneCurve* curve = nullptr)
 {
     cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
     cmsSetDeviceClass(profile, cmsSigDisplayClass);
@@ -53,7 +56,7 @@ std::unique_ptr<TableModel> MakeTable(const Display& display, int points, cmsTon
         cmsToneCurve* curves[3] = {curve, curve, curve};
         cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, curves));
     }
-    cmsStage* lookup = cmsStageAllocCLut16bit(nullptr, static_cast<cmsUInt32Number>(points), 3, 3, nullptr);
+    cmsStage* lookup = cmsStageAllocCLut16bitGranular(nullptr, points.data(), 3, 3, nullptr);
     cmsStageSampleCLut16bit(lookup, SampleDisplay, const_cast<Display*>(&display), 0);
     cmsPipelineInsertStage(pipeline, cmsAT_END, lookup);
     cmsWriteTag(profile, cmsSigAToB0Tag, pipeline);
@@ -108,13 +111,14 @@ TEST(TableInversion, FindsEveryColourOfTheTableFromAnyStart)
     struct Table {
         const char* name;
         Display display;
-        int points;
+        Grid points;
     };
     const Table tables[] = {
-        {"creased, 5 points", Creased, 5},
-        {"creased, 9 points", Creased, 9},
-        {"additive, 3 points", Additive, 3},
-        {"additive, 4 points (no node at mid grey)", Additive, 4},
+        {"creased, 5 points", Creased, {5, 5, 5}},
+        {"creased, 9 points", Creased, {9, 9, 9}},
+        {"creased, 7 by 3 by 5 points", Creased, {7, 3, 5}},
+        {"additive, 3 points", Additive, {3, 3, 3}},
+        {"additive, 4 points (no node at mid grey)", Additive, {4, 4, 4}},
     };
     const Rgb starts[] = {{0.5, 0.5, 0.5}, {1, 0, 0}, {0, 1, 1}, {0, 0, 0}};
     constexpr int Steps = 23;  // off every grid's nodes
@@ -149,7 +153,7 @@ TEST(TableInversion, FindsEveryColourOfTheTableFromAnyStart)
 // search ran, and shown at a colour of the table.
 TEST(TableInversion, FlagsExactlyTheColoursItCannotShow)
 {
-    const auto model = MakeTable(Creased, 5);
+    const auto model = MakeTable(Creased, {5, 5, 5});
     ASSERT_TRUE(model);
     const TableInversion inversion(*model);
     const XyzColour white = model->Forward({1, 1, 1});
@@ -189,30 +193,31 @@ TEST(TableInversion, RefusesOnlyATableWhoseColoursCannotBeFoundAgain)
     struct Table {
         const char* name;
         Display display;
-        int points;
+        Grid points;
         bool accepted;
     };
     const Table tables[] = {
-        {"coarse, 3 points", Additive, 3, true},
-        {"coarse, 5 points", Additive, 5, true},
+        {"coarse, 3 points", Additive, {3, 3, 3}, true},
+        {"coarse, 5 points", Additive, {5, 5, 5}, true},
+        {"coarse and not cubic, 2 by 5 by 3 points", Additive, {2, 5, 3}, true},
         {"a channel clipped by its encoding",
             [](double r, double g, double b) {
                 const XyzColour c = Additive(r, g, b);
                 return XyzColour{std::min(c.X, 0.5), c.Y, c.Z};
             },
-            9, true},
+            {9, 9, 9}, true},
         {"a hundredth of the scale",
             [](double r, double g, double b) {
                 const XyzColour c = Additive(r, g, b);
                 return XyzColour{c.X / 100, c.Y / 100, c.Z / 100};
             },
-            5, true},
+            {5, 5, 5}, true},
         {"grey only",
             [](double r, double g, double b) {
                 const double v = (r + g + b) / 3;
                 return XyzColour{0.9642 * v, v, 0.8249 * v};
             },
-            5, false},
+            {5, 5, 5}, false},
     };
     for (const Table& table : tables) {
         SCOPED_TRACE(table.name);
@@ -233,7 +238,7 @@ TEST(TableModel, EvaluatesParametricCurvesInDoublePrecision)
     // ICC function type 3 (sRGB's): g, a, b, c, d.
     const double parameters[] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
     cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, parameters);
-    const auto model = MakeTable([](double r, double g, double b) { return XyzColour{r, g, b}; }, 2, curve);
+    const auto model = MakeTable([](double r, double g, double b) { return XyzColour{r, g, b}; }, {2, 2, 2}, curve);
     cmsFreeToneCurve(curve);
     ASSERT_TRUE(model);
     const auto srgb = [&](double v) {
