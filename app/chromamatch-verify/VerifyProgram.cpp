@@ -132,7 +132,12 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
     const ExperimentState initial;
     const UvY referenceWhite{initial.white.whiteU, initial.white.whiteV, StimulusLuminance};
     if (options.colours.empty()) {
-        colours = StandardColourSet(display, referenceWhite);
+        try {
+            colours = StandardColourSet(display, referenceWhite);
+        } catch (const std::runtime_error& unjudgeable) {
+            std::cerr << "chromamatch-verify: " << unjudgeable.what() << "\n";
+            return VerifyExitInstrument;
+        }
     } else {
         std::ifstream csv(options.colours);
         if (!csv) {
@@ -140,7 +145,7 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
             return VerifyExitUsage;
         }
         try {
-            colours = ReadColourSet(csv, StimulusLuminance, display);
+            colours = ReadColourSet(csv, StimulusLuminance, display, referenceWhite);
         } catch (const std::invalid_argument& bad) {
             std::cerr << "chromamatch-verify: the colour set " << options.colours << ", " << bad.what() << "\n";
             return VerifyExitUsage;
