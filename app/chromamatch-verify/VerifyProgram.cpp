@@ -6,6 +6,7 @@
 #include "console/StimulusStatusLine.h"
 #include "experiment/ExperimentState.h"
 #include "filesystem/ReplaceFile.h"
+#include "plot/FileHash.h"
 #include "record/ColourTriple.h"
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/RunRecord.h"
@@ -17,8 +18,6 @@
 #include "verify/VerifyFigure.h"
 #include "verify/VerifyOutputs.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSysInfo>
@@ -57,16 +56,6 @@ std::string UtcNow()
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
         utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
     return text;
-}
-
-std::string Sha256Of(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result().toHex().toStdString();
 }
 
 // spotread's calibration instructions go to the operator, who does what they
@@ -178,7 +167,7 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
         provenance.command.push_back(a);
     provenance.correctionFile = options.correction;
     if (!options.correction.empty())
-        provenance.correctionSha256 = Sha256Of(options.correction);
+        provenance.correctionSha256 = Sha256OfFile(options.correction);
 
     const SpotreadTimeouts timeouts{std::chrono::milliseconds(static_cast<long long>(options.startTimeout * 1000)),
         std::chrono::milliseconds(static_cast<long long>(options.readingTimeout * 1000)), std::chrono::seconds(5)};

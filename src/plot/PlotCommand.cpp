@@ -3,6 +3,7 @@
 #include "filesystem/FileKind.h"
 #include "filesystem/ReplaceFile.h"
 #include "filesystem/SameFile.h"
+#include "plot/FileHash.h"
 #include "plot/MonitorGamut.h"
 #include "plot/PlotArguments.h"
 #include "plot/PlotFigure.h"
@@ -17,8 +18,6 @@
 #include "record/ColourTriple.h"
 #include "report/QuotedText.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -106,16 +105,6 @@ ReadOutcome ReadOne(const PlotInput& input)
         outcome.error = e.what();
     }
     return outcome;
-}
-
-std::string Sha256OfFile(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result().toHex().toStdString();
 }
 
 // The monitor gamut to draw: the profile and white given, else those the
