@@ -4,6 +4,7 @@
 #include "console/CommandLine.h"
 #include "console/ConsoleWindow.h"
 #include "console/DisplayLossReport.h"
+#include "console/DisplaySession.h"
 #include "console/ErrorBox.h"
 #include "console/FontConfigurationPreload.h"
 #include "console/RunRecordAtStart.h"
@@ -59,6 +60,7 @@ std::string NameLabels(const EffectiveSettings& settings)
 int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::string_view version)
 {
     FontConfigurationPreload fonts;
+    PreferXwaylandInWaylandSession(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chromamatch"));
     // Qt has taken its options out of argv; what it left (an X11 option on
@@ -131,7 +133,9 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     const ProfileFacts profile = RecordedProfile(granted.profile, StimulusConfigurationOf(settings).profilePath);
     const StimulusOutputFacts output = RecordedOutput(granted.output);
     const VideoLookupTableFacts videoTable = RecordedVideoTable(granted);
-    const StimulusStatus stimulusStatus = DescribeStimulus(output, profile, videoTable, settings);
+    StimulusStatus stimulusStatus = DescribeStimulus(output, profile, videoTable, settings);
+    if (const QString session = DescribeSession(DetectDisplaySession()); !session.isEmpty())
+        stimulusStatus.text += QStringLiteral(" · ") + session;
     AddStimulusStatusLine(window, stimulusStatus);
     if (output.kind == "preview")
         std::cerr << "chromamatch: there is no second screen, so the stimulus is shown in the small preview on the "

@@ -40,6 +40,7 @@ void RecordSample(ExperimentState& state, const World& world)
     // so it is drawn (seeded from the time of the click) before the row; the
     // journal keeps this trial's own start as well.
     const TrialStart trialStart{state.Start().u, state.Start().v};
+    const bool startReached = state.placement.StartReached();
     DrawNextStartPoint(state, world);
     const PointerReading& pointer = state.Pointer();
     const Sample sample{
@@ -65,6 +66,7 @@ void RecordSample(ExperimentState& state, const World& world)
         InCircle(pointer.u, pointer.v, state.white.whiteU, state.white.whiteV, state.white.radius),
         pointer.inMonitor,
         trialStart,
+        startReached,
     });
 
     Sound(world.tones, Cue::Sample);
