@@ -3,6 +3,7 @@
 #include "console/StimulusStatusLine.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
@@ -30,8 +31,11 @@ CursorPointerPlacer::CursorPointerPlacer(QWidget& window, DisplaySession session
 
 CursorPointerPlacer::~CursorPointerPlacer()
 {
-    if (session_ == DisplaySession::Xwayland)
-        window_.removeEventFilter(this);
+    if (session_ != DisplaySession::Xwayland)
+        return;
+    window_.removeEventFilter(this);
+    if (cursorHidden_)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void CursorPointerPlacer::SetCursorPos(int x, int y)
@@ -40,9 +44,9 @@ void CursorPointerPlacer::SetCursorPos(int x, int y)
     if (session_ == DisplaySession::Wayland)
         return;
     if (session_ == DisplaySession::Xwayland && !cursorHidden_) {
-        // The window's cursor is sent to the server before the warp, on the
+        // The blank cursor is sent to the server before the warp, on the
         // same connection, so Xwayland sees it hidden when the warp comes.
-        window_.setCursor(Qt::BlankCursor);
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         cursorHidden_ = true;
     }
     placedX_ = x;
@@ -61,7 +65,7 @@ bool CursorPointerPlacer::eventFilter(QObject* watched, QEvent* event)
     if (watched == &window_ && cursorHidden_ && event->type() == QEvent::MouseMove) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (at != QPoint(placedX_, placedY_)) {
-            window_.setCursor(Qt::CrossCursor);
+            QGuiApplication::restoreOverrideCursor();
             cursorHidden_ = false;
         }
     }

@@ -1,6 +1,7 @@
 #include "console/DisplaySession.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,9 +35,13 @@ bool PlatformOptionGiven(int argc, char** argv)
     return false;
 }
 
-// Xwayland announces itself by the XWAYLAND extension.
+// Xwayland announces itself by the XWAYLAND extension (from version 23) and
+// names its RandR outputs XWAYLAND0, XWAYLAND1, ... (every version).
 bool ServerIsXwayland()
 {
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->name().startsWith(QLatin1String("XWAYLAND")))
+            return true;
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)

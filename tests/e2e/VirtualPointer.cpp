@@ -80,15 +80,17 @@ int main()
         std::cerr << "virtual-pointer: the compositor offers no virtual pointers\n";
         return 1;
     }
-    wl_proxy* pointer = wl_proxy_marshal_constructor(
-        globals.manager, 0, &VirtualPointerInterface, globals.seat, nullptr);
+    wl_proxy* pointer =
+        wl_proxy_marshal_constructor(globals.manager, 0, &VirtualPointerInterface, globals.seat, nullptr);
     wl_display_roundtrip(display);
     std::cout << "ready" << std::endl;
 
     std::string command;
     while (std::cin >> command) {
-        // Event times in milliseconds, increasing as the protocol asks.
-        timeMs += 10;
+        // Event times in milliseconds, increasing as the protocol asks; a
+        // press a second after the last event, so that no two clicks make a
+        // double click (whose interval the toolkit takes from these times).
+        timeMs += command == "press" ? 1000 : 10;
         if (command == "motion") {
             int dx = 0;
             int dy = 0;

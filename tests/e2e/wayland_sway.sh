@@ -175,7 +175,7 @@ pointer motion 7 -5
 wait_until 10 x_pointer_at "$((${start%,*} + 7)),$((${start#*,} - 5))" ||
   fail "xcb: the motion did not continue from the start point $start (now at $(x_pointer))"
 left_click
-wait_until 10 samples_in_journal "$workdir/journal-xcb" 2 || fail "xcb: the second click was not recorded"
+wait_until 10 samples_in_journal "$workdir/journal-xcb" 2 || fail "xcb: the second click was not recorded: $(cat "$journal")"
 [[ $(offset_of_sample "$journal" 2) == "7,-5" ]] ||
   fail "xcb: the second trial's chosen point is $(offset_of_sample "$journal" 2) from its start, not 7,-5"
 [[ $(sample_field "$journal" 2 start_reached) == 1 ]] || fail "xcb: the second trial is not marked reached"

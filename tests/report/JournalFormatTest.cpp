@@ -23,7 +23,8 @@ const UtcTime ClickTime = sys_days{2026y / March / 14} + 9h + 6min + 1s + 5ms;
 
 JournalRow SampleRow(int number, const Sample& sample)
 {
-    return {RunStart, ClickTime, JournalSample{number, sample, 0.37213, 0.29993, 1, 0, 1, TrialStart{0.2, 0.47}, false}};
+    return {
+        RunStart, ClickTime, JournalSample{number, sample, 0.37213, 0.29993, 1, 0, 1, TrialStart{0.2, 0.47}, false}};
 }
 
 const Sample Third{300 / 1180.0, 544 / 1180.0, 236 / 1180.0, 555 / 1180.0, 0.24, 0.46, 0.01, 1};
@@ -238,11 +239,11 @@ TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
         {"time of no form", with("09:06:01.005Z", "09:06:01Z"), 3, "time_utc"},
         {"impossible date", with("2026-03-14T09:06", "2026-02-30T09:06"), 3, "not a valid date"},
         {"store with a chosen point",
-            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,0,0,0,,,store,0\r\n", 3,
-            "chosen_u: \"0.2\" stands in a preset store"},
+            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,0,0,0,,,store,0\r\n",
+            3, "chosen_u: \"0.2\" stands in a preset store"},
         {"store with a trial start",
-            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,0,0,0.2,,store,0\r\n", 3,
-            "trial_start_u: \"0.2\" stands in a preset store"},
+            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,0,0,0.2,,store,0\r\n",
+            3, "trial_start_u: \"0.2\" stands in a preset store"},
         {"store with a wrong count of samples before it",
             head + "2026-03-14T09:05:07.250Z,0,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,0,0,,,store,0\r\n", 3,
             "1 expected, found 0"},
