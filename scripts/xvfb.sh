@@ -1,6 +1,7 @@
 # The one way the project's scripts start a virtual screen: Xvfb at
 # 1024x768, 24 bits (XVFB_SIZE=1920x1080 for a larger screen, XVFB_DEPTH=30 for
-# 10 bits a channel). Sourced by scripts/run and the test scripts.
+# 10 bits a channel, XVFB_SECOND_SIZE=1280x1024 for a second X screen of that
+# size). Sourced by scripts/run and the test scripts.
 #
 # xvfb_start DIR [LAUNCHER...] starts Xvfb (through LAUNCHER, e.g. setsid,
 # when given), waits at most 30 s (a loaded machine starts it slowly) until
@@ -15,7 +16,10 @@ xvfb_pid=""
 xvfb_start() {
   local dir=$1
   shift
-  "$@" Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SIZE:-1024x768}x${XVFB_DEPTH:-24}" -nolisten tcp \
+  local second=()
+  [[ -n ${XVFB_SECOND_SIZE:-} ]] && second=(-screen 1 "${XVFB_SECOND_SIZE}x${XVFB_DEPTH:-24}")
+  "$@" Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SIZE:-1024x768}x${XVFB_DEPTH:-24}" ${second[@]+"${second[@]}"} \
+    -nolisten tcp \
     3>"$dir/display.txt" 2>"$dir/xvfb.txt" &
   xvfb_pid=$!
   local tries

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--version") {
-            std::cout << "chromamatch-plot " << chromamatch::ProgramVersion << '\n';
+            std::cout << "chromamatch-plot " << chromamatch::ProgramVersion << '\n' << chromamatch::ProgramLicence;
             return chromamatch::PlotExitOk;
         }
     }

@@ -2,6 +2,8 @@
 #include "ProgramVersion.h"
 #include "console/CommandLine.h"
 #include "console/ConsoleProgram.h"
+#include "console/LabelsDialog.h"
+#include "console/StartUpRefusal.h"
 #include "settings/BadSetting.h"
 #include "settings/EffectiveSettings.h"
 #include "settings/SettingsListing.h"
@@ -18,7 +20,8 @@ int main(int argc, char** argv)
     using namespace chromamatch;
     // Answered before Qt starts, so --help and --settings need no display.
     ConsoleOptions options;
-    if (const auto status = AnswerCommandLine({argv + 1, argv + argc}, ProgramVersion, std::cout, std::cerr, &options))
+    if (const auto status =
+            AnswerCommandLine({argv + 1, argv + argc}, ProgramVersion, ProgramLicence, std::cout, std::cerr, &options))
         return *status;
 
     std::vector<OptionSetting> given;
@@ -33,6 +36,8 @@ int main(int argc, char** argv)
     } catch (const BadSetting& refused) {
         std::cerr << "chromamatch: " << refused.what()
                   << ".\nchromamatch: the program ends before it starts; nothing was written.\n";
+        ShowStartUpRefusalBeforeToolkit(
+            argc, argv, refused.what(), "The program ends before it starts; nothing was written.");
         return ConsoleExitBadSetting;
     }
     if (options.listSettings) {
@@ -46,5 +51,17 @@ int main(int argc, char** argv)
             toolkit.push_back(argv[i]);
     int toolkitCount = static_cast<int>(toolkit.size());
     toolkit.push_back(nullptr);
-    return RunConsole(toolkitCount, toolkit.data(), *settings, ProgramVersion);
+    // At a launch from the desktop's menu nobody gives an observer on a
+    // command line: the labels are asked for, and given as options of the
+    // dialog's own, over every other source.
+    LabelQuestion labels;
+    labels.ask = options.ask || (settings->Observer().empty() && StartedWithoutTerminal());
+    labels.relabel = [&given](const RunLabels& asked) {
+        std::vector<OptionSetting> withLabels = given;
+        withLabels.push_back({LabelsDialogSource, Setting::Observer, asked.observer});
+        if (!asked.session.empty())
+            withLabels.push_back({LabelsDialogSource, Setting::Session, asked.session});
+        return EffectiveSettings::Resolve(SettingsFiles(), std::getenv, withLabels);
+    };
+    return RunConsole(toolkitCount, toolkit.data(), *settings, ProgramVersion, labels);
 }

@@ -7,7 +7,7 @@
 namespace chromamatch {
 
 const char* const ConsoleUsageLine =
-    "Usage: chromamatch [--help | --version | --settings] [--observer ID] [--session ID]\n"
+    "Usage: chromamatch [--help | --version | --settings] [--ask] [--observer ID] [--session ID]\n"
     "                  [-platform NAME] [other Qt options]\n";
 
 namespace {
@@ -39,6 +39,13 @@ const char* const Help =
     "                                ~/.local/share/chromamatch/journal)\n"
     "  CHROMAMATCH_OBSERVER          the observer's label (--observer)\n"
     "  CHROMAMATCH_SESSION           the session's label (--session)\n"
+    "  CHROMAMATCH_JOURNAL_PERMISSIONS  private (default): journal and record\n"
+    "                                0600; group: 0640 in the folder's group\n"
+    "  CHROMAMATCH_LANGUAGE          hu (default) or en: the operator screen's\n"
+    "                                language; the reports are the same\n"
+    "  CHROMAMATCH_LABELS_TAKE_POINTER  yes (default): clicks on the labels'\n"
+    "                                text inside the plane record nothing;\n"
+    "                                no: they go to the plane\n"
     "  LANG, LC_ALL                  decimal symbol, date and time of the reports\n"
     "\n"
     "Options:\n"
@@ -47,12 +54,15 @@ const char* const Help =
     "  --settings    show each setting in force and where it comes from\n"
     "  --observer ID, --session ID: labels of the run, in its journal's name and\n"
     "                record: 1 to 64 of A-Z a-z 0-9 . _ -\n"
+    "  --ask         ask for the labels in a dialog, the last ones offered; also\n"
+    "                without an observer when standard input is no terminal (a\n"
+    "                launch from the desktop's menu)\n"
     "  -platform NAME, -display NAME, -style NAME, ...: the options of Qt\n"
     "\n"
-    "Exit status: 0 the window was closed; 1 the stimulus device could not be\n"
-    "opened or a setting was refused (the message says why); 2 an argument was\n"
-    "refused; 70 a fault of the program (data.txt written first where\n"
-    "possible).\n"
+    "Exit status: 0 the window was closed (or the labels dialog quit); 1 the\n"
+    "stimulus device could not be opened, a setting was refused or another copy\n"
+    "runs there (the message says why); 2 an argument was refused; 70 a fault\n"
+    "of the program (data.txt written first where possible).\n"
     "\n"
     "The manual page chromamatch(1) has the keys and the report in full.\n";
 
@@ -129,10 +139,13 @@ bool TakeOwnOption(const std::vector<std::string>& args, std::size_t& i, Console
     if (arg.size() < 2 || arg[0] != '-')
         return false;
     arg.remove_prefix(arg[1] == '-' ? 2 : 1);
-    if (arg == "settings") {
-        options.listSettings = true;
-        options.taken.push_back(i);
-        return true;
+    for (auto [name, flag] : {std::pair{std::string_view("settings"), &options.listSettings},
+             std::pair{std::string_view("ask"), &options.ask}}) {
+        if (arg == name) {
+            *flag = true;
+            options.taken.push_back(i);
+            return true;
+        }
     }
     for (auto [name, label] : {std::pair{std::string_view("observer"), &options.observer},
              std::pair{std::string_view("session"), &options.session}}) {
@@ -155,8 +168,8 @@ bool TakeOwnOption(const std::vector<std::string>& args, std::size_t& i, Console
 
 }  // namespace
 
-std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version, std::ostream& out,
-    std::ostream& err, ConsoleOptions* options)
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::string_view version,
+    std::string_view licence, std::ostream& out, std::ostream& err, ConsoleOptions* options)
 {
     ConsoleOptions own;
     ConsoleOptions& taken = options != nullptr ? *options : own;
@@ -173,7 +186,7 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, std::
             return Answered(out);
         }
         if (arg == "--version") {
-            out << "chromamatch " << version << '\n';
+            out << "chromamatch " << version << '\n' << licence;
             return Answered(out);
         }
         const ToolkitOption* option = FindToolkitOption(arg);

@@ -7,8 +7,12 @@
 #include "console/DisplaySession.h"
 #include "console/ErrorBox.h"
 #include "console/FontConfigurationPreload.h"
+#include "console/LabelsDialog.h"
+#include "console/OneCopy.h"
+#include "console/OperatorLanguage.h"
 #include "console/RunRecordAtStart.h"
 #include "console/RunningConsole.h"
+#include "console/StartUpRefusal.h"
 #include "console/StimulusRecordFacts.h"
 #include "console/StimulusSettings.h"
 #include "console/StimulusStatusLine.h"
@@ -16,23 +20,35 @@
 #include "experiment/Sampling.h"
 #include "filesystem/TemporaryFiles.h"
 #include "settings/EffectiveSettings.h"
+#include "settings/SettingsListing.h"
 #include "stimulus/VsgStimulusDevice.h"
 #include "system/AlsaToneSink.h"
 #include "system/FileJournal.h"
+#include "system/LastLabels.h"
 #include "system/LocaleRegionalSource.h"
 #include "system/SystemLocalClock.h"
 #include "system/SystemUtcClock.h"
 
 #include <QApplication>
+#include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <unistd.h>
+#include <variant>
 
 namespace chromamatch {
 
 namespace {
+
+const char* const NothingWritten = "the program ends before it starts; nothing was written";
 
 // After a closing report that failed: what of the run the journal keeps.
 void TellWhatTheJournalKeeps(const FileJournal& journal)
@@ -55,18 +71,104 @@ std::string NameLabels(const EffectiveSettings& settings)
     return labels;
 }
 
+// The value of the toolkit's -display option, read before the toolkit takes
+// it out of argv; empty where not given.
+std::string DisplayOption(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string_view(argv[i]) == "-display" || std::string_view(argv[i]) == "--display")
+            return argv[i + 1];
+    return {};
+}
+
+// The X display the toolkit connects to: its -display option, else $DISPLAY.
+// Other platforms share no screen between copies (offscreen), or are not
+// told apart here: "" for them.
+std::string ToolkitDisplay(const std::string& displayOption)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    if (!displayOption.empty())
+        return displayOption;
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
+// The name of the screen the stimulus will take, by the stimulus_screen rule:
+// a number in Qt's list, a name, or the first screen that is not the primary
+// one (the primary itself for the preview when there is no other).
+std::string StimulusScreenName(const std::string& setting)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (setting.empty()) {
+        for (QScreen* screen : screens)
+            if (screen != QGuiApplication::primaryScreen())
+                return screen->name().toStdString();
+        return QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->name().toStdString()
+                                                           : "";
+    }
+    if (setting.size() < 10 && std::all_of(setting.begin(), setting.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (const qsizetype index = std::stoi(setting); index < screens.size())
+            return screens[index]->name().toStdString();
+    return setting;
+}
+
 }  // namespace
 
-int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::string_view version)
+int RunConsole(
+    int argc, char** argv, const EffectiveSettings& resolved, std::string_view version, const LabelQuestion& labels)
 {
     FontConfigurationPreload fonts;
     PreferXwaylandInWaylandSession(argc, argv);
+    const std::string displayOption = DisplayOption(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chromamatch"));
     // Qt has taken its options out of argv; what it left (an X11 option on
     // another platform) is refused before any window or tone.
     if (const auto status = RefuseLeftoverArguments({argv + 1, argv + argc}, std::cerr))
         return *status;
+    const OperatorLanguage language(resolved.Language());
+    if (!language.Loaded())
+        std::cerr << "chromamatch: the operator screen's English texts cannot be loaded, so it is shown in "
+                     "Hungarian.\n";
+
+    // One copy per stimulus screen and per report folder, checked before
+    // anything is written: two copies in one folder replace each other's
+    // data.txt.
+    std::error_code noFolder;
+    const std::string reportFolder = std::filesystem::current_path(noFolder).string();
+    const CopyPlaces places{RuntimeFolder(std::getenv("XDG_RUNTIME_DIR")),
+        resolved.StimulusOutput() == StimulusOutput::Window ? ToolkitDisplay(displayOption) : std::string(),
+        StimulusScreenName(resolved.StimulusScreen()), noFolder ? std::string(".") : reportFolder};
+    auto copyLocks = TakeCopyLocks(places);
+    if (const auto* refusal = std::get_if<std::string>(&copyLocks)) {
+        std::cerr << "chromamatch: " << *refusal << ".\nchromamatch: " << NothingWritten << ".\n";
+        ShowStartUpRefusal(*refusal, NothingWritten);
+        return EXIT_FAILURE;
+    }
+    for (const std::string& notTaken : std::get<CopyLocks>(copyLocks).notTaken)
+        std::cerr << "chromamatch: " << notTaken << ", so a second copy of the program would not be kept out.\n";
+
+    // The labels, from a dialog where nobody gave them on a command line;
+    // the last ones given are offered, unless the settings name others.
+    std::optional<EffectiveSettings> relabelled;
+    if (labels.ask && PlatformShowsWindows()) {
+        const std::string lastLabels = LastLabelsPath();
+        RunLabels offered = ReadLastLabels(lastLabels);
+        if (!resolved.Observer().empty())
+            offered = {resolved.Observer(), resolved.Session()};
+        const std::optional<RunLabels> given = AskRunLabels(offered);
+        if (!given) {
+            std::cerr << "chromamatch: no labels were given, so the program ends before it starts; nothing was "
+                         "written.\n";
+            return EXIT_SUCCESS;
+        }
+        if (const int error = SaveLastLabels(lastLabels, *given); error != 0)
+            std::cerr << "chromamatch: the labels cannot be kept for the next run in " << lastLabels << ": "
+                      << std::strerror(error) << ".\n";
+        relabelled = labels.relabel(*given);
+    }
+    const EffectiveSettings& settings = relabelled ? *relabelled : resolved;
 
     // The adapters to the operating system, built before and so destroyed
     // after the console that uses them.
@@ -89,17 +191,30 @@ int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::st
     const UtcTime runStart = FileJournal::SystemNow();
     FileJournal journal(
         JournalFolder(settings.JournalDir()), runStart, ::getpid(), tell, FileJournal::SystemNow, NameLabels(settings));
+    journal.SetPermissions(settings.JournalPermissions());
     fonts.Wait();
     RunningConsole console({errors, tones, stimulus, utcClock, localClock, regional, journal});
     ConsoleWindow& window = console.Window();
+    window.SetLabelsTakePointer(settings.LabelsTakePointer());
     // Placed before start-up, so the first pointer placement already maps
     // window pixels to the screen the window will cover.
     window.CoverPrimaryScreen();
 
     try {
         if (!console.Open()) {
-            std::cerr << "chromamatch: the stimulus device cannot be opened: " << stimulus.LastError()
+            const std::string cause = stimulus.LastError();
+            std::cerr << "chromamatch: the stimulus device cannot be opened: " << cause
                       << ".\nchromamatch: the program ends without showing its window; nothing was recorded.\n";
+            // The value the cause speaks of may have come from a settings
+            // file's line or an option: where each stimulus setting came from.
+            const std::string given = GivenSettings(settings,
+                {Setting::StimulusOutput, Setting::StimulusScreen, Setting::StimulusProfile, Setting::StimulusWhite,
+                    Setting::StimulusDither});
+            if (!given.empty())
+                std::cerr << "chromamatch: the stimulus settings given: " << given << ".\n";
+            ShowStartUpRefusal("The stimulus device cannot be opened: " + cause +
+                    (given.empty() ? std::string() : ".\nThe stimulus settings given: " + given),
+                "The program ends without showing its window; nothing was recorded.");
             return EXIT_FAILURE;
         }
     } catch (const std::exception& error) {

@@ -1,10 +1,21 @@
 #pragma once
 
+#include "settings/EffectiveSettings.h"
+#include "system/LastLabels.h"
+
+#include <functional>
 #include <string_view>
 
 namespace chromamatch {
 
-class EffectiveSettings;
+// Whether the run's labels are asked for in a dialog at start-up (--ask, or
+// a launch from the desktop's menu without an observer), and how the
+// settings take the labels given there.
+struct LabelQuestion {
+    bool ask = false;
+    // The settings resolved again with the dialog's labels over the others.
+    std::function<EffectiveSettings(const RunLabels& given)> relabel;
+};
 
 // The program: the window toolkit, the window with its labels, the adapters
 // of the world, start-up, then the event loop until the window closes.
@@ -14,6 +25,9 @@ class EffectiveSettings;
 // program ended without writing its closing report. The settings were
 // resolved before (EffectiveSettings); they configure the stimulus device
 // and go into the journal's name and the run's record, with the version.
-int RunConsole(int argc, char** argv, const EffectiveSettings& settings, std::string_view version);
+// When the labels are asked for and the operator quits the dialog, the
+// program ends with status 0 before it writes anything.
+int RunConsole(int argc, char** argv, const EffectiveSettings& resolved, std::string_view version,
+    const LabelQuestion& labels = {});
 
 }  // namespace chromamatch

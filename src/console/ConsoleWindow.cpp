@@ -4,6 +4,7 @@
 #include "console/KeyTranslation.h"
 #include "console/LabelLayout.h"
 #include "console/OperatorLabel.h"
+#include "console/OperatorLanguage.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -64,7 +65,7 @@ ConsoleWindow::ConsoleWindow(ErrorPresenter& errors, QWidget* parent)
     setAutoFillBackground(true);
 
     for (const LabelDesign& design : OperatorScreenLayout()) {
-        auto* label = new OperatorLabel(QString::fromUtf8(design.caption), this);
+        auto* label = new OperatorLabel(OperatorText(design.caption), this);
         label->setObjectName(QStringLiteral("Label%1").arg(design.number));
         label->move(design.left, design.top);
         labels_[design.number - 1] = label;
@@ -116,6 +117,8 @@ bool ConsoleWindow::focusNextPrevChild(bool) { return true; }
 
 bool ConsoleWindow::OverLabel(QPoint at) const
 {
+    if (!labelsTakePointer_)
+        return false;
     for (const OperatorLabel* label : labels_)
         if (label->isVisible() && label->geometry().contains(at))
             return true;

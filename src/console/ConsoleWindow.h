@@ -22,7 +22,8 @@ class OperatorLabel;
 // mouse and key events reach the experiment; EventDispatch runs them and
 // carries out how the program ends.
 //
-// Mouse: each label's box swallows the moves over it. A left press on the
+// Mouse: each label's box swallows the moves over it (unless the labels are
+// set to let the pointer through, SetLabelsTakePointer). A left press on the
 // surface holds the mouse until the left release, so moves over labels and
 // outside the window are tracked meanwhile and the release inside the window
 // is a click; a left press on a label holds it the other way, so nothing is
@@ -39,6 +40,11 @@ public:
 
     // Label n, 1 to LabelCount.
     OperatorLabel& Label(int number);
+
+    // Whether a label's box takes the moves and presses over it, the designed
+    // behaviour (true, the default): the dead zones of the preset table and
+    // the values inside the plane. False gives them to the plane.
+    void SetLabelsTakePointer(bool take) { labelsTakePointer_ = take; }
 
     // Places the window over the whole of the primary screen.
     void CoverPrimaryScreen();
@@ -87,6 +93,7 @@ private:
     void PressLeft(QPoint at, bool armsClick);
 
     LeftPress leftPress_ = LeftPress::None;
+    bool labelsTakePointer_ = true;
 };
 
 }  // namespace chromamatch

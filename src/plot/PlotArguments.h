@@ -13,12 +13,13 @@ namespace chromamatch {
 
 // chromamatch-plot's command line, as PlotUsage describes it.
 struct PlotArguments {
-    std::vector<std::string> inputs;
-    std::optional<std::string> output;
+    std::vector<std::string> inputs;  // files and folders, as given
+    bool recursive = false;  // a folder's subfolders too
+    std::optional<std::string> output;  // the picture, when one is asked for
     std::optional<std::string> table;
     std::optional<ColourBy> by;
     std::optional<std::string> gamutProfile;
-    double white = DefaultWhiteLuminance;
+    std::optional<double> white;  // cd/m2; else the run's record's, else DefaultWhiteLuminance
     double macadam = 0;
     PlotOptions options;
 };
@@ -29,7 +30,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The arguments, without the program's name and without --help.
+// Whether a name is a picture's: it ends in .png, .svg or .pdf (any case).
+bool PictureName(const std::string& name);
+
+// The arguments, without the program's name and without --help. A name is
+// the picture only when it is a picture's name or follows -o; every other
+// name is an input, so a mistyped input is never taken for the output.
 PlotArguments ParsePlotArguments(const std::vector<std::string>& args);
 
 }  // namespace chromamatch

@@ -12,7 +12,8 @@ PlotFigure FigureOfReport(const ParsedReport& report, const QString& sourceName)
     return FigureOfRuns(std::span<const PlotRun>(&run, 1), ColourBy::Preset, sourceName);
 }
 
-PlotFigure FigureOfRuns(std::span<const PlotRun> runs, ColourBy by, const QString& sourceName)
+PlotFigure FigureOfRuns(
+    std::span<const PlotRun> runs, ColourBy by, const QString& sourceName, std::optional<ColourBy> facet)
 {
     PlotFigure figure;
     figure.sourceName = sourceName;
@@ -28,7 +29,7 @@ PlotFigure FigureOfRuns(std::span<const PlotRun> runs, ColourBy by, const QStrin
             (runs[0].fromJournal ? QStringLiteral("Journal of %1") : QStringLiteral("Report of %1")).arg(timestamp);
     } else
         figure.title = QStringLiteral("%1 runs").arg(runs.size());
-    figure.grouped = GroupRuns(runs, by);
+    figure.grouped = GroupRuns(runs, by, facet);
     return figure;
 }
 

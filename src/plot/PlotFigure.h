@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,7 +36,9 @@ struct PlotFigure {
 // One report, coloured by preset, as chromamatch-plot has always drawn it.
 PlotFigure FigureOfReport(const ParsedReport& report, const QString& sourceName);
 
-// Runs grouped by `by`; the title names the one run, or counts them.
-PlotFigure FigureOfRuns(std::span<const PlotRun> runs, ColourBy by, const QString& sourceName);
+// Runs grouped by `by`, and into panels by `facet` where given; the title
+// names the one run, or counts them.
+PlotFigure FigureOfRuns(std::span<const PlotRun> runs, ColourBy by, const QString& sourceName,
+    std::optional<ColourBy> facet = std::nullopt);
 
 }  // namespace chromamatch

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "plot/PlotMapping.h"
+#include "plot/PlotStyle.h"
 #include "plot/PresetGroups.h"
 
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <span>
 
@@ -22,6 +24,16 @@ struct LegendContent {
     int circlesLeftOut;  // tolerance circles the picture left out
     double macadamMultiple;  // 0: MacAdam's ellipses not drawn
     QString monitorGamutCaption;  // empty: no monitor gamut drawn
+    std::array<bool, MarkCount> inView = AllMarks();  // the marks drawn in view: only those are keyed
+    bool sharedWhites = false;  // some white and circle are shared by several series, and drawn neutral
+    bool wrap = false;  // long lines wrap rather than shrink the legend's text
+
+    static constexpr std::array<bool, MarkCount> AllMarks()
+    {
+        std::array<bool, MarkCount> all{};
+        all.fill(true);
+        return all;
+    }
 };
 
 // The legend, in layout.legend: what the colours stand for (each preset
@@ -29,5 +41,11 @@ struct LegendContent {
 // there are at most eight groups; or each run's or observer's colour, then
 // the presets' marker shapes), then a key of the marks drawn.
 void DrawLegend(QPainter& painter, const PlotLayout& layout, const LegendContent& content);
+
+// The same in `box`; with two columns, the colours in its left half and the
+// key in its right half. Names are given in full, wrapped where too long.
+// Returns the height drawn, in pixels.
+double DrawLegendIn(
+    QPainter& painter, const PlotLayout& layout, const QRectF& box, bool twoColumns, const LegendContent& content);
 
 }  // namespace chromamatch

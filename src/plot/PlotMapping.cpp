@@ -61,14 +61,42 @@ ViewWindow FitView(std::span<const PresetGroup> groups, bool withStartPoints)
     return {midU - halfU, midU + halfU, midV - halfV, midV + halfV};
 }
 
-PlotLayout LayoutFor(QSizeF image)
+double TextPixels(const PlotLayout& layout, double factor)
+{
+    return layout.unit * (1 + (factor - 1) * layout.textSpread);
+}
+
+std::vector<QRectF> PanelFrames(const QRectF& frame, std::size_t count, double gap, double labelGap)
+{
+    if (count <= 1)
+        return {frame};
+    // Columns for panels of about the frame's own shape.
+    const double aspect = frame.width() / std::max(frame.height(), 1.0);
+    const auto columns = static_cast<std::size_t>(
+        std::clamp(std::ceil(std::sqrt(static_cast<double>(count) * aspect)), 1.0, static_cast<double>(count)));
+    const std::size_t rows = (count + columns - 1) / columns;
+    const double width = (frame.width() - gap * static_cast<double>(columns - 1)) / static_cast<double>(columns);
+    const double height =
+        (frame.height() - labelGap * static_cast<double>(rows - 1)) / static_cast<double>(rows) - labelGap;
+    std::vector<QRectF> panels;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double left = frame.left() + static_cast<double>(i % columns) * (width + gap);
+        const double top = frame.top() + labelGap + static_cast<double>(i / columns) * (height + 2 * labelGap);
+        panels.emplace_back(left, top, std::max(width, 1.0), std::max(height, 1.0));
+    }
+    return panels;
+}
+
+PlotLayout LayoutFor(QSizeF image, bool withTitle, std::size_t panelCount)
 {
     PlotLayout l;
     const double w = image.width(), h = image.height();
     l.unit = std::max(h, w * 0.75) / 60.0;
+    l.stroke = l.unit;
+    l.image = image;
     const double u = l.unit;
     const double outer = u;
-    const double titleHeight = 3.4 * u;
+    const double titleHeight = withTitle ? 3.4 * u : 0;
     const double leftWidth = 4.6 * u;
     const double bottomHeight = 3.6 * u;
     const double legendWidth = 17.0 * u;
@@ -79,11 +107,43 @@ PlotLayout LayoutFor(QSizeF image)
     const double frameRight = w - outer - legendWidth - legendGap;
     const double frameBottom = h - outer - bottomHeight;
     l.frame = QRectF(QPointF(frameLeft, frameTop), QPointF(frameRight, frameBottom));
-    l.title = QRectF(frameLeft, outer, l.frame.width(), titleHeight);
+    l.title = withTitle ? QRectF(frameLeft, outer, l.frame.width(), titleHeight) : QRectF();
     // Tick labels at the frame's corners stand out by half a label.
     l.leftAxis = QRectF(QPointF(outer, frameTop - 0.8 * u), QPointF(frameLeft, frameBottom + 0.8 * u));
     l.bottomAxis = QRectF(QPointF(frameLeft - 2.5 * u, frameBottom), QPointF(frameRight + 2.5 * u, h - outer));
     l.legend = QRectF(QPointF(frameRight + legendGap, frameTop), QPointF(w - outer, frameBottom));
+    l.panels = PanelFrames(l.frame, panelCount, 0.8 * u, 1.6 * u);
+    return l;
+}
+
+PlotLayout PrintLayoutFor(double width, std::optional<double> height, double fontPixels, double linePixels,
+    bool withTitle, double legendHeight, double frameAspect, std::size_t panelCount)
+{
+    PlotLayout l;
+    l.unit = fontPixels;
+    // The thinnest mark style is 0.05 units wide.
+    l.stroke = linePixels / 0.05;
+    l.textSpread = 0.3;
+    const double u = l.unit;
+    const double outer = 0.5 * u;
+    const double titleHeight = withTitle ? 2.2 * u : 0;
+    const double leftWidth = 4.4 * u;
+    const double bottomHeight = 3.0 * u;
+    const double legendGap = 0.8 * u;
+    const double frameLeft = outer + leftWidth;
+    const double frameRight = width - 1.5 * u;
+    const double frameTop = outer + titleHeight + 0.6 * u;
+    const double frameWidth = std::max(frameRight - frameLeft, 1.0);
+    const double h =
+        height.value_or(frameTop + frameWidth * frameAspect + bottomHeight + legendGap + legendHeight + outer);
+    const double frameBottom = std::max(h - outer - legendHeight - legendGap - bottomHeight, frameTop + 1);
+    l.image = QSizeF(width, std::ceil(h));
+    l.frame = QRectF(QPointF(frameLeft, frameTop), QPointF(frameRight, frameBottom));
+    l.title = withTitle ? QRectF(frameLeft, outer, l.frame.width(), titleHeight) : QRectF();
+    l.leftAxis = QRectF(QPointF(outer, frameTop - 0.8 * u), QPointF(frameLeft, frameBottom + 0.8 * u));
+    l.bottomAxis = QRectF(QPointF(outer, frameBottom), QPointF(width - outer, frameBottom + bottomHeight));
+    l.legend = QRectF(QPointF(outer, frameBottom + bottomHeight + legendGap), QPointF(width - outer, h - outer));
+    l.panels = PanelFrames(l.frame, panelCount, 0.8 * u, 1.6 * u);
     return l;
 }
 

@@ -9,16 +9,32 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class QPainter;
 
 namespace chromamatch {
 
+// A picture for print, in the units a journal states: its size, its
+// resolution, its text size and its thinnest line.
+struct PrintSize {
+    double widthMm = 85;  // a journal's single column
+    double heightMm = 0;  // 0: as high as the figure needs
+    double dpi = 600;
+    double fontPt = 8;
+    double linePt = 0.5;
+};
+
 struct PlotOptions {
     bool showStartPoints = false;  // each sample's start point, joined to its chosen point
     bool fullView = false;  // u' and v' from 0 to 0.65 instead of fitting the data
+    std::optional<PrintSize> print;  // none: a picture for the screen, of the size given
+    std::optional<QString> title;  // none: the runs' title and subtitle; empty: no title
+    bool plainBackground = false;  // no grid and no shaded gamut
+    std::optional<ColourBy> facet;  // one panel per run, observer or preset
 };
 
 inline constexpr QSize DefaultPlotSize{1600, 1200};
@@ -34,7 +50,10 @@ public:
     PlotRenderer(const ParsedReport& report, const QString& sourceName, const PlotOptions& options,
         QSize size = DefaultPlotSize);
 
+    // The picture's size in pixels: as given, or for print as asked.
     QSize Size() const { return size_; }
+    // Pixels per inch: a print's, else a common screen's.
+    double Dpi() const;
     const PlotLayout& Layout() const { return layout_; }
     const PlotMapping& Mapping() const { return mapping_; }
     const std::vector<PresetGroup>& Groups() const { return figure_.grouped.groups; }
@@ -44,20 +63,38 @@ public:
     // pixels from (0, 0).
     void Render(QPainter& painter) const;
 
+    // Which marks lie at least partly in view, and so are in the legend.
+    using MarksInView = std::array<bool, MarkCount>;
+    const MarksInView& InView() const { return inView_; }
+
 private:
-    void DrawBackdrop(QPainter& painter) const;
-    void DrawReferences(QPainter& painter) const;
+    struct Panel {
+        PlotMapping mapping;
+        std::vector<std::size_t> groups;  // indices into Groups()
+    };
+    MarksInView FindMarksInView() const;
+    bool ShapesForPresets() const;
+    QColor ColourOf(const PresetGroup& group) const;
+    bool Hollow(const PresetGroup& group) const;
+    void DrawBackdrop(QPainter& painter, const PlotMapping& mapping) const;
+    void DrawReferences(QPainter& painter, const PlotMapping& mapping) const;
     MarkerShape ShapeOf(const PresetGroup& group) const;
     // Returns how many tolerance circles were left out.
-    int DrawGroups(QPainter& painter) const;
+    int DrawGroups(QPainter& painter, const Panel& panel, int circlesSoFar) const;
     void DrawAxes(QPainter& painter) const;
     void DrawTitle(QPainter& painter) const;
+    double DrawLegendIn(QPainter& painter, const QRectF& box, int circlesLeftOut) const;
 
     PlotFigure figure_;
     PlotOptions options_;
     QSize size_;
     PlotLayout layout_;
-    PlotMapping mapping_;
+    ViewWindow view_;
+    std::vector<Panel> panels_;
+    PlotMapping mapping_;  // the first panel's
+    std::vector<bool> sharedWhites_;  // per white of each group, flattened: shared by several series
+    std::vector<std::size_t> whiteStart_;  // where each group's whites begin in sharedWhites_
+    MarksInView inView_{};
 };
 
 }  // namespace chromamatch

@@ -30,6 +30,11 @@ struct PlotRun {
     std::vector<std::optional<UvChromaticity>> trialStarts;  // one per sample, where its trial began
     StartSource startSource = StartSource::PreviousRow;
     bool fromJournal = false;  // a journal rather than a report
+    std::string source;  // its folder and file name ("obs1/data.txt"), which tell reports apart
+    // What the run's record says the monitor was, where there is a record.
+    std::string profilePath;  // the stimulus profile's path; empty when not recorded
+    std::string profileSha256;  // its SHA-256 in lower-case hex; empty when not recorded
+    std::optional<double> whiteLuminance;  // the monitor's white, cd/m2
 };
 
 // The report's rule: sample n's trial began at sample n - 1's stored start

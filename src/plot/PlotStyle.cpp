@@ -11,16 +11,16 @@ namespace {
 // Okabe, M. & Ito, K. (2008), "Color Universal Design (CUD): how to make
 // figures and presentations that are friendly to colorblind people": a
 // palette that readers with any common colour-vision deficiency tell apart
-// (its yellow left out: it vanishes on white), as the audience of a
-// colour-vision lab may include such readers.
-const std::array<QColor, 7> Palette = {
+// (its yellow left out: it vanishes on white; and its black, kept for what
+// all series share), as the audience of a colour-vision lab may include
+// such readers.
+const std::array<QColor, 6> Palette = {
     QColor(0x00, 0x72, 0xb2),
     QColor(0xd5, 0x5e, 0x00),
     QColor(0x00, 0x9e, 0x73),
     QColor(0xcc, 0x79, 0xa7),
     QColor(0xe6, 0x9f, 0x00),
     QColor(0x56, 0xb4, 0xe9),
-    QColor(0x44, 0x44, 0x44),
 };
 
 constexpr std::array<MarkerShape, 5> Shapes = {
@@ -84,6 +84,20 @@ MarkerShape PresetShape(int groupIndex)
 }
 
 MarkerShape ShapeAt(int index) { return Shapes[static_cast<std::size_t>(index) % Shapes.size()]; }
+
+// Colour first, then shape (where free), then a hollow marker.
+SeriesLook SeriesLookAt(int index, bool shapesForPresets)
+{
+    const std::size_t i = static_cast<std::size_t>(index);
+    const std::size_t shapes = shapesForPresets ? 1 : Shapes.size();
+    return {Palette[i % Palette.size()], shapesForPresets ? MarkerShape::Circle : Shapes[(i / Palette.size()) % shapes],
+        (i / (Palette.size() * shapes)) % 2 == 1};
+}
+
+int DistinctSeriesStyles(bool shapesForPresets)
+{
+    return static_cast<int>(Palette.size() * (shapesForPresets ? 1 : Shapes.size()) * 2);
+}
 
 std::span<const MarkStyle> MarkStyles() { return Styles; }
 

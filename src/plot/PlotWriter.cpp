@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -20,13 +21,14 @@ namespace chromamatch {
 
 namespace {
 
-// Logical pixels per inch of the picture in SVG and PDF, so that the
-// vector forms have the size of the PNG on a common screen.
-constexpr int PictureDpi = 96;
+constexpr double InchesPerMetre = 1 / 0.0254;
 
 void PaintPng(const PlotRenderer& renderer, QIODevice& device)
 {
     QImage image(renderer.Size(), QImage::Format_RGB32);
+    // Its resolution, so that a page layout prints it at its size.
+    image.setDotsPerMeterX(static_cast<int>(std::lround(renderer.Dpi() * InchesPerMetre)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(renderer.Dpi() * InchesPerMetre)));
     QPainter painter(&image);
     renderer.Render(painter);
     painter.end();
@@ -40,7 +42,7 @@ void PaintSvg(const PlotRenderer& renderer, QIODevice& device, const QString& ti
     svg.setOutputDevice(&device);
     svg.setSize(renderer.Size());
     svg.setViewBox(QRect(QPoint(0, 0), renderer.Size()));
-    svg.setResolution(PictureDpi);
+    svg.setResolution(static_cast<int>(std::lround(renderer.Dpi())));
     svg.setTitle(title);
     QPainter painter;
     if (!painter.begin(&svg))
@@ -54,8 +56,10 @@ void PaintPdf(const PlotRenderer& renderer, QIODevice& device, const QString& ti
     QPdfWriter pdf(&device);
     pdf.setTitle(title);
     pdf.setCreator(QStringLiteral("chromamatch-plot"));
-    pdf.setResolution(PictureDpi);
-    const QSizeF points = QSizeF(renderer.Size()) * (72.0 / PictureDpi);
+    // Text stays text, its font embedded; the page has the picture's size
+    // at its resolution.
+    pdf.setResolution(static_cast<int>(std::lround(renderer.Dpi())));
+    const QSizeF points = QSizeF(renderer.Size()) * (72.0 / renderer.Dpi());
     pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;

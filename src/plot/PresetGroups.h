@@ -6,6 +6,7 @@
 #include "record/Sample.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct PresetGroup {
     PointStatistics chosen;  // of the chosen points
     std::vector<StartPair> starts;  // the samples whose trial start is known
     std::size_t series = 0;  // which series of the figure it belongs to, and so its colour
+    std::size_t panel = 0;  // which panel of the figure shows it
+    std::vector<std::size_t> runs;  // the runs it pools, by their index, increasing
 };
 
 // One group for each preset number that has samples, in increasing number;
@@ -40,6 +43,8 @@ enum class ColourBy { Preset, Run, Observer };
 struct Series {
     std::string label;  // "preset 3", a run's name, an observer's label
     std::size_t samples;
+    std::string observer;  // the observer label they share, or empty
+    std::string session;  // the session label they share, or empty
 };
 
 struct GroupedRuns {
@@ -50,10 +55,15 @@ struct GroupedRuns {
     // then preset.
     std::vector<PresetGroup> groups;
     std::vector<int> presets;  // every preset number with samples, increasing
+    // The panels' labels when the groups are split into panels (small
+    // multiples), in the order of their first group; one empty label else.
+    std::vector<std::string> panels;
 };
 
 // Runs without an observer label stand for themselves under
-// ColourBy::Observer.
-GroupedRuns GroupRuns(std::span<const PlotRun> runs, ColourBy by);
+// ColourBy::Observer. With a facet, each group also falls in the panel of
+// its run, observer or preset; groups are then ordered by panel, series
+// and preset, and by preset a preset keeps its colour in every panel.
+GroupedRuns GroupRuns(std::span<const PlotRun> runs, ColourBy by, std::optional<ColourBy> facet = std::nullopt);
 
 }  // namespace chromamatch

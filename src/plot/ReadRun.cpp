@@ -50,6 +50,12 @@ void ReadRecord(const std::string& journalPath, LoadedRun& loaded)
             if (value.isString())
                 *label = Unquoted(Quoted(value.toString().toStdString(), 40));
         }
+        const QJsonObject profile = record.value(QLatin1String("profile")).toObject();
+        loaded.run.profilePath = profile.value(QLatin1String("path")).toString().toStdString();
+        loaded.run.profileSha256 = profile.value(QLatin1String("sha256")).toString().toLower().toStdString();
+        const QJsonValue white = record.value(QLatin1String("white_luminance"));
+        if (white.isDouble() && std::isfinite(white.toDouble()) && white.toDouble() > 0)
+            loaded.run.whiteLuminance = white.toDouble();
         return;
     }
 }
@@ -131,19 +137,22 @@ LoadedRun ParseRunText(const std::string& text, const std::string& path)
     LoadedRun loaded{{}, false, {}};
     // A journal is told by its first column's name; anything else is read
     // as a report, whose parser says what a report should hold.
-    const std::string_view journalStart = "run_start,";
-    if (std::string_view(text).substr(0, journalStart.size()) == journalStart)
+    if (std::string_view(text).starts_with(JournalFirstColumn))
         ReadJournal(text, path, name, loaded);
     else
         ReadReport(text, name, loaded);
 
     PlotRun& run = loaded.run;
+    // Its folder with its name: every report of a study is "data.txt".
+    const std::filesystem::path file(path);
+    const std::string folder = file.parent_path().filename().string();
+    run.source = Printable((folder.empty() ? std::string() : folder + "/") + file.filename().string());
     if (!run.observer.empty() && !run.session.empty())
         run.name = run.observer + " / " + run.session;
     else if (!run.observer.empty() || !run.session.empty())
         run.name = run.observer + run.session;
     else
-        run.name = Printable(std::filesystem::path(path).filename().string());
+        run.name = run.source;
     return loaded;
 }
 

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace chromamatch {
@@ -15,6 +16,9 @@ class RunReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// How a journal's text begins: its first column's name.
+inline constexpr std::string_view JournalFirstColumn = "run_start,";
 
 struct LoadedRun {
     PlotRun run;

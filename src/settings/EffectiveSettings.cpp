@@ -99,8 +99,9 @@ EffectiveSettings EffectiveSettings::Resolve(
 void EffectiveSettings::Take(EffectiveSetting given, const std::string& where)
 {
     const SettingKey& key = *given.key;
-    if (!ReadSettingValue(key.setting, given.value, values_))
-        throw BadSetting(where + " is \"" + given.value + "\"; it must be " + std::string(key.validForms));
+    if (std::string cause; !ReadSettingValue(key.setting, given.value, values_, &cause))
+        throw BadSetting(where + " is \"" + given.value + "\"" +
+            (cause.empty() ? "; it must be " + std::string(key.validForms) : ": " + cause));
     settings_[std::size_t(key.setting)] = std::move(given);
 }
 

@@ -74,6 +74,9 @@ public:
     // Run labels; empty: not given.
     const std::string& Observer() const { return values_.observer; }
     const std::string& Session() const { return values_.session; }
+    chromamatch::JournalPermissions JournalPermissions() const { return values_.journalPermissions; }
+    chromamatch::Language Language() const { return values_.language; }
+    bool LabelsTakePointer() const { return values_.labelsTakePointer; }
 
 private:
     EffectiveSettings() = default;

@@ -21,9 +21,12 @@ enum class Setting {
     StimulusDither,
     JournalDir,
     Observer,
-    Session
+    Session,
+    JournalPermissions,
+    Language,
+    LabelsTakePointer
 };
-inline constexpr std::size_t SettingCount = 8;
+inline constexpr std::size_t SettingCount = 11;
 
 // One setting of the program: its key in a settings file, the environment
 // variable of the same meaning, its built-in value and its valid forms.
@@ -56,6 +59,13 @@ inline constexpr std::array<SettingKey, SettingCount> SettingKeyTable{{
         "the absolute path of a folder (made if missing)"},
     {Setting::Observer, "observer", "CHROMAMATCH_OBSERVER", "", "not given", RunLabelForms},
     {Setting::Session, "session", "CHROMAMATCH_SESSION", "", "not given", RunLabelForms},
+    {Setting::JournalPermissions, "journal_permissions", "CHROMAMATCH_JOURNAL_PERMISSIONS", "private", "private",
+        "private (the journal and the run's record readable by their owner only, 0600) or group (0640, in the "
+        "journal folder's group)"},
+    {Setting::Language, "language", "CHROMAMATCH_LANGUAGE", "hu", "hu",
+        "hu (Hungarian) or en (English), the language of the operator screen"},
+    {Setting::LabelsTakePointer, "labels_take_pointer", "CHROMAMATCH_LABELS_TAKE_POINTER", "yes", "yes",
+        "yes (the operator labels take the mouse over their text) or no (the plane gets it there too)"},
 }};
 
 constexpr bool SettingKeyTableFollowsTheEnum()
@@ -66,7 +76,7 @@ constexpr bool SettingKeyTableFollowsTheEnum()
     return true;
 }
 static_assert(SettingKeyTableFollowsTheEnum(), "a row of SettingKeyTable is not at its Setting's index");
-static_assert(std::size_t(Setting::Session) + 1 == SettingCount, "Session is not the last setting");
+static_assert(std::size_t(Setting::LabelsTakePointer) + 1 == SettingCount, "LabelsTakePointer is not the last setting");
 
 constexpr const SettingKey& KeyOf(Setting setting) { return SettingKeyTable[std::size_t(setting)]; }
 

@@ -1,7 +1,10 @@
 #include "settings/SettingValues.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -26,6 +29,14 @@ constexpr std::pair<std::string_view, StimulusOutput> OutputForms[] = {
 
 constexpr std::pair<std::string_view, Dither> DitherForms[] = {{"spatial", Dither::Spatial}, {"off", Dither::Off}};
 
+constexpr std::pair<std::string_view, JournalPermissions> PermissionForms[] = {
+    {"private", JournalPermissions::Private}, {"group", JournalPermissions::Group}};
+
+constexpr std::pair<std::string_view, Language> LanguageForms[] = {
+    {"hu", Language::Hungarian}, {"en", Language::English}};
+
+constexpr std::pair<std::string_view, bool> YesNoForms[] = {{"yes", true}, {"no", false}};
+
 // The whole text one decimal number, as the stimulus library reads it: no
 // blanks, no unit. from_chars, because the program runs in the user's
 // locale, whose decimal comma strtod would take.
@@ -42,13 +53,25 @@ bool ReadLuminance(const std::string& text, double& value)
 
 // The library reads the profile itself; here only what a settings file can
 // get wrong unseen: a relative path (relative to which folder?) or a file
-// that is not there for this account.
-bool ReadProfile(const std::string& text, std::string& value)
+// that is not there for this account, said as the system says it.
+bool ReadProfile(const std::string& text, std::string& value, std::string& cause)
 {
     if (!text.starts_with('/'))
         return false;
-    if (::access(text.c_str(), R_OK) != 0)
+    struct stat status {};
+    if (::stat(text.c_str(), &status) != 0) {
+        cause =
+            errno == ENOENT ? "there is no such file" : "it cannot be reached: " + std::string(std::strerror(errno));
         return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        cause = "it is a folder, not a file";
+        return false;
+    }
+    if (::access(text.c_str(), R_OK) != 0) {
+        cause = "the file cannot be read: " + std::string(std::strerror(errno));
+        return false;
+    }
     value = text;
     return true;
 }
@@ -71,8 +94,10 @@ bool ReadLabel(const std::string& text, std::string& value)
 
 }  // namespace
 
-bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& values)
+bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& values, std::string* cause)
 {
+    std::string unasked;
+    std::string& why = cause != nullptr ? *cause : unasked;
     switch (setting) {
     case Setting::StimulusOutput:
         return ReadChoice(text, OutputForms, values.stimulusOutput);
@@ -82,7 +107,7 @@ bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& v
         values.stimulusScreen = text;
         return true;
     case Setting::StimulusProfile:
-        return ReadProfile(text, values.stimulusProfile);
+        return ReadProfile(text, values.stimulusProfile, why);
     case Setting::StimulusWhite:
         return ReadLuminance(text, values.stimulusWhite);
     case Setting::StimulusDither:
@@ -93,6 +118,12 @@ bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& v
         return ReadLabel(text, values.observer);
     case Setting::Session:
         return ReadLabel(text, values.session);
+    case Setting::JournalPermissions:
+        return ReadChoice(text, PermissionForms, values.journalPermissions);
+    case Setting::Language:
+        return ReadChoice(text, LanguageForms, values.language);
+    case Setting::LabelsTakePointer:
+        return ReadChoice(text, YesNoForms, values.labelsTakePointer);
     }
     return false;
 }

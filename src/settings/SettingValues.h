@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/JournalPermissions.h"
 #include "settings/SettingKeys.h"
 
 #include <string>
@@ -14,6 +15,10 @@ enum class StimulusOutput { Window, Headless, None };
 // chosen chromaticity between two of them.
 enum class Dither { Spatial, Off };
 
+// The language of the operator screen's captions, help texts and messages.
+// The report files are the same in every language.
+enum class Language { Hungarian, English };
+
 // The settings as the program uses them, read from their text once;
 // EffectiveSettings::Resolve starts them from the built-in values of the table.
 struct SettingValues {
@@ -25,10 +30,17 @@ struct SettingValues {
     std::string journalDir;  // an absolute path; empty: the rule of the data folders
     std::string observer;  // a run label (RunLabel.h); empty: not given
     std::string session;  // the same
+    chromamatch::JournalPermissions journalPermissions = chromamatch::JournalPermissions::Private;
+    chromamatch::Language language = chromamatch::Language::Hungarian;
+    // Whether a move or click over an operator label's text stays with the
+    // label (the designed dead zones) rather than reaching the plane.
+    bool labelsTakePointer = true;
 };
 
 // Reads text as a value of setting into values; false, with values
-// unchanged, when the text is not one of the setting's valid forms.
-bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& values);
+// unchanged, when the text is not one of the setting's valid forms. Where
+// the form is right but what it names is not (a profile's file that is not
+// there), cause, when given, is set to why: "there is no such file".
+bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& values, std::string* cause = nullptr);
 
 }  // namespace chromamatch

@@ -17,4 +17,15 @@ void ListSettings(const EffectiveSettings& settings, std::ostream& out)
     }
 }
 
+std::string GivenSettings(const EffectiveSettings& settings, std::initializer_list<Setting> which)
+{
+    std::string given;
+    for (const Setting setting : which) {
+        const EffectiveSetting& s = settings.Get(setting);
+        if (s.origin != SettingOrigin::BuiltIn)
+            given += (given.empty() ? "" : "; ") + std::string(s.key->key) + " = " + s.value + " (" + s.Source() + ")";
+    }
+    return given;
+}
+
 }  // namespace chromamatch

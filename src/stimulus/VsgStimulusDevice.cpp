@@ -3,7 +3,6 @@
 #include <vsgv8.h>
 
 #include <iostream>
-#include <vector>
 
 namespace chromamatch {
 
@@ -18,86 +17,6 @@ constexpr int32_t HighestIndex = 255;
 constexpr int32_t DiscPage = 0;
 constexpr int32_t BackgroundIndex = 0;
 constexpr int32_t PaletteEntries = 256;
-// Disc diameter in stimulus screen pixels: wider than a 768-row screen is
-// high, so it fills the screen's height.
-constexpr double DiscDiameter = 935.0;
-
-// vsgInit takes an empty zero-terminated string, never a null address.
-constexpr char NoOptions[] = "";
-
-void ForwardWarning(void* context, int32_t level, const char* message)
-{
-    const auto* warn = static_cast<const VsgStimulusDevice::Warn*>(context);
-    if (level == VSGX_LOG_WARNING && *warn)
-        (*warn)(message);
-}
-
-// A text the library copies out: its length first, then the text.
-template <typename Copy> std::string CopiedText(Copy copy)
-{
-    const int32_t length = copy(nullptr, 0);
-    std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-    if (length > 0)
-        copy(text.data(), static_cast<int32_t>(text.size()));
-    return text.data();
-}
-
-StimulusFacts::Output::Kind OutputKind(int32_t kind)
-{
-    using Kind = StimulusFacts::Output::Kind;
-    switch (kind) {
-    case VSGX_SHOWN_SCREEN:
-        return Kind::Screen;
-    case VSGX_SHOWN_PREVIEW:
-        return Kind::Preview;
-    case VSGX_SHOWN_HEADLESS:
-        return Kind::Headless;
-    default:
-        return Kind::Closed;
-    }
-}
-
-StimulusFacts::Profile::Kind ProfileKind(int32_t kind)
-{
-    using Kind = StimulusFacts::Profile::Kind;
-    switch (kind) {
-    case VSGX_PROFILE_BUILT_IN_SRGB:
-        return Kind::BuiltInSrgb;
-    case VSGX_PROFILE_SHAPER_MATRIX:
-        return Kind::ShaperMatrix;
-    case VSGX_PROFILE_LAB_TABLE:
-        return Kind::LabTable;
-    case VSGX_PROFILE_XYZ_TABLE:
-        return Kind::XyzTable;
-    default:
-        return Kind::Closed;
-    }
-}
-
-StimulusFacts::VideoTable::State TableState(int32_t state)
-{
-    using State = StimulusFacts::VideoTable::State;
-    switch (state) {
-    case VSG_VLT_NONE:
-        return State::None;
-    case VSG_VLT_IDENTITY:
-        return State::Identity;
-    case VSG_VLT_PROFILE_CURVES:
-        return State::ProfileCurves;
-    case VSG_VLT_OTHER:
-        return State::Other;
-    case VSG_VLT_UNAVAILABLE:
-        return State::Unavailable;
-    default:
-        return State::Unknown;
-    }
-}
-
-std::string VersionText(int32_t version)
-{
-    return std::to_string(version / 10000) + "." + std::to_string(version / 100 % 100) + "." +
-        std::to_string(version % 100);
-}
 
 }  // namespace
 
@@ -105,25 +24,9 @@ VsgStimulusDevice::VsgStimulusDevice(StimulusConfiguration configuration, Warn w
     : configuration_(std::move(configuration)), warn_(std::move(warn))
 {}
 
-VsgStimulusDevice::~VsgStimulusDevice() { vsgxSetLogHandler(nullptr, nullptr); }
+VsgStimulusDevice::~VsgStimulusDevice() { SilenceVsgLibrary(); }
 
-int VsgStimulusDevice::OpenStimulusDevice()
-{
-    using Output = StimulusConfiguration::Output;
-    const VsgxConfiguration given{
-        configuration_.output == Output::Window         ? VSGX_OUTPUT_WINDOW
-            : configuration_.output == Output::Headless ? VSGX_OUTPUT_HEADLESS
-                                                        : VSGX_OUTPUT_NONE,
-        configuration_.screen.c_str(),
-        configuration_.profilePath.c_str(),
-        configuration_.whiteLuminance,
-        configuration_.dither == StimulusConfiguration::Dither::Off ? VSGX_DITHER_OFF : VSGX_DITHER_SPATIAL,
-    };
-    vsgxSetLogHandler(ForwardWarning, &warn_);
-    if (const int32_t refused = vsgxConfigure(&given); refused < 0)
-        return refused;
-    return vsgInit(NoOptions);
-}
+int VsgStimulusDevice::OpenStimulusDevice() { return OpenVsgLibrary(configuration_, &warn_); }
 
 void VsgStimulusDevice::ConfigureStimulusDevice()
 {
@@ -142,45 +45,9 @@ bool VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
     return vsgxLastColourExact() == 1;
 }
 
-std::string VsgStimulusDevice::LastError() const { return CopiedText(vsgxLastError); }
+std::string VsgStimulusDevice::LastError() const { return LastVsgError(); }
 
-StimulusFacts VsgStimulusDevice::Facts() const
-{
-    StimulusFacts facts;
-    facts.libraryVersion = VersionText(vsgxVersion());
-
-    VsgxOutputFacts output{};
-    if (vsgxGetOutputFacts(&output) == 0) {
-        facts.output.kind = OutputKind(output.kind);
-        facts.output.screenName = output.screenName;
-        facts.output.x = output.x;
-        facts.output.y = output.y;
-        facts.output.width = output.width;
-        facts.output.height = output.height;
-        facts.output.depth = output.depth;
-        facts.output.bitsPerChannel = output.bitsPerChannel;
-        facts.output.dither = output.dither == VSGX_DITHER_SPATIAL;
-    }
-
-    VsgxProfileFacts profile{};
-    if (vsgxGetProfileFacts(&profile) == 0) {
-        facts.profile.kind = ProfileKind(profile.kind);
-        facts.profile.description = profile.description;
-        facts.profile.deviceClass = profile.deviceClass;
-        facts.profile.sha256 = profile.sha256;
-        facts.profile.calibrationCurves = profile.calibrationCurves != 0;
-    }
-
-    VsgxStatus status{};
-    // A closed device knows nothing of any table: its all-zero status must
-    // not read as "none".
-    if (vsgxGetStatus(&status) == 0 && status.open != 0) {
-        facts.videoTable.state = TableState(status.videoLookupTable);
-        facts.videoTable.curvesInSoftware = status.curvesInSoftware != 0;
-        facts.videoTable.note = CopiedText(vsgxCalibrationNote);
-    }
-    return facts;
-}
+StimulusFacts VsgStimulusDevice::Facts() const { return VsgFacts(); }
 
 void VsgStimulusDevice::Check(const char* call, std::int32_t result)
 {

@@ -3,9 +3,9 @@
 #include "experiment/StimulusDevice.h"
 #include "stimulus/StimulusConfiguration.h"
 #include "stimulus/StimulusFacts.h"
+#include "stimulus/VsgLibrary.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace chromamatch {
@@ -19,7 +19,11 @@ class VsgStimulusDevice : public StimulusDevice {
 public:
     // The library's warnings (the video card's table at start-up) go to
     // `warn`, one line each, without a line end.
-    using Warn = std::function<void(const std::string& line)>;
+    using Warn = StimulusWarning;
+
+    // Disc diameter in stimulus screen pixels: wider than a 768-row screen is
+    // high, so it fills the screen's height.
+    static constexpr double DiscDiameter = 935.0;
 
     explicit VsgStimulusDevice(StimulusConfiguration configuration, Warn warn = {});
     ~VsgStimulusDevice() override;

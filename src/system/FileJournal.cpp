@@ -1,6 +1,7 @@
 #include "system/FileJournal.h"
 
 #include "report/JournalFormat.h"
+#include "system/JournalFileModes.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,16 +15,17 @@ namespace {
 
 constexpr const char* Subfolder = "/chromamatch/journal";
 
-// mkdir -p, new folders private to the user (XDG base directory rules).
+// mkdir -p, new folders of the given mode (private to the user by the XDG
+// base directory rules, unless the lab shares the journals with a group).
 // The parent of each folder made here is noted in `unsynced`: its new entry
 // must reach the disk too, or the journal's name is lost with a folder above
 // it at a power cut.
-int MakeFolders(const std::string& folder, std::vector<std::string>& unsynced)
+int MakeFolders(const std::string& folder, mode_t mode, std::vector<std::string>& unsynced)
 {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
         if (!prefix.empty()) {
-            if (::mkdir(prefix.c_str(), 0700) == 0) {
+            if (::mkdir(prefix.c_str(), mode) == 0) {
                 const std::size_t parentEnd = prefix.rfind('/');
                 unsynced.push_back(parentEnd == std::string::npos ? "."
                         : parentEnd == 0                          ? "/"
@@ -122,17 +124,25 @@ void FileJournal::Flush()
 
 int FileJournal::Create()
 {
-    if (const int error = MakeFolders(folder_, unsynced_); error != 0)
+    if (const int error = MakeFolders(folder_, JournalFolderMode(permissions_), unsynced_); error != 0)
         return error;
     // Never over an existing file: a name taken (another run of the same
     // second and process id, on a shared folder) gets a number.
     const std::string first = path_;
     for (int attempt = 2;; ++attempt) {
-        // Readable by the user only, whatever the umask and the folder's
-        // permissions: observers' data may be personal.
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
+        // Readable by the user only (or the folder's group where the lab
+        // chose so), whatever the umask and the folder's permissions:
+        // observers' data may be personal.
+        fd_ =
+            ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, JournalFileMode(permissions_));
+        if (fd_ >= 0) {
+            if (const int error = ApplyJournalPermissions(fd_, folder_, permissions_); error != 0)
+                tell_("The journal " + path_ +
+                    " is readable by its owner only (0600): it cannot be given the "
+                    "group of its folder (" +
+                    std::strerror(error) + "). The program goes on");
             break;
+        }
         if (errno != EEXIST || attempt > 100)
             return errno;
         path_ = first.substr(0, first.size() - 4) + "-" + std::to_string(attempt) + ".csv";

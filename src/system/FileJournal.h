@@ -2,6 +2,7 @@
 
 #include "experiment/SampleJournal.h"
 #include "filesystem/FolderSync.h"
+#include "record/JournalPermissions.h"
 
 #include <cstdlib>
 #include <functional>
@@ -37,7 +38,11 @@ public:
     FileJournal(const FileJournal&) = delete;
     FileJournal& operator=(const FileJournal&) = delete;
 
-    // Creates the folder (mode 0700 where it is new) and the file.
+    // Who may read the file besides its owner (private unless set), before
+    // Open.
+    void SetPermissions(JournalPermissions permissions) { permissions_ = permissions; }
+    // Creates the folder (mode 0700 where it is new, 0750 for the group) and
+    // the file (0600, or 0640 in the folder's group).
     void Open();
     void AppendSample(const JournalSample& sample) override;
     void AppendPresetStore(const JournalPresetStore& store) override;
@@ -64,6 +69,7 @@ private:
     Tell tell_;
     Clock now_;
     FolderSync syncFolder_;
+    JournalPermissions permissions_ = JournalPermissions::Private;
     std::string path_;
     int fd_ = -1;
     long long goodSize_ = 0;  // bytes on disk that hold whole rows

@@ -53,7 +53,7 @@ TEST_P(CommandLineTest, AnswersRefusesOrLetsTheProgramStart)
 {
     const CommandLineCase& c = GetParam();
     std::ostringstream out, err;
-    EXPECT_EQ(AnswerCommandLine(c.args, "9.8.7", out, err), c.status);
+    EXPECT_EQ(AnswerCommandLine(c.args, "9.8.7", "", out, err), c.status);
     EXPECT_TRUE(out.str().starts_with(c.out)) << out.str();
     if (c.out.empty()) {
         EXPECT_EQ(out.str(), "");
@@ -82,13 +82,14 @@ TEST(CommandLineOptionsTest, TakesTheConsolesOwnOptionsAndLeavesQtsToQt)
     std::ostringstream out, err;
     ConsoleOptions options;
     const std::vector<std::string> args = {
-        "-platform", "offscreen", "--observer", "AB", "--session=S1", "-settings", "-reverse"};
-    EXPECT_EQ(AnswerCommandLine(args, "9.8.7", out, err, &options), std::nullopt);
+        "-platform", "offscreen", "--observer", "AB", "--session=S1", "-settings", "-reverse", "--ask"};
+    EXPECT_EQ(AnswerCommandLine(args, "9.8.7", "", out, err, &options), std::nullopt);
     EXPECT_EQ(options.observer, "AB");
     EXPECT_EQ(options.session, "S1");
     EXPECT_TRUE(options.listSettings);
+    EXPECT_TRUE(options.ask);
     // Qt sees -platform offscreen -reverse only.
-    EXPECT_EQ(options.taken, (std::vector<std::size_t>{2, 3, 4, 5}));
+    EXPECT_EQ(options.taken, (std::vector<std::size_t>{2, 3, 4, 5, 7}));
 }
 
 TEST(CommandLineOutputTest, AnAnswerThatCannotBeWrittenIsAFailure)
@@ -97,8 +98,16 @@ TEST(CommandLineOutputTest, AnAnswerThatCannotBeWrittenIsAFailure)
         SCOPED_TRACE(request);
         std::ostringstream out, err;
         out.setstate(std::ios::badbit);  // as std::cout on a full disk
-        EXPECT_EQ(AnswerCommandLine({request}, "1", out, err), 1);
+        EXPECT_EQ(AnswerCommandLine({request}, "1", "L\n", out, err), 1);
     }
+}
+
+TEST(CommandLineVersionTest, TheLicenceFollowsTheNameAndVersionLine)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(AnswerCommandLine({"--version"}, "9.8.7", "Copyright line\nLicence line\n", out, err), 0);
+    EXPECT_EQ(out.str(), "chromamatch 9.8.7\nCopyright line\nLicence line\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 TEST(LeftoverArgumentsTest, WhatQtLeftIsRefusedByName)

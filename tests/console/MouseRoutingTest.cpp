@@ -48,6 +48,17 @@ TEST_F(MouseRoutingTest, APressOnTheSurfaceTracksAcrossLabelsAndReleasingOverOne
     EXPECT_EQ(events.log, (Log{MoveEntry(OtherSurface), MoveEntry(Over(ValueLabel)), "Click"}));
 }
 
+TEST_F(MouseRoutingTest, LabelsThatLetThePointerThroughGiveTheirMovesAndClicksToThePlane)
+{
+    window.SetLabelsTakePointer(false);
+    PointAt(Surface);
+    Move(Over(ValueLabel));
+    Move(Over(45));  // a slot marker, inside the plane: no dead zone
+    Press(Over(45));
+    Release(Over(45));
+    EXPECT_EQ(events.log, (Log{MoveEntry(Over(ValueLabel)), MoveEntry(Over(45)), "Click"}));
+}
+
 // Where a press or a move happens: the empty surface or the value label.
 enum class Place { Surface, Label };
 

@@ -33,7 +33,11 @@ done
 
 run_without_display --version
 [[ $status -eq 0 ]] || fail "--version ended with $status"
-[[ $(cat "$workdir/out.txt") == "chromamatch $version" ]] || fail "--version says \"$(cat "$workdir/out.txt")\""
+[[ $(head -n 1 "$workdir/out.txt") == "chromamatch $version" ]] || fail "--version begins \"$(head -n 1 "$workdir/out.txt")\""
+# Then the copyright line of LICENSE and the licence's name.
+[[ $(sed -n 2p "$workdir/out.txt") == "$(grep -m 1 '^Copyright' "$source_dir/LICENSE")" ]] ||
+  fail "--version does not give LICENSE's copyright line: $(cat "$workdir/out.txt")"
+grep -q '^License: MIT' "$workdir/out.txt" || fail "--version does not name the MIT licence: $(cat "$workdir/out.txt")"
 
 # Without a display Qt would abort, so status 2 shows the refusal came first;
 # status 1 with the stimulus device's message shows that Qt took its options
@@ -61,7 +65,7 @@ no_files_written
 
 start_xvfb
 status=0
-(cd "$workdir" && exec env -u DISPLAY CHROMAMATCH_STIMULUS_OUTPUT=none "$program" \
+(cd "$workdir" && exec env -u DISPLAY CHROMAMATCH_STIMULUS_OUTPUT=none "${with_terminal[@]}" "$program" \
   -display "$DISPLAY" -name chromamatch-lab -nograb >"$workdir/out.txt" 2>"$workdir/err.txt") || status=$?
 [[ $status -eq 1 ]] || fail "X11's options ended with $status, not 1: $(cat "$workdir/err.txt")"
 grep -q "stimulus device cannot be opened" "$workdir/err.txt" || fail "X11's options did not reach start-up: $(cat "$workdir/err.txt")"

@@ -28,6 +28,12 @@ program_pid=""
 settings_root=$(mktemp -d "${TMPDIR:-/tmp}/chromamatch-e2e-settings-XXXXXX")
 mkdir -p "$settings_root/lab" "$settings_root/account"
 export XDG_CONFIG_DIRS="$settings_root/lab" XDG_CONFIG_HOME="$settings_root/account"
+# The per-display locks of the program go to a runtime folder of the test's
+# own, as the session's /run/user/UID would be.
+mkdir -m 0700 "$settings_root/runtime"
+export XDG_RUNTIME_DIR="$settings_root/runtime"
+# And the account's state (the labels last given at a menu launch).
+export XDG_STATE_HOME="$settings_root/state"
 while IFS='=' read -r variable _; do
   unset "$variable"
 done < <(env | grep -E '^CHROMAMATCH_[A-Z0-9_]*=' | grep -v -E '^CHROMAMATCH_E2E_' || true)
@@ -110,20 +116,34 @@ display_ready() {
   DISPLAY=$1 xdotool getmouselocation >/dev/null 2>&1
 }
 
+# A command prefix that runs the rest of the line with a terminal on its
+# standard input, as from a shell: without one the program takes itself to
+# be started from the desktop's menu and asks for the labels in a dialog.
+# It execs, so the program keeps the process id it is started under.
+with_terminal=(python3 -c 'import os, sys
+master, terminal = os.openpty()
+os.set_inheritable(master, True)
+os.dup2(terminal, 0)
+os.execvp(sys.argv[1], sys.argv[1:])')
+
 # Starts the program in the working directory (or in $program_dir when that
 # is set) with the given stimulus output and the regional settings of LANG
 # (C.UTF-8, with a decimal point, unless LANG=... follows among the further
 # VAR=value arguments). Its standard output and error go to the working
 # directory either way, and its journal to the working directory's "journal"
 # folder, not the user's data folder, unless CHROMAMATCH_JOURNAL_DIR=... follows.
-# The program gets the arguments of the array program_args, when set.
+# The program gets the arguments of the array program_args, when set, and a
+# terminal on its standard input, unless from_menu=1 (as the desktop's menu
+# starts it: none).
 start_program() {
   local output=$1
   shift
+  local prefix=("${with_terminal[@]}")
+  [[ ${from_menu:-0} -eq 1 ]] && prefix=()
   (cd "${program_dir:-$workdir}" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=C.UTF-8 \
     CHROMAMATCH_JOURNAL_DIR="$workdir/journal" "$@" \
-    CHROMAMATCH_STIMULUS_OUTPUT="$output" "$program" ${program_args[@]+"${program_args[@]}"} \
-    >"$workdir/stdout.txt" 2>"$workdir/stderr.txt") &
+    CHROMAMATCH_STIMULUS_OUTPUT="$output" ${prefix[@]+"${prefix[@]}"} "$program" \
+    ${program_args[@]+"${program_args[@]}"} >"$workdir/stdout.txt" 2>"$workdir/stderr.txt" </dev/null) &
   program_pid=$!
 }
 

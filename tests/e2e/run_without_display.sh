@@ -8,11 +8,12 @@ source "$(dirname "$0")/lib.sh"
 run_script=$(realpath "$(dirname "$0")/../../scripts/run")
 build_dir=$(dirname "$(dirname "$(dirname "$program")")")
 
-# The script, the program and Xvfb in a process group of their own, as in a
-# terminal; on any exit the whole group goes.
+# The script, the program and Xvfb in a process group of their own, with a
+# terminal on standard input, as in a terminal; on any exit the whole group
+# goes.
 (cd "$workdir" && exec setsid env -u DISPLAY -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=C.UTF-8 \
   CHROMAMATCH_STIMULUS_OUTPUT=headless CHROMAMATCH_JOURNAL_DIR="$workdir/journal" \
-  bash "$run_script" "$build_dir" >"$workdir/stderr.txt" 2>&1) &
+  "${with_terminal[@]}" bash "$run_script" "$build_dir" >"$workdir/stderr.txt" 2>&1) &
 program_pid=$!
 trap 'kill -KILL -- "-$program_pid" 2>/dev/null || true; cleanup' EXIT
 

@@ -22,11 +22,11 @@ places=(XDG_CONFIG_DIRS="$workdir/lab" XDG_CONFIG_HOME="$workdir/account")
 # --settings: each value with its source, before any display is needed.
 listing=$(cd "$workdir" && env -u DISPLAY "${places[@]}" CHROMAMATCH_OBSERVER=ENV \
   "$program" --settings --session S1) || fail "--settings ended with $?"
-for line in "stimulus_profile = $profile  ($lab_file, line 2)" \
-  "stimulus_white   = 95  ($account_file, line 2)" \
-  "observer         = ENV  (CHROMAMATCH_OBSERVER)" \
-  "session          = S1  (--session)" \
-  "stimulus_dither  = spatial  (built-in)"; do
+for line in "stimulus_profile    = $profile  ($lab_file, line 2)" \
+  "stimulus_white      = 95  ($account_file, line 2)" \
+  "observer            = ENV  (CHROMAMATCH_OBSERVER)" \
+  "session             = S1  (--session)" \
+  "stimulus_dither     = spatial  (built-in)"; do
   grep -qxF "$line" <<<"$listing" || fail "--settings lacks \"$line\": $listing"
 done
 

@@ -64,6 +64,16 @@ check_libraries() {
   [[ -n $(find "$root$prefix/bin" -type f) ]] || fail "no programs in $root$prefix/bin"
 }
 
+# Under its first line, a --version answer names the MIT licence and has the
+# copyright line of LICENSE.
+check_licence_lines() {
+  local who=$1 output=$2 copyright
+  copyright=$(grep -m 1 '^Copyright' "$source_dir/LICENSE")
+  [[ "$(sed -n 2p <<<"$output")" == "$copyright" ]] ||
+    fail "$who: the second line is \"$(sed -n 2p <<<"$output")\", not LICENSE's \"$copyright\""
+  grep -q '^License: MIT' <<<"$output" || fail "$who does not name the MIT licence: $output"
+}
+
 # The installed programs answer --version without a display, and the plot
 # draws the example report.
 check_programs_run() {
@@ -71,8 +81,9 @@ check_programs_run() {
   for program in "$root$prefix"/bin/*; do
     output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u LD_LIBRARY_PATH "$program" --version 2>&1) ||
       fail "$(basename "$program") --version failed: $output"
-    [[ "$output" == "$(basename "$program") $version" ]] ||
-      fail "$(basename "$program") --version says \"$output\", not \"$(basename "$program") $version\""
+    [[ "$(head -n 1 <<<"$output")" == "$(basename "$program") $version" ]] ||
+      fail "$(basename "$program") --version begins \"$(head -n 1 <<<"$output")\", not \"$(basename "$program") $version\""
+    check_licence_lines "$(basename "$program") --version" "$output"
   done
   env -u DISPLAY -u LD_LIBRARY_PATH "$root$prefix/bin/chromamatch-plot" \
     "$source_dir/docs/example-report.txt" "$workdir/example.png" >"$workdir/plot.txt" 2>&1 ||
@@ -125,6 +136,8 @@ check_manual_pages() {
     sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$workdir/page.txt" | grep -q -E "^ +$status\b" ||
       fail "chromamatch(1) does not list the exit status $status"
   done
+  grep -q '^License: Expat' "$root$prefix/share/doc/chromamatch/copyright" ||
+    fail "the copyright file does not give the MIT (Expat) licence"
   for text in asvdata.txt data.txt Alt+F4 Backspace "Keypad +"; do
     grep -q -F "$text" "$workdir/page.txt" || fail "chromamatch(1) does not mention $text"
   done

@@ -76,7 +76,8 @@ TEST(HostileInput, IsRefusedWithinBoundsAndWritesNothing)
     const auto goodReportInto = [](std::function<QString(const QString&)> output) {
         return [output](const QString& dir) {
             WriteFile(dir + "/data.txt", ReportText(SmallReport()));
-            return QStringList{"data.txt", output(dir)};
+            // -o: a name that is no picture's is otherwise an input.
+            return QStringList{"data.txt", "-o", output(dir)};
         };
     };
     const Case cases[] = {

@@ -99,8 +99,8 @@ TEST(ManyRuns, SummaryTableHoldsEachRunsPresetsAsComputedHere)
     ASSERT_EQ(lines.takeLast(), QString()) << "every line ends in CR LF";
     ASSERT_EQ(lines.size(), 4) << table.toStdString();
     EXPECT_EQ(lines[0],
-        "run,observer,session,preset,n,mean_u,mean_v,sd_u,sd_v,ellipse_major,ellipse_minor,ellipse_angle,"
-        "mean_distance_white");
+        "run,observer,session,runs,preset,n,white_u,white_v,radius,mean_u,mean_v,sd_u,sd_v,sd_u_sample,sd_v_sample,"
+        "ellipse_major,ellipse_minor,ellipse_angle,mean_distance_white,n_in_gamut,n_in_monitor");
 
     // Worked here without the program's code: the mean and population SD in
     // long double, the ellipse's major axis as the largest variance of the
@@ -119,11 +119,13 @@ TEST(ManyRuns, SummaryTableHoldsEachRunsPresetsAsComputedHere)
         const Expected& e = expected[r];
         SCOPED_TRACE(e.run + std::to_string(e.preset));
         const QStringList f = lines[static_cast<qsizetype>(r) + 1].split(',');
-        ASSERT_EQ(f.size(), 13);
+        ASSERT_EQ(f.size(), 21);
         EXPECT_EQ(f[0], QStringLiteral("\"%1\"").arg(e.run));
         EXPECT_EQ(f[1], "\"\"");
-        EXPECT_EQ(f[3].toInt(), e.preset);
-        EXPECT_EQ(f[4].toInt(), static_cast<int>(e.samples.size()));
+        EXPECT_EQ(f[3], QStringLiteral("\"%1\"").arg(e.run)) << "the run it pools";
+        EXPECT_EQ(f[4].toInt(), e.preset);
+        EXPECT_EQ(f[5].toInt(), static_cast<int>(e.samples.size()));
+        EXPECT_EQ(f[20], QString()) << "no monitor gamut asked for";
         const long double n = static_cast<long double>(e.samples.size());
         long double mu = 0, mv = 0, distance = 0;
         for (const Sample& s : e.samples) {
@@ -148,21 +150,34 @@ TEST(ManyRuns, SummaryTableHoldsEachRunsPresetsAsComputedHere)
                 most = variance, mostAt = angle;
             least = std::min(least, variance);
         }
-        const double values[] = {static_cast<double>(mu), static_cast<double>(mv),
-            static_cast<double>(std::sqrt(projected(0))),
-            static_cast<double>(std::sqrt(projected(std::numbers::pi_v<long double> / 2))),
-            static_cast<double>(std::sqrt(most)), static_cast<double>(std::sqrt(least)),
-            static_cast<double>(mostAt * 180 / std::numbers::pi_v<long double>), static_cast<double>(distance)};
-        // The axes compared as variances: the minor one of two points is
-        // zero, whose root only rounding makes a few 1e-9.
-        const bool squared[] = {false, false, false, false, true, true, false, false};
-        const double tolerances[] = {1e-15, 1e-15, 1e-15, 1e-15, 1e-13, 1e-13, 0.002, 1e-15};
-        for (int i = 0; i < 8; ++i) {
+        const long double bessel = n / (n - 1);
+        struct Column {
+            int at;
+            long double value;
+            // The axes compared as variances: the minor one of two points
+            // is zero, whose root only rounding makes a few 1e-9.
+            bool squared;
+            double tolerance;
+        };
+        const Column columns[] = {
+            {9, mu, false, 1e-15},
+            {10, mv, false, 1e-15},
+            {11, std::sqrt(projected(0)), false, 1e-15},
+            {12, std::sqrt(projected(std::numbers::pi_v<long double> / 2)), false, 1e-15},
+            {13, std::sqrt(projected(0) * bessel), false, 1e-15},
+            {14, std::sqrt(projected(std::numbers::pi_v<long double> / 2) * bessel), false, 1e-15},
+            {15, std::sqrt(most), true, 1e-13},
+            {16, std::sqrt(least), true, 1e-13},
+            {17, mostAt * 180 / std::numbers::pi_v<long double>, false, 0.002},
+            {18, distance, false, 1e-15},
+        };
+        for (const Column& c : columns) {
             bool ok = false;
-            const double read = f[5 + i].toDouble(&ok);
-            ASSERT_TRUE(ok) << f[5 + i].toStdString();
-            EXPECT_NEAR(squared[i] ? read * read : read, squared[i] ? values[i] * values[i] : values[i], tolerances[i])
-                << lines[0].split(',')[5 + i].toStdString();
+            const double read = f[c.at].toDouble(&ok);
+            ASSERT_TRUE(ok) << f[c.at].toStdString();
+            const double value = static_cast<double>(c.value);
+            EXPECT_NEAR(c.squared ? read * read : read, c.squared ? value * value : value, c.tolerance)
+                << lines[0].split(',')[c.at].toStdString();
         }
     }
 
@@ -178,7 +193,7 @@ TEST(ManyRuns, SummaryTableHoldsEachRunsPresetsAsComputedHere)
             "assert len(rows) == 3, rows\n"
             "for r in rows:\n"
             "    int(r['preset']); int(r['n'])\n"
-            "    [float(r[k]) for k in list(r)[5:]]\n"
+            "    [float(r[k]) for k in list(r)[9:19]]\n"
             "print(rows[2]['run'], rows[2]['n'], rows[2]['mean_u'])\n",
             dir.filePath("summary.csv")});
     ASSERT_TRUE(reader.waitForFinished(600'000));
@@ -196,6 +211,83 @@ TEST(ManyRuns, RefusesAnyBrokenInputByItsNameAndLine)
     EXPECT_EQ(run.exitCode, PlotExitRefused);
     EXPECT_TRUE(run.err.contains("b.csv, line 3: 16 fields expected, found 2")) << run.err.toStdString();
     EXPECT_EQ(FilesIn(dir.path()), (QStringList{"a.csv", "b.csv", "data.txt"}));
+}
+
+}  // namespace chromamatch
+
+namespace chromamatch {
+
+TEST(ManyRuns, ByObserverTheTablePoolsEachObserversRunsAsTheFigureDoes)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("a.csv"), JournalText(RunA));
+    WriteFile(dir.filePath("a.json"), R"({"observer": "obs1", "session": "s1"})");
+    WriteFile(dir.filePath("b.csv"), JournalText(RunB, StartsB, 0, 30));
+    WriteFile(dir.filePath("b.json"), R"({"observer": "obs1", "session": "s2"})");
+    struct Case {
+        const char* name;
+        QStringList arguments;  // the table alone is summed up run by run, as it is read
+    };
+    const Case cases[] = {
+        {"with the figure", {"a.csv", "b.csv", "--by", "observer", "-o", "f.png", "--table", "t.csv"}},
+        {"the table alone", {"a.csv", "b.csv", "--by", "observer", "--table", "t.csv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlotOutcome run = RunPlot(dir.path(), c.arguments);
+        ASSERT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
+        QStringList lines = ReadText(dir.filePath("t.csv")).split(QStringLiteral("\r\n"));
+        lines.takeLast();
+        ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+        // Preset 1 pools a's two samples and b's three; preset 2 is a's alone.
+        const QStringList one = lines[1].split(',');
+        EXPECT_EQ(one.mid(0, 6), (QStringList{"\"obs1\"", "\"obs1\"", "\"\"", "\"a.csv; b.csv\"", "1", "5"}));
+        const std::vector<Sample> pooled = {RunA[0], RunA[1], RunB[0], RunB[1], RunB[2]};
+        double mean = 0;
+        for (const Sample& s : pooled)
+            mean += s.chosenU / 5;
+        EXPECT_NEAR(one[9].toDouble(), mean, 1e-15);
+        EXPECT_EQ(one.mid(6, 3), (QStringList{"0.20499999999999999", "0.47999999999999998", "0.01"}))
+            << "the preset's one white";
+        EXPECT_EQ(lines[2].split(',').mid(3, 3), (QStringList{"\"a.csv\"", "2", "2"}));
+        EXPECT_EQ(QFile::exists(dir.filePath("f.png")), c.arguments.contains("-o")) << "no picture unless asked";
+        QFile::remove(dir.filePath("f.png"));
+    }
+}
+
+TEST(ManyRuns, TheGamutFollowsTheRunsRecord)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("a.csv"), JournalText(RunA));
+    WriteFile(dir.filePath("a.json"),
+        R"({"observer": "obs1", "white_luminance": 120, "profile": {"path": "/lab/monitor.icc", "sha256": "abc123"}})");
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* caption;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"built-in profile at the recorded white", {"--gamut", "srgb"}, "monitor gamut at 13 of 120 cd/m\u00b2 (sRGB)",
+            ""},
+        {"the white given wins", {"--gamut", "srgb", "--white", "100"}, "monitor gamut at 13 of 100 cd/m\u00b2 (sRGB)",
+            ""},
+        {"the recorded profile, missing here", {"--gamut"}, "", "cannot read the ICC profile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlotOutcome run = RunPlot(dir.path(), QStringList{"a.csv", "-o", "g.svg", "--full"} + c.arguments);
+        if (*c.caption) {
+            ASSERT_EQ(run.exitCode, PlotExitOk) << run.err.toStdString();
+            EXPECT_TRUE(SvgTexts(ReadText(dir.filePath("g.svg"))).join(' ').contains(QString::fromUtf8(c.caption)))
+                << SvgTexts(ReadText(dir.filePath("g.svg"))).join('|').toStdString();
+        } else {
+            EXPECT_EQ(run.exitCode, PlotExitRefused);
+        }
+        if (*c.warning) {
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.warning))) << run.err.toStdString();
+        }
+    }
 }
 
 }  // namespace chromamatch

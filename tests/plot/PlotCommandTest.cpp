@@ -78,11 +78,17 @@ TEST(ChromamatchPlot, RefusesBadArgumentsAndUnreadableReports)
         const char* message;
     };
     const Case cases[] = {
-        {"no report named", {}, "expected REPORT or JOURNAL inputs"},
+        {"no report named", {}, "expected REPORT, JOURNAL or FOLDER inputs"},
         {"unknown option", {"data.txt", "--zoom"}, "unknown option --zoom"},
-        {"a picture's name among the inputs", {"data.txt", "a.png", "b.png"}, "cannot read a.png"},
-        {"missing report", {"nothing.txt"}, "cannot read nothing.txt"},
-        {"directory for a report", {"."}, "cannot read .: Is a directory"},
+        {"a picture's name among the inputs", {"data.txt", "a.png", "b.png"}, "no such input a.png"},
+        {"missing report", {"nothing.txt"}, "no such input nothing.txt"},
+        {"a mistyped second input is no output", {"data.txt", "dat.txt"}, "no such input dat.txt"},
+        {"folder without journals", {"."}, "no journal (*.csv) in the folder ."},
+        {"print size beyond reason", {"data.txt", "--width", "2000"}, "--width takes at most 1000"},
+        {"unknown print size", {"data.txt", "--size", "poster"}, "--size takes column or page"},
+        {"facet by something else", {"data.txt", "--facet", "colour"}, "--facet takes preset, run or observer"},
+        {"gamut of the record without one", {"data.txt", "out.png", "--gamut"},
+            "--gamut without a profile needs a run whose record names one"},
         {"report that would be overwritten", {"data.txt", "-o", "data.txt"}, "is the input data.txt itself"},
         {"report that would be overwritten by the table", {"data.txt", "out.png", "--table", "data.txt"},
             "is the input data.txt itself; name another table"},
@@ -124,7 +130,7 @@ TEST(ChromamatchPlot, HelpDescribesTheUse)
     EXPECT_EQ(run.exitCode, PlotExitOk);
     for (const char* word :
         {"Usage: chromamatch-plot INPUT... [OUTPUT]", "--starts", "--full", "--by preset|run|observer", "--macadam[=N]",
-            "--gamut PROFILE", "--white CD", "--table FILE", "mean_distance_white", ".svg", ".pdf", "up to 64 MiB"})
+            "--gamut [PROFILE]", "--white CD", "--size column|page", "--facet preset|run|observer", "--table FILE", "mean_distance_white", ".svg", ".pdf", "up to 64 MiB"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(word))) << word;
 }
 

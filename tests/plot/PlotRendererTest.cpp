@@ -123,13 +123,19 @@ TEST(PlotRenderer, DrawsAReportWithoutSamples)
 
 TEST(PlotRenderer, KeysEveryMarkItDrawsInTheLegend)
 {
+    // Fitted to the small report, the spectral locus lies out of view and
+    // is not keyed; the whole plane shows it.
     const QStringList allKeys = {"chosen point", "trial start and its match", "mean", "1 SD ellipse", "2 SD ellipse",
-        "reference white", "tolerance circle", "gamut of the plane", "spectral locus"};
+        "reference white", "tolerance circle", "gamut of the plane"};
     QStringList withoutStarts = allKeys;
     withoutStarts.removeOne("trial start and its match");
     // A report's first sample has no known trial start, and the key says so.
+    // The starts widen the view to v' 0.54, where the locus bends in.
     QStringList withStarts = allKeys;
     withStarts.insert(2, "first sample of a report: no start");
+    withStarts << "spectral locus";
+    QStringList wholePlane = withoutStarts;
+    wholePlane << "spectral locus";
     struct Case {
         const char* name;
         PlotOptions options;
@@ -138,6 +144,7 @@ TEST(PlotRenderer, KeysEveryMarkItDrawsInTheLegend)
     const Case cases[] = {
         {"without start points", {false, false}, withoutStarts},
         {"with start points", {true, false}, withStarts},
+        {"whole plane", {false, true}, wholePlane},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "PlotProcess.h"
 #include "ReportFixture.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,7 +59,8 @@ TEST(ReadRun, PairsEachSampleWithItsOwnTrialStart)
         QTemporaryDir dir;
         WriteFile(dir.filePath("run.csv"), c.text);
         const PlotRun run = ReadRun(dir.filePath("run.csv").toStdString()).run;
-        EXPECT_EQ(run.name, "run.csv");
+        // Unlabelled: its folder and name, which tell every "data.txt" apart.
+        EXPECT_EQ(run.name, QFileInfo(dir.path()).fileName().toStdString() + "/run.csv");
         EXPECT_EQ(run.startSource, c.source);
         ASSERT_EQ(run.samples.size(), Trials.size());
         ASSERT_EQ(run.trialStarts.size(), c.starts.size());
@@ -97,8 +99,8 @@ TEST(ReadRun, NamesTheRunByItsRecordsLabelsWhereThereIsOne)
         {"record named in place of .csv", "run.json", R"({"observer": "obs7"})", "obs7", "obs7"},
         {"labels with control bytes are shown escaped", "run.csv.json", "{\"observer\": \"a\\u001b[2J\"}", "a\\x1b[2J",
             "a\\x1b[2J"},
-        {"no labels", "run.csv.json", R"({"host": "lab"})", "run.csv", ""},
-        {"not a record", "run.csv.json", "not json", "run.csv", ""},
+        {"no labels: its folder and name", "run.csv.json", R"({"host": "lab"})", "", ""},
+        {"not a record", "run.csv.json", "not json", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +108,8 @@ TEST(ReadRun, NamesTheRunByItsRecordsLabelsWhereThereIsOne)
         WriteFile(dir.filePath("run.csv"), JournalText(Trials));
         WriteFile(dir.filePath(c.recordName), c.record);
         const LoadedRun loaded = ReadRun(dir.filePath("run.csv").toStdString());
-        EXPECT_EQ(loaded.run.name, c.runName);
+        EXPECT_EQ(loaded.run.name,
+            c.runName.empty() ? QFileInfo(dir.path()).fileName().toStdString() + "/run.csv" : c.runName);
         EXPECT_EQ(loaded.run.observer, c.observer);
     }
 }

@@ -97,6 +97,9 @@ TEST_F(EffectiveSettingsTest, EachValueIsReadIntoItsTypeFromTheLayerInForce)
         Dither dither = Dither::Spatial;
         double white = 80;  // cd/m²
         std::string screen = {}, profile = {}, journalDir = {}, observer = {}, session = {};
+        JournalPermissions permissions = JournalPermissions::Private;
+        Language language = Language::Hungarian;
+        bool labelsTakePointer = true;
     };
     struct Case {
         const char* name;
@@ -134,6 +137,15 @@ TEST_F(EffectiveSettingsTest, EachValueIsReadIntoItsTypeFromTheLayerInForce)
                 .observer = "OPT",
                 .session = "S1"},
             Setting::Observer, "--observer"},
+        {"a group journal, English and no dead zones from the lab's file",
+            "journal_permissions = group\nlanguage = en\nlabels_take_pointer = no\n", {}, {},
+            {.permissions = JournalPermissions::Group, .language = Language::English, .labelsTakePointer = false},
+            Setting::LabelsTakePointer, "FILE, line 3"},
+        {"the built-in choices written out over the lab's",
+            "journal_permissions = group\nlanguage = en\nlabels_take_pointer = no\n",
+            {{"CHROMAMATCH_JOURNAL_PERMISSIONS", "private"}, {"CHROMAMATCH_LANGUAGE", "hu"},
+                {"CHROMAMATCH_LABELS_TAKE_POINTER", "yes"}},
+            {}, {}, Setting::Language, "CHROMAMATCH_LANGUAGE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +159,9 @@ TEST_F(EffectiveSettingsTest, EachValueIsReadIntoItsTypeFromTheLayerInForce)
         EXPECT_EQ(settings.JournalDir(), c.typed.journalDir);
         EXPECT_EQ(settings.Observer(), c.typed.observer);
         EXPECT_EQ(settings.Session(), c.typed.session);
+        EXPECT_EQ(settings.JournalPermissions(), c.typed.permissions);
+        EXPECT_EQ(settings.Language(), c.typed.language);
+        EXPECT_EQ(settings.LabelsTakePointer(), c.typed.labelsTakePointer);
         std::string source = c.source;
         if (source.starts_with("FILE"))
             source.replace(0, 4, lab);
@@ -185,17 +200,29 @@ TEST_F(EffectiveSettingsTest, RefusesABadValueNamingItsFileLineKeyAndValidForms)
             "FILE, line 1: stimulus_profile is \"lab.icc\"; it must be the absolute path of the stimulus monitor's "
             "ICC profile (RGB), readable"},
         {"a profile that is not there", "stimulus_profile=/nonexistent/lab.icc\n", {}, {},
-            "FILE, line 1: stimulus_profile is \"/nonexistent/lab.icc\"; it must be the absolute path of the "
-            "stimulus monitor's ICC profile (RGB), readable"},
+            "FILE, line 1: stimulus_profile is \"/nonexistent/lab.icc\": there is no such file"},
+        {"a profile that is a folder", "", {{"CHROMAMATCH_STIMULUS_PROFILE", "/"}}, {},
+            "CHROMAMATCH_STIMULUS_PROFILE is \"/\": it is a folder, not a file"},
+        {"a language by its English name", "language=English\n", {}, {},
+            "FILE, line 1: language is \"English\"; it must be hu (Hungarian) or en (English), the language of the "
+            "operator screen"},
+        {"a permission as a mode", "", {{"CHROMAMATCH_JOURNAL_PERMISSIONS", "0640"}}, {},
+            "CHROMAMATCH_JOURNAL_PERMISSIONS is \"0640\"; it must be private (the journal and the run's record "
+            "readable by their owner only, 0600) or group (0640, in the journal folder's group)"},
+        {"a flag as a word of another kind", "labels_take_pointer=false\n", {}, {},
+            "FILE, line 1: labels_take_pointer is \"false\"; it must be yes (the operator labels take the mouse over "
+            "their text) or no (the plane gets it there too)"},
         {"an observer with a blank", "observer=\"Ann B\"\n", {}, {},
             "FILE, line 1: observer is \"Ann B\"; it must be 1 to 64 of the letters A-Z and a-z, the digits 0-9 "
             "and . _ -, not beginning with . or -"},
         {"a key that is no setting", "stimulus_white=80\nstimulus_profil=/x.icc\n", {}, {},
             "FILE, line 2: stimulus_profil is not a setting; the settings are stimulus_output, stimulus_screen, "
-            "stimulus_profile, stimulus_white, stimulus_dither, journal_dir, observer, session"},
+            "stimulus_profile, stimulus_white, stimulus_dither, journal_dir, observer, session, journal_permissions, "
+            "language, labels_take_pointer"},
         {"a key in a section of its own", "[stimulus]\nwhite=80\n", {}, {},
             "FILE, line 2: stimulus/white is not a setting; the settings are stimulus_output, stimulus_screen, "
-            "stimulus_profile, stimulus_white, stimulus_dither, journal_dir, observer, session"},
+            "stimulus_profile, stimulus_white, stimulus_dither, journal_dir, observer, session, journal_permissions, "
+            "language, labels_take_pointer"},
         {"a list", "stimulus_screen=HDMI-1, DP-1\n", {}, {},
             "FILE, line 1: stimulus_screen holds a list (a ',' outside double quotes); put the value in double "
             "quotes"},
@@ -251,18 +278,30 @@ TEST_F(EffectiveSettingsTest, ListsEachSettingWithItsValueAndSource)
     std::ostringstream out;
     ListSettings(Resolve({lab}, {{"CHROMAMATCH_JOURNAL_DIR", "/data/journals"}}), out);
     EXPECT_EQ(out.str(),
-        "stimulus_output  = window  (built-in)\n"
-        "stimulus_screen  = the first screen that is not the primary screen  (built-in)\n"
-        "stimulus_profile = " +
+        "stimulus_output     = window  (built-in)\n"
+        "stimulus_screen     = the first screen that is not the primary screen  (built-in)\n"
+        "stimulus_profile    = " +
             profile + "  (" + lab +
             ", line 3)\n"
-            "stimulus_white   = 120  (" +
+            "stimulus_white      = 120  (" +
             lab +
             ", line 1)\n"
-            "stimulus_dither  = spatial  (built-in)\n"
-            "journal_dir      = /data/journals  (CHROMAMATCH_JOURNAL_DIR)\n"
-            "observer         = not given  (built-in)\n"
-            "session          = not given  (built-in)\n");
+            "stimulus_dither     = spatial  (built-in)\n"
+            "journal_dir         = /data/journals  (CHROMAMATCH_JOURNAL_DIR)\n"
+            "observer            = not given  (built-in)\n"
+            "session             = not given  (built-in)\n"
+            "journal_permissions = private  (built-in)\n"
+            "language            = hu  (built-in)\n"
+            "labels_take_pointer = yes  (built-in)\n");
+}
+
+TEST_F(EffectiveSettingsTest, GivenSettingsNameTheSourceOfEachThatIsNotBuiltIn)
+{
+    const std::string lab = Write("lab.conf", "; the lab display\n\nstimulus_profile=" + profile + "\n");
+    const EffectiveSettings settings = Resolve({lab}, {{"CHROMAMATCH_STIMULUS_WHITE", "120"}});
+    EXPECT_EQ(GivenSettings(settings, {Setting::StimulusOutput, Setting::StimulusProfile, Setting::StimulusWhite}),
+        "stimulus_profile = " + profile + " (" + lab + ", line 3); stimulus_white = 120 (CHROMAMATCH_STIMULUS_WHITE)");
+    EXPECT_EQ(GivenSettings(settings, {Setting::StimulusOutput, Setting::StimulusDither}), "");
 }
 
 }  // namespace

@@ -25,11 +25,16 @@ using namespace stimulus_test;
 
 namespace {
 
-// Xvfb's one CRTC, which drives its one screen.
-xcb_randr_crtc_t TheCrtc()
+// The CRTC of Xvfb's X screen `screen` (0 first), which drives that screen.
+xcb_randr_crtc_t TheCrtc(int screen = 0)
 {
     xcb_connection_t* c = XConnection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto roots = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen && roots.rem; ++i)
+        xcb_screen_next(&roots);
+    if (roots.rem == 0)
+        return XCB_NONE;
+    const xcb_window_t root = roots.data->root;
     std::unique_ptr<xcb_randr_get_screen_resources_current_reply_t, decltype(&free)> resources(
         xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, root), nullptr),
         &free);
@@ -219,6 +224,40 @@ TEST(VideoLookupTable, CurvesThatTheCalibrationSoftwareLoadedAreNotAppliedTwice)
         for (int channel = 0; channel < 3; ++channel) {
             const double received = c.curvesApplied ? calibration(channel, colour[channel]) : colour[channel];
             EXPECT_TRUE(IsNearestLevel(shown[channel], received, 255)) << "channel " << channel;
+        }
+        vsgxClose();
+    }
+}
+
+// A virtual server of two X screens (XVFB_SECOND_SIZE), the stimulus on the
+// second: its table is read from the second screen's own CRTC, and judged
+// as on one screen, Xvfb's ramp of zeros as no table at all.
+TEST(VideoLookupTableOnTwoScreens, TheStimulusScreensOwnTableIsJudged)
+{
+    const xcb_randr_crtc_t crtc = XConnection() ? TheCrtc(1) : XCB_NONE;
+    if (crtc == XCB_NONE || QGuiApplication::screens().size() < 2)
+        GTEST_SKIP() << "no X server with a second screen and its RandR CRTC";
+    const struct {
+        const char* name;
+        std::function<double(int, double)> table;
+        int state;
+    } cases[] = {
+        {"all zero, as Xvfb starts", [](int, double) { return 0.0; }, VSG_VLT_UNAVAILABLE},
+        {"identity", [](int, double x) { return x; }, VSG_VLT_IDENTITY},
+        {"all zero again", [](int, double) { return 0.0; }, VSG_VLT_UNAVAILABLE},
+    };
+    ClearSettings();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadRamp(crtc, c.table);
+        StderrCapture stderrText;
+        ASSERT_EQ(vsgInit(""), 0);
+        const VsgxStatus status = Status();
+        EXPECT_EQ(status.videoLookupTable, c.state) << Note();
+        // The second screen's own CRTC, not the first's.
+        EXPECT_NE(Note().find("(RandR CRTC " + std::to_string(crtc) + ")"), std::string::npos) << Note();
+        if (c.state == VSG_VLT_UNAVAILABLE) {
+            EXPECT_NE(Note().find("every one 0, as a virtual server does"), std::string::npos) << Note();
         }
         vsgxClose();
     }

@@ -28,8 +28,10 @@ VideoTableReading Unavailable(std::string where, std::string reason)
 }
 
 // The CRTC that drives `screen`: the one of the RandR output of the
-// screen's name (Qt names an X screen after its output or monitor), else
-// the one whose area is the screen's in device pixels.
+// screen's name (Qt names an X screen after its output or monitor) whose
+// area is the screen's, else any one whose area is the screen's, in device
+// pixels. The area counts with the name too, as the X screens of one server
+// may each have an output of the same name (Xvfb names every one "screen").
 xcb_randr_crtc_t FindCrtc(xcb_connection_t* connection, xcb_window_t root, const QScreen& screen)
 {
     auto resources = Own(xcb_randr_get_screen_resources_current_reply(
@@ -37,6 +39,15 @@ xcb_randr_crtc_t FindCrtc(xcb_connection_t* connection, xcb_window_t root, const
     if (!resources)
         return XCB_NONE;
     const xcb_timestamp_t timestamp = resources->config_timestamp;
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect area = screen.geometry();
+    const auto drivesArea = [&](xcb_randr_crtc_t id) {
+        auto crtc =
+            Own(xcb_randr_get_crtc_info_reply(connection, xcb_randr_get_crtc_info(connection, id, timestamp), nullptr));
+        return crtc && crtc->mode != XCB_NONE && crtc->x == std::lround(area.x() * ratio) &&
+            crtc->y == std::lround(area.y() * ratio) && crtc->width == std::lround(area.width() * ratio) &&
+            crtc->height == std::lround(area.height() * ratio);
+    };
     const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(resources.get());
     const int outputCount = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
     const QByteArray name = screen.name().toUtf8();
@@ -46,22 +57,16 @@ xcb_randr_crtc_t FindCrtc(xcb_connection_t* connection, xcb_window_t root, const
         if (!output || output->crtc == XCB_NONE)
             continue;
         const auto* outputName = reinterpret_cast<const char*>(xcb_randr_get_output_info_name(output.get()));
-        if (QByteArray(outputName, xcb_randr_get_output_info_name_length(output.get())) == name)
+        if (QByteArray(outputName, xcb_randr_get_output_info_name_length(output.get())) == name &&
+            drivesArea(output->crtc))
             return output->crtc;
     }
 
-    const qreal ratio = screen.devicePixelRatio();
-    const QRect area = screen.geometry();
     const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_current_crtcs(resources.get());
     const int crtcCount = xcb_randr_get_screen_resources_current_crtcs_length(resources.get());
-    for (int i = 0; i < crtcCount; ++i) {
-        auto crtc = Own(xcb_randr_get_crtc_info_reply(
-            connection, xcb_randr_get_crtc_info(connection, crtcs[i], timestamp), nullptr));
-        if (crtc && crtc->mode != XCB_NONE && crtc->x == std::lround(area.x() * ratio) &&
-            crtc->y == std::lround(area.y() * ratio) && crtc->width == std::lround(area.width() * ratio) &&
-            crtc->height == std::lround(area.height() * ratio))
+    for (int i = 0; i < crtcCount; ++i)
+        if (drivesArea(crtcs[i]))
             return crtcs[i];
-    }
     return XCB_NONE;
 }
 
