@@ -107,6 +107,19 @@ x_pointer_not() { [[ $(x_pointer) != "$1" ]]; }
 x_pointer_at() { [[ $(x_pointer) == "$1" ]]; }
 
 program_window() { in_session swaymsg -t get_tree 2>/dev/null | grep -q '"name": "chromamatch"'; }
+# The program's window holds the focus in sway's tree, and is shown: a
+# compositor hands the pointer constraint that Xwayland's warps need only to
+# the focused window, and motions before it is mapped go elsewhere.
+program_focused() {
+  in_session swaymsg -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def nodes(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from nodes(child)
+sys.exit(0 if any(n.get("name") == "chromamatch" and n.get("focused") and n.get("visible", True)
+                  for n in nodes(json.load(sys.stdin))) else 1)'
+}
 samples_in_journal() { only_journal_in "$1" && [[ $(journal_samples "$journal") -ge $2 ]]; }
 
 # Field of a journal's sample row, by column name.
@@ -127,6 +140,8 @@ offset_of_sample() {
     }' "$1"
 }
 
+# The observer's label is given, so that the program, with no terminal on its
+# standard input, asks for none in a dialog.
 run_in_session() {
   local platform=$1 journal_dir=$workdir/journal-$1
   mkdir -p "$journal_dir"
@@ -135,10 +150,10 @@ run_in_session() {
   [[ $platform == wayland ]] && chosen=(QT_QPA_PLATFORM=wayland)
   (cd "$workdir" && exec "${as_user[@]}" env "${session[@]}" ${chosen[@]+"${chosen[@]}"} \
     XDG_CONFIG_DIRS="$XDG_CONFIG_DIRS" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" LANG=C.UTF-8 \
-    CHROMAMATCH_JOURNAL_DIR="$journal_dir" CHROMAMATCH_STIMULUS_OUTPUT=headless "$program" \
-    >"$workdir/stdout-$platform.txt" 2>"$workdir/stderr.txt") &
+    CHROMAMATCH_JOURNAL_DIR="$journal_dir" CHROMAMATCH_STIMULUS_OUTPUT=headless "$program" --observer E2E \
+    >"$workdir/stdout-$platform.txt" 2>"$workdir/stderr.txt" </dev/null) &
   program_pid=$!
-  wait_until 20 program_window || fail "$platform: the window is not shown in sway"
+  wait_until 20 program_focused || fail "$platform: the window is not shown and focused in sway"
   wait_until 20 only_journal_in "$journal_dir" || fail "$platform: no journal"
 }
 
