@@ -1,4 +1,15 @@
 #!/usr/bin/env bash
+# NOT RUN BY CTEST (tests/e2e/CMakeLists.txt builds its virtual pointer but
+# registers no test): it does not pass reliably. In a headless sway 1.7 with
+# Xwayland 22, a warp that Xwayland emulates (pointer locked while the cursor
+# is hidden) holds while the pointer stays hidden, but once the program shows
+# the cursor again the compositor at times puts the pointer back where its
+# own cursor was: a first click was seen taken on the plane's edge, near that
+# cursor, and another not taken at all (its cause not pinned down). Run it by
+# hand:
+#   bash tests/e2e/wayland_sway.sh build/app/chromamatch/chromamatch \
+#     build/tests/e2e/e2e_virtual_pointer
+#
 # The program in a real Wayland session: a headless sway with Xwayland, as an
 # unprivileged user of its own, driven by a virtual pointer. Through Xwayland
 # (the program's choice in a Wayland session) the second trial must start at
@@ -180,11 +191,12 @@ wait_until 10 x_pointer_not "$before" || fail "xcb: the pointer was not placed o
 placed=$(x_pointer)
 pointer motion 3 4
 wait_until 10 x_pointer_not "$placed" || fail "xcb: the motion after the placement did not arrive"
+clicked=$(x_pointer)
 left_click
 wait_until 10 samples_in_journal "$workdir/journal-xcb" 1 || fail "xcb: the first click was not recorded"
-# The click placed the pointer on the second start point; the X server says
-# where, and the motion given must continue from there.
-clicked=$(x_pointer)
+# The click placed the pointer on the second start point (in the same
+# handler that wrote the row, so possibly before the row was seen here); the
+# X server says where, and the motion given must continue from there.
 wait_until 10 x_pointer_not "$clicked" || fail "xcb: the pointer was not placed on the second start point"
 start=$(x_pointer)
 pointer motion 7 -5
