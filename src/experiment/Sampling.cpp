@@ -5,6 +5,7 @@
 #include "experiment/Cues.h"
 #include "experiment/ExperimentError.h"
 #include "experiment/LabelTexts.h"
+#include "experiment/PointerPlacer.h"
 #include "experiment/RecordReport.h"
 #include "experiment/StartPointPlacement.h"
 #include "report/NumberFormat.h"
@@ -40,7 +41,8 @@ void RecordSample(ExperimentState& state, const World& world)
     // so it is drawn (seeded from the time of the click) before the row; the
     // journal keeps this trial's own start as well.
     const TrialStart trialStart{state.Start().u, state.Start().v};
-    const bool startReached = state.placement.StartReached();
+    // An X server moves its pointer when asked: nothing is left to check.
+    const bool startReached = world.pointer.Trust() == PlacementTrust::Trusted || state.placement.StartReached();
     DrawNextStartPoint(state, world);
     const PointerReading& pointer = state.Pointer();
     const Sample sample{

@@ -32,12 +32,13 @@ public:
 
     // Whether the current trial began at its start point. Until a report
     // decides it, the run's last decided answer stands (a click without any
-    // motion): true at first.
+    // motion); before the run's first answer, false: the start-up placement
+    // is made before the window is mapped, so nothing confirms it.
     bool StartReached() const { return reached_; }
 
 private:
     bool pending_ = false;
-    bool reached_ = true;
+    bool reached_ = false;
     bool told_ = false;
     int targetX_ = 0;
     int targetY_ = 0;

@@ -53,7 +53,9 @@ TEST(StartPlacementCheck, JudgesEachStartByTheMotionAfterIt)
             {PlaceAt(500, 300), MoveTo(10, 10, Finding::PlaceAgain), MoveTo(500, 300), MoveTo(502, 301)}, true},
         {"the run's first report places again, and that placement fails",
             {PlaceAt(500, 300), MoveTo(10, 10, Finding::PlaceAgain), MoveTo(12, 11, Finding::FirstMiss)}, false},
-        {"no report at all", {PlaceAt(500, 300)}, true},
+        {"no report at all: nothing confirms the start", {PlaceAt(500, 300)}, false},
+        {"the run's first report places again, then a click without motion",
+            {PlaceAt(500, 300), MoveTo(10, 10, Finding::PlaceAgain), MoveTo(500, 300)}, false},
         {"placement impossible: told once, every start marked",
             {PlaceAt(500, 300), CannotPlace(true), MoveTo(500, 300), PlaceAt(600, 400), CannotPlace(false)}, false},
     };
