@@ -19,6 +19,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QSysInfo>
 
 #include <chrono>
@@ -67,13 +69,26 @@ std::string Sha256Of(const std::string& path)
     return hash.result().toHex().toStdString();
 }
 
-// spotread's calibration instructions go to the operator at the terminal,
-// who does what they say and presses Enter (or types q to give up).
+// spotread's calibration instructions go to the operator, who does what they
+// say and answers: in a box on the operator's screen where there is one (a
+// menu launch has no terminal to read), else at the terminal (Enter, or q to
+// give up). Said on standard error either way, for the transcript's reader.
 bool AskOperator(const std::string& instructions)
 {
-    std::cerr << "\nchromamatch-verify: the instrument asks for a calibration:\n"
-              << instructions
-              << "\nchromamatch-verify: do it, then press Enter (q and Enter to give up): " << std::flush;
+    std::cerr << "\nchromamatch-verify: the instrument asks for a calibration:\n" << instructions << '\n';
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("chromamatch-verify"),
+            QStringLiteral("The instrument asks for a calibration."), QMessageBox::Ok | QMessageBox::Cancel);
+        box.setInformativeText(QString::fromStdString(instructions) +
+            QStringLiteral("\n\nDo what it says, then press OK. Cancel ends the verification."));
+        box.setDefaultButton(QMessageBox::Ok);
+        const bool done = box.exec() == QMessageBox::Ok;
+        std::cerr << "chromamatch-verify: " << (done ? "calibrated, the operator says" : "the operator gave up")
+                  << ".\n";
+        return done;
+    }
+    std::cerr << "chromamatch-verify: do it, then press Enter (q and Enter to give up): " << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer))
         return false;
@@ -132,7 +147,12 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
     const ExperimentState initial;
     const UvY referenceWhite{initial.white.whiteU, initial.white.whiteV, StimulusLuminance};
     if (options.colours.empty()) {
-        colours = StandardColourSet(display, referenceWhite);
+        try {
+            colours = StandardColourSet(display, referenceWhite);
+        } catch (const std::runtime_error& unjudgeable) {
+            std::cerr << "chromamatch-verify: " << unjudgeable.what() << "\n";
+            return VerifyExitInstrument;
+        }
     } else {
         std::ifstream csv(options.colours);
         if (!csv) {
@@ -140,7 +160,7 @@ int RunVerify(const VerifyOptions& options, const EffectiveSettings& settings, s
             return VerifyExitUsage;
         }
         try {
-            colours = ReadColourSet(csv, StimulusLuminance, display);
+            colours = ReadColourSet(csv, StimulusLuminance, display, referenceWhite);
         } catch (const std::invalid_argument& bad) {
             std::cerr << "chromamatch-verify: the colour set " << options.colours << ", " << bad.what() << "\n";
             return VerifyExitUsage;

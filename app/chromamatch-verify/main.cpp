@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     using namespace chromamatch;
     VerifyOptions options;
     if (const auto status =
-            ParseVerifyCommandLine({argv + 1, argv + argc}, ProgramVersion, std::cout, std::cerr, options))
+            ParseVerifyCommandLine({argv + 1, argv + argc}, ProgramVersion, ProgramLicence, std::cout, std::cerr, options))
         return *status;
     // The same settings as chromamatch's, refused the same way.
     std::optional<EffectiveSettings> settings;

@@ -4,9 +4,11 @@
 #include "console/ConsoleProgram.h"
 #include "console/LabelsDialog.h"
 #include "console/StartUpRefusal.h"
+#include "console/StimulusSettings.h"
 #include "settings/BadSetting.h"
 #include "settings/EffectiveSettings.h"
 #include "settings/SettingsListing.h"
+#include "stimulus/VsgStimulusDevice.h"
 
 #include <algorithm>
 #include <iostream>
@@ -42,7 +44,21 @@ int main(int argc, char** argv)
     }
     if (options.listSettings) {
         ListSettings(*settings, std::cout);
-        return std::cout.flush() ? 0 : 1;
+        if (!std::cout.flush())
+            return 1;
+        // The profile checked as start-up checks it (class, colour space,
+        // forward model, inversion), by the stimulus library itself in
+        // memory, so that no display is needed.
+        StimulusConfiguration check = StimulusConfigurationOf(*settings);
+        check.output = StimulusConfiguration::Output::Headless;
+        VsgStimulusDevice device(check);
+        if (device.OpenStimulusDevice() < 0) {
+            const EffectiveSetting& profile = settings->All()[static_cast<std::size_t>(Setting::StimulusProfile)];
+            std::cerr << "chromamatch: stimulus_profile (" << profile.Source() << "): " << device.LastError()
+                      << ".\nchromamatch: the program would end at start-up with these settings.\n";
+            return ConsoleExitBadSetting;
+        }
+        return 0;
     }
     // Qt sees argv without the console's own options.
     std::vector<char*> toolkit{argv[0]};
@@ -63,5 +79,5 @@ int main(int argc, char** argv)
             withLabels.push_back({LabelsDialogSource, Setting::Session, asked.session});
         return EffectiveSettings::Resolve(SettingsFiles(), std::getenv, withLabels);
     };
-    return RunConsole(toolkitCount, toolkit.data(), *settings, ProgramVersion, labels);
+    return RunConsole(toolkitCount, toolkit.data(), *settings, {ProgramVersion, ProgramSourceCommit}, labels);
 }

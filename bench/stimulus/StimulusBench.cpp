@@ -21,8 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -219,7 +221,17 @@ void ColourChange(benchmark::State& state, const char* profile, bool sweep, bool
     }
     ColourTriple colour{};
     int n = 0;
+    // The slowest change of the run in this thread's processor time (the
+    // wall clock's worst is the machine's scheduling): a colour the search
+    // finds hard is one frame late however fast the mean is.
+    const auto cpuMicroseconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+    };
+    double worst = 0;
     for (auto _ : state) {
+        const double start = cpuMicroseconds();
         if (sweep) {
             colour = MoveColour(n++);
         } else {
@@ -236,7 +248,9 @@ void ColourChange(benchmark::State& state, const char* profile, bool sweep, bool
                 break;
             }
         }
+        worst = std::max(worst, cpuMicroseconds() - start);
     }
+    state.counters["worstMicroseconds"] = worst;
     VsgxStatus status{};
     vsgxGetStatus(&status);
     state.counters["clippedPerMove"] =

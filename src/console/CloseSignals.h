@@ -23,6 +23,9 @@ public:
     CloseSignals(const CloseSignals&) = delete;
     CloseSignals& operator=(const CloseSignals&) = delete;
 
+    // An ending signal has come: the run ends by it rather than by a close.
+    bool Received() const { return signals_.Requested(); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

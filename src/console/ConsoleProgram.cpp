@@ -10,7 +10,7 @@
 #include "console/LabelsDialog.h"
 #include "console/OneCopy.h"
 #include "console/OperatorLanguage.h"
-#include "console/RunRecordAtStart.h"
+#include "console/RunRecordOfRun.h"
 #include "console/RunningConsole.h"
 #include "console/StartUpRefusal.h"
 #include "console/StimulusRecordFacts.h"
@@ -116,7 +116,7 @@ std::string StimulusScreenName(const std::string& setting)
 }  // namespace
 
 int RunConsole(
-    int argc, char** argv, const EffectiveSettings& resolved, std::string_view version, const LabelQuestion& labels)
+    int argc, char** argv, const EffectiveSettings& resolved, const ProgramBuild& build, const LabelQuestion& labels)
 {
     FontConfigurationPreload fonts;
     PreferXwaylandInWaylandSession(argc, argv);
@@ -223,9 +223,24 @@ int RunConsole(
     }
 
     CloseSignals closeSignals(window);
+    // The record is written once the window is on its way; its end, however
+    // the run ends, needs it from here on.
+    std::optional<RunRecordOfRun> record;
+    const auto recordEnd = [&record, &console](RunEnding how) {
+        if (!record)
+            return;
+        const std::string failed =
+            record->WriteAtEnd({FileJournal::SystemNow(), console.State().Samples().Count(), how});
+        if (!failed.empty())
+            std::cerr << "chromamatch: " << failed << ".\n";
+    };
     // Qt ends the process with exit(1) when the display connection breaks.
     DisplayLossReport displayLoss(
-        [&console] { console.WriteClosingReport(); }, [&journal] { TellWhatTheJournalKeeps(journal); });
+        [&console, &recordEnd] {
+            recordEnd(RunEnding::DisplayLost);
+            console.WriteClosingReport();
+        },
+        [&journal] { TellWhatTheJournalKeeps(journal); });
 
     window.showFullScreen();
     window.activateWindow();
@@ -251,21 +266,30 @@ int RunConsole(
     StimulusStatus stimulusStatus = DescribeStimulus(output, profile, videoTable, settings);
     if (const QString session = DescribeSession(DetectDisplaySession()); !session.isEmpty())
         stimulusStatus.text += QStringLiteral(" · ") + session;
+    stimulusStatus.text += QStringLiteral("\n") + DescribeRun(settings, journal.UpToDate() ? journal.Path() : "");
     AddStimulusStatusLine(window, stimulusStatus);
     if (output.kind == "preview")
         std::cerr << "chromamatch: there is no second screen, so the stimulus is shown in the small preview on the "
                      "control screen, not on a stimulus monitor.\n";
-    if (journal.UpToDate())
-        if (const std::string failed = WriteRunRecordAtStart(
-                journal.Path(), runStart, version, settings, granted.libraryVersion, profile, output, videoTable);
-            !failed.empty())
-            tell(failed);
+    // Beside the journal; where none could be made, in the report folder,
+    // so that the set-up of the samples in the reports is still kept.
+    record.emplace(RecordAtStart(build, runStart, journal.UpToDate() ? journal.Path() : std::string(), settings,
+                       granted.libraryVersion, profile, output, videoTable),
+        journal.UpToDate()
+            ? RunRecordPath(journal.Path())
+            : RunRecordPathWithoutJournal(noFolder ? std::string(".") : reportFolder, runStart, ::getpid()),
+        settings.JournalPermissions());
+    if (const std::string failed = record->WriteAtStart(); !failed.empty())
+        tell(failed);
     // A closing report that cannot be written points the operator to it.
     window.SetJournalPath(journal.Path());
     // What an earlier run killed while replacing a report left behind.
     for (const char* report : {RunningReportFile, ClosingReportFile})
         RemoveStaleTemporaryFiles(".", report);
     const int status = QApplication::exec();
+    recordEnd(status == DefectExitStatus ? RunEnding::Defect
+            : closeSignals.Received()    ? RunEnding::Signal
+                                         : RunEnding::Close);
     // Ended by a signal or a second close request although the closing
     // report failed: said where no window is waited for.
     if (!window.UnsavedReport().empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/RunRecordOfRun.h"
 #include "settings/EffectiveSettings.h"
 #include "system/LastLabels.h"
 
@@ -24,10 +25,10 @@ struct LabelQuestion {
 // an argument is left that Qt did not take (see CommandLine.h), or the
 // program ended without writing its closing report. The settings were
 // resolved before (EffectiveSettings); they configure the stimulus device
-// and go into the journal's name and the run's record, with the version.
+// and go into the journal's name and the run's record, with the build.
 // When the labels are asked for and the operator quits the dialog, the
 // program ends with status 0 before it writes anything.
-int RunConsole(int argc, char** argv, const EffectiveSettings& resolved, std::string_view version,
+int RunConsole(int argc, char** argv, const EffectiveSettings& resolved, const ProgramBuild& build,
     const LabelQuestion& labels = {});
 
 }  // namespace chromamatch

@@ -16,6 +16,11 @@ ProfileFacts RecordedProfile(const StimulusFacts::Profile& profile, const std::s
     facts.deviceClass = profile.deviceClass;
     facts.kind = profile.kind == Kind::LabTable || profile.kind == Kind::XyzTable ? "table" : "matrix";
     facts.calibrationCurves = profile.calibrationCurves;
+    if (profile.whiteX > 0 && profile.whiteY > 0) {
+        facts.whiteX = profile.whiteX;
+        facts.whiteY = profile.whiteY;
+    }
+    facts.created = profile.created;
     return facts;
 }
 

@@ -64,6 +64,14 @@ StimulusStatus DescribeStimulus(const StimulusOutputFacts& output, const Profile
     return status;
 }
 
+QString DescribeRun(const EffectiveSettings& settings, const std::string& journalPath)
+{
+    const auto label = [](const std::string& given) { return given.empty() ? QStringLiteral("not given") : Qs(given); };
+    const QString journal = journalPath.empty() ? QStringLiteral("not made") : QFileInfo(Qs(journalPath)).fileName();
+    return QStringLiteral("Observer %1 · session %2 · journal %3")
+        .arg(label(settings.Observer()), label(settings.Session()), journal);
+}
+
 QLabel* AddStimulusStatusLine(QWidget& window, const StimulusStatus& status)
 {
     auto* line = new QLabel(status.text, &window);

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QLabel;
 class QWidget;
 
@@ -25,6 +27,11 @@ struct StimulusStatus {
 
 StimulusStatus DescribeStimulus(const StimulusOutputFacts& output, const ProfileFacts& profile,
     const VideoLookupTableFacts& videoTable, const EffectiveSettings& settings);
+
+// The run's labels and journal, the set-up line's last line, e.g. "Observer
+// AB12 · session S3 · journal 2026-03-14T090507Z-4711-observer-AB12-session-S3.csv";
+// journalPath is empty where no journal could be made.
+QString DescribeRun(const EffectiveSettings& settings, const std::string& journalPath);
 
 // Where the line stands: below the label columns and left of the plane, so
 // that it never covers a pointer position; it wraps within that width.

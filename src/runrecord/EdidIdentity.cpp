@@ -49,6 +49,21 @@ std::optional<EdidIdentity> ParseEdid(std::string_view bytes)
         static_cast<std::uint32_t>(Byte(bytes, 15)) << 24;
     if (serial != 0)
         identity.serial = std::to_string(serial);
+    // Bytes 21 and 22: the maximum image size in cm, both or neither.
+    if (Byte(bytes, 21) != 0 && Byte(bytes, 22) != 0) {
+        identity.widthMm = static_cast<int>(Byte(bytes, 21)) * 10;
+        identity.heightMm = static_cast<int>(Byte(bytes, 22)) * 10;
+    }
+    // The first detailed timing (a pixel clock not zero) gives it in mm,
+    // 12 bits each: bytes 12 and 13 of the descriptor, the upper nibbles in 14.
+    if (const std::size_t at = Descriptors[0]; Byte(bytes, at) != 0 || Byte(bytes, at + 1) != 0) {
+        const int width = static_cast<int>(Byte(bytes, at + 12) | (Byte(bytes, at + 14) >> 4) << 8);
+        const int height = static_cast<int>(Byte(bytes, at + 13) | (Byte(bytes, at + 14) & 0x0f) << 8);
+        if (width > 0 && height > 0) {
+            identity.widthMm = width;
+            identity.heightMm = height;
+        }
+    }
     for (const std::size_t at : Descriptors) {
         // A display descriptor, not a timing: its first two bytes are zero.
         if (Byte(bytes, at) != 0 || Byte(bytes, at + 1) != 0)

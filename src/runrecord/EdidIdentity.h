@@ -14,6 +14,10 @@ struct EdidIdentity {
     // 32-bit serial number in decimal; empty when neither is given.
     std::string serial;
     std::string name;  // the monitor-name descriptor's text, else empty
+    // The visible image's size, mm: the first detailed timing's, else the
+    // base block's whole centimetres; 0 where the EDID gives none (a
+    // projector, or an aspect ratio only).
+    int widthMm = 0, heightMm = 0;
 };
 
 // The identity in an EDID's first 128 bytes; nothing when they are too few

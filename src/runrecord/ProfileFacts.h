@@ -19,6 +19,9 @@ struct ProfileFacts {
     // The video-card calibration curves of the profile (the vcgt tag);
     // nothing when the library was not asked.
     std::optional<bool> calibrationCurves;
+    // The media white point tag's CIE 1931 x, y; nothing without the tag.
+    std::optional<double> whiteX, whiteY;
+    std::string created;  // the header's creation date, "2026-03-14T09:05:07Z" (UTC); empty without one
 };
 
 }  // namespace chromamatch

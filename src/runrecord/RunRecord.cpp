@@ -37,6 +37,10 @@ QJsonObject Profile(const ProfileFacts& profile)
         {"kind", Text(profile.kind)},
         {"calibration_curves",
             profile.calibrationCurves ? QJsonValue(*profile.calibrationCurves) : QJsonValue(QJsonValue::Null)},
+        {"white_point",
+            profile.whiteX && profile.whiteY ? QJsonValue(QJsonObject{{"x", *profile.whiteX}, {"y", *profile.whiteY}})
+                                             : QJsonValue(QJsonValue::Null)},
+        {"created_utc", Text(profile.created)},
     };
     // Always false: the stimulus library reads the file once and hashes the
     // bytes it uses. Kept for the readers of the records written before.
@@ -45,7 +49,12 @@ QJsonObject Profile(const ProfileFacts& profile)
     return object;
 }
 
-QJsonObject Output(const StimulusOutputFacts& output)
+QJsonValue Number(const std::optional<double>& number)
+{
+    return number ? QJsonValue(*number) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject Output(const StimulusOutputFacts& output, const std::optional<ScreenSize>& size)
 {
     QJsonObject object{{"kind", Text(output.kind)}};
     if (output.kind == "screen" || output.kind == "preview") {
@@ -55,10 +64,16 @@ QJsonObject Output(const StimulusOutputFacts& output)
         object.insert("depth", output.depth);
         object.insert("bits_per_channel", output.bitsPerChannel);
     }
+    object.insert("size_mm",
+        size ? QJsonValue(
+                   QJsonObject{{"width", size->widthMm}, {"height", size->heightMm}, {"source", Text(size->source)}})
+             : QJsonValue(QJsonValue::Null));
     if (output.monitor) {
         object.insert("monitor",
             QJsonObject{{"vendor", Text(output.monitor->vendor)}, {"product", output.monitor->product},
-                {"serial", Text(output.monitor->serial)}, {"name", Text(output.monitor->name)}});
+                {"serial", Text(output.monitor->serial)}, {"name", Text(output.monitor->name)},
+                {"width_mm", output.monitor->widthMm > 0 ? QJsonValue(output.monitor->widthMm) : QJsonValue()},
+                {"height_mm", output.monitor->heightMm > 0 ? QJsonValue(output.monitor->heightMm) : QJsonValue()}});
     } else {
         object.insert("monitor", QJsonValue::Null);
     }
@@ -71,6 +86,14 @@ QJsonObject VideoLookupTable(const VideoLookupTableFacts& table)
         {"note", Text(table.note)}};
 }
 
+QJsonObject Disc(const DiscGeometry& disc)
+{
+    return QJsonObject{{"diameter_px", disc.diameterPixels}, {"diameter_mm", Number(disc.diameterMm)},
+        {"viewing_distance_mm", Number(disc.viewingDistanceMm)},
+        {"viewing_distance_source", Text(disc.viewingDistanceSource)},
+        {"visual_angle_deg", Number(disc.visualAngleDegrees)}};
+}
+
 }  // namespace
 
 QByteArray RunRecordJson(const RunRecord& record)
@@ -79,6 +102,7 @@ QByteArray RunRecordJson(const RunRecord& record)
     QJsonObject root{
         {"program", "chromamatch"},
         {"version", Text(record.programVersion)},
+        {"source_commit", Text(record.sourceCommit)},
         {"stimulus_library_version", Text(record.stimulusLibraryVersion)},
         {"host", Text(record.hostName)},
         {"start_utc", Text(FormatUtcTime(record.start))},
@@ -88,10 +112,16 @@ QByteArray RunRecordJson(const RunRecord& record)
         {"settings", Settings(settings)},
         {"profile", Profile(record.profile)},
         {"video_lookup_table", VideoLookupTable(record.videoLookupTable)},
-        {"stimulus_output", Output(record.output)},
+        {"stimulus_output", Output(record.output, record.disc.screen)},
+        {"disc", Disc(record.disc)},
         {"dither", Text(settings.Get(Setting::StimulusDither).value)},
         {"white_luminance", settings.StimulusWhite()},
         {"stimulus_luminance", record.stimulusLuminance},
+        // Null until the run ends: a record left so was of a run killed
+        // (SIGKILL) or cut off by a power cut.
+        {"end_utc", record.end ? Text(FormatUtcTime(record.end->time)) : QJsonValue(QJsonValue::Null)},
+        {"samples", record.end ? QJsonValue(record.end->samples) : QJsonValue(QJsonValue::Null)},
+        {"ending", record.end ? QJsonValue(RunEndingName(record.end->how)) : QJsonValue(QJsonValue::Null)},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -101,6 +131,26 @@ std::string RunRecordPath(const std::string& journalPath)
     const std::string stem =
         journalPath.ends_with(".csv") ? journalPath.substr(0, journalPath.size() - 4) : journalPath;
     return stem + ".json";
+}
+
+std::string RunRecordPathWithoutJournal(const std::string& reportFolder, UtcTime runStart, long pid)
+{
+    return RunRecordPath(reportFolder + "/chromamatch-run-" + JournalFileName(runStart, pid));
+}
+
+const char* RunEndingName(RunEnding how)
+{
+    switch (how) {
+    case RunEnding::Close:
+        return "close";
+    case RunEnding::Signal:
+        return "signal";
+    case RunEnding::DisplayLost:
+        return "display_lost";
+    case RunEnding::Defect:
+        return "defect";
+    }
+    return "unknown";
 }
 
 }  // namespace chromamatch

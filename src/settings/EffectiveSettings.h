@@ -77,6 +77,11 @@ public:
     chromamatch::JournalPermissions JournalPermissions() const { return values_.journalPermissions; }
     chromamatch::Language Language() const { return values_.language; }
     bool LabelsTakePointer() const { return values_.labelsTakePointer; }
+    // The stimulus screen's visible width and height, mm; 0 where not given.
+    double StimulusScreenWidthMm() const { return values_.stimulusScreenWidthMm; }
+    double StimulusScreenHeightMm() const { return values_.stimulusScreenHeightMm; }
+    // From the observer's eyes to the stimulus screen, mm; 0 where not given.
+    double ViewingDistanceMm() const { return values_.viewingDistanceMm; }
 
 private:
     EffectiveSettings() = default;

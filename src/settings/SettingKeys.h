@@ -24,9 +24,11 @@ enum class Setting {
     Session,
     JournalPermissions,
     Language,
-    LabelsTakePointer
+    LabelsTakePointer,
+    StimulusScreenMm,
+    ViewingDistanceMm
 };
-inline constexpr std::size_t SettingCount = 11;
+inline constexpr std::size_t SettingCount = 13;
 
 // One setting of the program: its key in a settings file, the environment
 // variable of the same meaning, its built-in value and its valid forms.
@@ -66,6 +68,12 @@ inline constexpr std::array<SettingKey, SettingCount> SettingKeyTable{{
         "hu (Hungarian) or en (English), the language of the operator screen"},
     {Setting::LabelsTakePointer, "labels_take_pointer", "CHROMAMATCH_LABELS_TAKE_POINTER", "yes", "yes",
         "yes (the operator labels take the mouse over their text) or no (the plane gets it there too)"},
+    {Setting::StimulusScreenMm, "stimulus_screen_mm", "CHROMAMATCH_STIMULUS_SCREEN_MM", "",
+        "the stimulus monitor's EDID, where it gives a size",
+        "the stimulus screen's visible width and height in millimetres, WIDTHxHEIGHT, e.g. 531x299 or 597.7x336.2"},
+    {Setting::ViewingDistanceMm, "viewing_distance_mm", "CHROMAMATCH_VIEWING_DISTANCE_MM", "", "not given",
+        "the distance from the observer's eyes to the stimulus screen in millimetres, a number above 0 without a "
+        "unit, e.g. 570"},
 }};
 
 constexpr bool SettingKeyTableFollowsTheEnum()
@@ -76,7 +84,7 @@ constexpr bool SettingKeyTableFollowsTheEnum()
     return true;
 }
 static_assert(SettingKeyTableFollowsTheEnum(), "a row of SettingKeyTable is not at its Setting's index");
-static_assert(std::size_t(Setting::LabelsTakePointer) + 1 == SettingCount, "LabelsTakePointer is not the last setting");
+static_assert(std::size_t(Setting::ViewingDistanceMm) + 1 == SettingCount, "ViewingDistanceMm is not the last setting");
 
 constexpr const SettingKey& KeyOf(Setting setting) { return SettingKeyTable[std::size_t(setting)]; }
 

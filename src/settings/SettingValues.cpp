@@ -40,7 +40,7 @@ constexpr std::pair<std::string_view, bool> YesNoForms[] = {{"yes", true}, {"no"
 // The whole text one decimal number, as the stimulus library reads it: no
 // blanks, no unit. from_chars, because the program runs in the user's
 // locale, whose decimal comma strtod would take.
-bool ReadLuminance(const std::string& text, double& value)
+bool ReadPositive(std::string_view text, double& value)
 {
     double number = 0;
     const char* end = text.data() + text.size();
@@ -48,6 +48,19 @@ bool ReadLuminance(const std::string& text, double& value)
     if (status != std::errc() || stop != end || !std::isfinite(number) || !(number > 0))
         return false;
     value = number;
+    return true;
+}
+
+// WIDTHxHEIGHT, two such numbers joined by a lower-case x.
+bool ReadScreenSize(const std::string& text, double& width, double& height)
+{
+    const std::size_t x = text.find('x');
+    double w = 0, h = 0;
+    if (x == std::string::npos || !ReadPositive(std::string_view(text).substr(0, x), w) ||
+        !ReadPositive(std::string_view(text).substr(x + 1), h))
+        return false;
+    width = w;
+    height = h;
     return true;
 }
 
@@ -109,7 +122,7 @@ bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& v
     case Setting::StimulusProfile:
         return ReadProfile(text, values.stimulusProfile, why);
     case Setting::StimulusWhite:
-        return ReadLuminance(text, values.stimulusWhite);
+        return ReadPositive(text, values.stimulusWhite);
     case Setting::StimulusDither:
         return ReadChoice(text, DitherForms, values.stimulusDither);
     case Setting::JournalDir:
@@ -124,6 +137,10 @@ bool ReadSettingValue(Setting setting, const std::string& text, SettingValues& v
         return ReadChoice(text, LanguageForms, values.language);
     case Setting::LabelsTakePointer:
         return ReadChoice(text, YesNoForms, values.labelsTakePointer);
+    case Setting::StimulusScreenMm:
+        return ReadScreenSize(text, values.stimulusScreenWidthMm, values.stimulusScreenHeightMm);
+    case Setting::ViewingDistanceMm:
+        return ReadPositive(text, values.viewingDistanceMm);
     }
     return false;
 }

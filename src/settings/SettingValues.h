@@ -35,6 +35,9 @@ struct SettingValues {
     // Whether a move or click over an operator label's text stays with the
     // label (the designed dead zones) rather than reaching the plane.
     bool labelsTakePointer = true;
+    // The stimulus screen's visible size, mm; 0: not given (the EDID's then).
+    double stimulusScreenWidthMm = 0, stimulusScreenHeightMm = 0;
+    double viewingDistanceMm = 0;  // 0: not given
 };
 
 // Reads text as a value of setting into values; false, with values

@@ -4,6 +4,10 @@
 
 namespace chromamatch {
 
+// The disc's diameter in stimulus screen pixels: wider than a 768-row screen
+// is high, so it fills the screen's height.
+inline constexpr double DiscDiameterPixels = 935.0;
+
 // What the stimulus library opened, as it reports it after start-up: the
 // output it was granted, the profile as loaded, the video card's table.
 struct StimulusFacts {
@@ -26,6 +30,8 @@ struct StimulusFacts {
         std::string deviceClass;  // "display" or "output"
         std::string sha256;  // of the bytes in use; empty for the built-in profile
         bool calibrationCurves = false;  // the profile carries them (vcgt)
+        double whiteX = 0, whiteY = 0;  // the media white point, CIE 1931 x, y; 0, 0 without one
+        std::string created;  // the header's date, "2026-03-14T09:05:07Z"; empty without one
     } profile;
 
     struct VideoTable {

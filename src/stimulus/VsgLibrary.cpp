@@ -134,6 +134,9 @@ StimulusFacts VsgFacts()
         facts.profile.deviceClass = profile.deviceClass;
         facts.profile.sha256 = profile.sha256;
         facts.profile.calibrationCurves = profile.calibrationCurves != 0;
+        facts.profile.whiteX = profile.whiteX;
+        facts.profile.whiteY = profile.whiteY;
+        facts.profile.created = profile.created;
     }
 
     VsgxStatus status{};

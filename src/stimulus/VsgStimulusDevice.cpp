@@ -40,7 +40,7 @@ bool VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)
     Check("vsgPaletteSet", vsgPaletteSet(DiscIndex, HighestIndex, &colour));
     Check("vsgPaletteWrite", vsgPaletteWrite(&colour, DiscIndex, 1));
     Check("vsgSetPen1", vsgSetPen1(DiscIndex));
-    Check("vsgDrawOval", vsgDrawOval(0.0, 0.0, DiscDiameter, DiscDiameter));
+    Check("vsgDrawOval", vsgDrawOval(0.0, 0.0, DiscDiameterPixels, DiscDiameterPixels));
     Check("vsgSetDisplayPage", vsgSetDisplayPage(DiscPage));
     return vsgxLastColourExact() == 1;
 }

@@ -21,10 +21,6 @@ public:
     // `warn`, one line each, without a line end.
     using Warn = StimulusWarning;
 
-    // Disc diameter in stimulus screen pixels: wider than a 768-row screen is
-    // high, so it fills the screen's height.
-    static constexpr double DiscDiameter = 935.0;
-
     explicit VsgStimulusDevice(StimulusConfiguration configuration, Warn warn = {});
     ~VsgStimulusDevice() override;
     VsgStimulusDevice(const VsgStimulusDevice&) = delete;

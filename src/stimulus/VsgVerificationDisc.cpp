@@ -50,7 +50,7 @@ std::int32_t VsgVerificationDisc::Open()
     vsgSetColourSpace(VSG_CS_CIE1931);
     vsgSetDrawPage(VSG_PALETTE_SIZE, Page, BackgroundIndex);
     vsgSetPen1(DiscIndex);
-    vsgDrawOval(0.0, 0.0, VsgStimulusDevice::DiscDiameter, VsgStimulusDevice::DiscDiameter);
+    vsgDrawOval(0.0, 0.0, DiscDiameterPixels, DiscDiameterPixels);
     vsgSetPen1(BackgroundIndex);
     for (const auto& [x, y] : {std::pair{MarkOffset, 0.0}, {-MarkOffset, 0.0}, {0.0, MarkOffset}, {0.0, -MarkOffset}})
         vsgDrawOval(x, y, MarkDiameter, MarkDiameter);

@@ -48,6 +48,29 @@ TestColour Requested(VerifyDisplay& display, std::string name, ColourKind kind, 
     return test;
 }
 
+// The colour the display shows for a clipped request could not be found:
+// judging the readings against the request itself would blame the display
+// for the clip.
+std::string NoTarget(const TestColour& test)
+{
+    return "the colour the display shows for " + test.name +
+        " (outside its gamut) cannot be found, so it cannot be judged";
+}
+
+// A start for the search of a clipped colour's shown colour: on the line
+// from the white to the request, the farthest point of halving steps that
+// the display shows unclipped.
+XyY InsideStart(VerifyDisplay& display, const UvY& white, const UvY& request)
+{
+    double t = 0.5;
+    for (int step = 0; step < 30; ++step, t /= 2) {
+        const UvY point{white.u + t * (request.u - white.u), white.v + t * (request.v - white.v), request.luminance};
+        if (!display.Convert(XyYOfUvY(point)).clipped)
+            return XyYOfUvY(point);
+    }
+    return XyYOfUvY({white.u, white.v, request.luminance});
+}
+
 std::string DirectionName(int degrees, double fraction)
 {
     char name[32];
@@ -122,8 +145,10 @@ std::vector<TestColour> StandardColourSet(VerifyDisplay& display, const UvY& whi
         // Judged against what the program says it shows once clipped,
         // found from a start well inside the gamut in that direction.
         const XyY inside = XyYOfUvY(Along(white, degrees, InsideFractions[1] * edges[d]));
-        if (const auto shown = ColourOfRgb(display, outside.shown, inside))
-            outside.target = UvYOfXyY(*shown);
+        const auto shown = ColourOfRgb(display, outside.shown, inside);
+        if (!shown)
+            throw std::runtime_error(NoTarget(outside));
+        outside.target = UvYOfXyY(*shown);
         set.push_back(outside);
     }
     // RGB (1, 1, 1): reached through greys of rising level, each found
@@ -149,7 +174,7 @@ std::vector<TestColour> StandardColourSet(VerifyDisplay& display, const UvY& whi
     return set;
 }
 
-std::vector<TestColour> ReadColourSet(std::istream& csv, double luminance, VerifyDisplay& display)
+std::vector<TestColour> ReadColourSet(std::istream& csv, double luminance, VerifyDisplay& display, const UvY& white)
 {
     std::string line;
     if (!std::getline(csv, line))
@@ -185,9 +210,14 @@ std::vector<TestColour> ReadColourSet(std::istream& csv, double luminance, Verif
         const std::string label =
             name >= 0 && !fields[name].empty() ? fields[name] : "given-" + std::to_string(set.size() + 1);
         TestColour test = Requested(display, label, ColourKind::Given, colour);
-        if (test.shown.clipped)
-            if (const auto shown = ColourOfRgb(display, test.shown, test.request))
-                test.target = UvYOfXyY(*shown);
+        if (test.shown.clipped) {
+            // Searched from inside the gamut toward the request: at the
+            // request itself, outside, the conversion is flat.
+            const auto shown = ColourOfRgb(display, test.shown, InsideStart(display, white, colour));
+            if (!shown)
+                throw std::invalid_argument("line " + std::to_string(number) + ": " + NoTarget(test));
+            test.target = UvYOfXyY(*shown);
+        }
         set.push_back(test);
     }
     if (set.empty())

@@ -38,6 +38,6 @@ std::vector<TestColour> StandardColourSet(VerifyDisplay& display, const UvY& whi
 // and optionally Y (cd/m2; `luminance` where absent or empty) and name, in
 // any order; "," between fields, "." as the decimal mark. Throws
 // std::invalid_argument naming the line for anything else.
-std::vector<TestColour> ReadColourSet(std::istream& csv, double luminance, VerifyDisplay& display);
+std::vector<TestColour> ReadColourSet(std::istream& csv, double luminance, VerifyDisplay& display, const UvY& white);
 
 }  // namespace chromamatch

@@ -11,6 +11,20 @@ using Vector = std::array<double, 3>;
 
 Vector Rgb(const ShownColour& shown) { return {shown.r, shown.g, shown.b}; }
 
+// Outside the region where the conversion is smooth: clipped, or a channel
+// held at its end. The display clips each channel to 0..1 but counts a clip
+// only beyond 1e-4 of the colour, so a colour a little outside reads as
+// shown while its RGB no longer follows it; a channel held at an end may
+// read a rounding away from it (an inverted curve's bisection stops within
+// 1e-15 of 0), hence the margin, far inside the 1e-4 the search keeps from
+// the edge.
+bool AtOrBeyondTheEdge(const ShownColour& shown)
+{
+    constexpr double Margin = 1e-9;
+    const auto held = [](double channel) { return !(channel > Margin && channel < 1 - Margin); };
+    return shown.clipped || held(shown.r) || held(shown.g) || held(shown.b);
+}
+
 bool Solve(std::array<Vector, 3> m, Vector b, Vector& x)
 {
     // Gaussian elimination with partial pivoting on a 3x3 system.
@@ -70,7 +84,7 @@ std::optional<XyY> ColourOfRgb(VerifyDisplay& display, const ShownColour& rgb, c
             double step = (p == 2) ? -steps[p] : steps[p];
             moved[p] += step;
             ShownColour probe = display.Convert({moved[0], moved[1], moved[2]});
-            if (probe.clipped) {
+            if (AtOrBeyondTheEdge(probe)) {
                 step = -step;
                 moved[p] = at[p] + step;
                 probe = display.Convert({moved[0], moved[1], moved[2]});
@@ -89,7 +103,7 @@ std::optional<XyY> ColourOfRgb(VerifyDisplay& display, const ShownColour& rgb, c
             const Vector next{at[0] - t * delta[0], at[1] - t * delta[1], at[2] - t * delta[2]};
             if (!(next[2] > 0) || !std::isfinite(next[0]) || !std::isfinite(next[1]))
                 continue;
-            if (display.Convert({next[0], next[1], next[2]}).clipped)
+            if (AtOrBeyondTheEdge(display.Convert({next[0], next[1], next[2]})))
                 continue;
             at = next;
             moved = true;

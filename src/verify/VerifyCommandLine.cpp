@@ -50,7 +50,7 @@ bool Whole(const std::string& text, long long& value)
 }  // namespace
 
 std::optional<int> ParseVerifyCommandLine(const std::vector<std::string>& arguments, const char* version,
-    std::ostream& out, std::ostream& err, VerifyOptions& o)
+    const char* licence, std::ostream& out, std::ostream& err, VerifyOptions& o)
 {
     auto refuse = [&](const std::string& why) {
         err << "chromamatch-verify: " << why << "\nTry 'chromamatch-verify --help'.\n";
@@ -111,7 +111,7 @@ std::optional<int> ParseVerifyCommandLine(const std::vector<std::string>& argume
             return out.flush() ? 0 : VerifyExitOutput;
         }
         if (a == "--version") {
-            out << "chromamatch-verify " << version << "\n";
+            out << "chromamatch-verify " << version << "\n" << licence;
             return out.flush() ? 0 : VerifyExitOutput;
         }
         const Taker* taker = nullptr;

@@ -36,7 +36,7 @@ struct VerifyOptions {
 // --version itself; returns the exit status when the program ends there
 // (those two, or a bad argument, said on `err`), nothing to go on.
 std::optional<int> ParseVerifyCommandLine(const std::vector<std::string>& arguments, const char* version,
-    std::ostream& out, std::ostream& err, VerifyOptions& options);
+    const char* licence, std::ostream& out, std::ostream& err, VerifyOptions& options);
 
 // spotread's arguments for a session: emissive, absolute, Y u'v' shown, -v
 // for the instrument's provenance, and the lab's instrument options.

@@ -131,6 +131,52 @@ TEST_F(StimulusStatusLineTest, StatesTheSetUpAndTheCardTableAndWarnsWhenTheColou
     }
 }
 
+TEST_F(StimulusStatusLineTest, NamesTheObserverTheSessionAndTheJournal)
+{
+    struct Case {
+        const char* name;
+        const char* observer;
+        const char* session;
+        std::string journal;
+        QString text;
+    };
+    const std::string named =
+        "/home/lab/.local/share/chromamatch/journal/"
+        "2026-03-14T090507Z-4711-observer-AB12-session-S3.csv";
+    const Case cases[] = {
+        {"both labels and the journal", "AB12", "S3", named,
+            QStringLiteral(
+                "Observer AB12 · session S3 · journal 2026-03-14T090507Z-4711-observer-AB12-session-S3.csv")},
+        {"no labels", nullptr, nullptr, "/j/2026-03-14T090507Z-4711.csv",
+            QStringLiteral("Observer not given · session not given · journal 2026-03-14T090507Z-4711.csv")},
+        {"no journal could be made", "AB12", nullptr, "",
+            QStringLiteral("Observer AB12 · session not given · journal not made")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto environment = [&c](const char* name) -> const char* {
+            const std::string variable(name);
+            return variable == "CHROMAMATCH_OBSERVER" ? c.observer
+                : variable == "CHROMAMATCH_SESSION"   ? c.session
+                                                      : nullptr;
+        };
+        const QString run = DescribeRun(EffectiveSettings::Resolve({}, environment), c.journal);
+        EXPECT_EQ(run, c.text);
+
+        // Under the set-up, the longest journal name wrapped at its hyphens
+        // within the line's width, left of the plane.
+        StimulusStatus status =
+            DescribeStimulus(Screen("screen", 8), ProfileFacts{}, Table("none", false), Settings("80", "spatial"));
+        status.text += QStringLiteral("\n") + run;
+        QLabel* line = AddStimulusStatusLine(window, status);
+        QApplication::processEvents();
+        EXPECT_EQ(line->text(), status.text);
+        EXPECT_LT(line->geometry().right(), PlaneOriginX);
+        EXPECT_LE(line->sizeHint().width(), StatusLineWidth);
+        delete line;
+    }
+}
+
 }  // namespace
 
 }  // namespace chromamatch

@@ -3,7 +3,8 @@
 # server dies or closes the program's connection (as xkill does), "data.txt"
 # is written from the samples in memory, standard error names the outcome,
 # and the exit code is 1. The report holds every sample the journal holds,
-# and chromamatch-report rebuilds the same report from that journal.
+# and chromamatch-report rebuilds the same report from that journal; the
+# run's record gives the end, the sample count and that the display was lost.
 source "$(dirname "$0")/lib.sh"
 report_tool=$(realpath "${2:?usage: $0 PATH_TO_CHROMAMATCH PATH_TO_CHROMAMATCH_REPORT}")
 
@@ -35,6 +36,13 @@ for way in "the server dies" "the server kills the client"; do
   grep -q '^chromamatch: the closing report "data.txt" was written' "$workdir/stderr.txt" ||
     fail "$way: standard error does not say data.txt was written"
   report_complete data.txt $((36 + samples)) || fail "$way: data.txt does not hold the $samples samples"
+  # The run's record, written again with its end.
+  python3 - "${journal%.csv}.json" $samples <<'PY' || fail "$way: the record's end: $(cat "${journal%.csv}.json")"
+import json, sys
+record = json.load(open(sys.argv[1]))
+assert record["ending"] == "display_lost" and record["samples"] == int(sys.argv[2]), record
+assert record["end_utc"] >= record["start_utc"], record
+PY
   (cd "$workdir" && "$report_tool" "$journal" rebuilt.txt) 2>"$workdir/report-stderr.txt" ||
     fail "$way: chromamatch-report refused the journal: $(cat "$workdir/report-stderr.txt")"
   if ! cmp <(tail -n +2 "$workdir/data.txt") <(tail -n +2 "$workdir/rebuilt.txt"); then

@@ -29,6 +29,14 @@ for line in "stimulus_profile    = $profile  ($lab_file, line 2)" \
   "stimulus_dither     = spatial  (built-in)"; do
   grep -qxF "$line" <<<"$listing" || fail "--settings lacks \"$line\": $listing"
 done
+# --settings checks the profile as start-up does, and its refusal names
+# where the setting came from.
+if refusal=$(cd "$workdir" && env -u DISPLAY "${places[@]}" CHROMAMATCH_STIMULUS_PROFILE="$lab_file" \
+  "$program" --settings 2>&1 >/dev/null); then
+  fail "--settings accepted a text file for the profile"
+fi
+grep -qF "stimulus_profile (CHROMAMATCH_STIMULUS_PROFILE): cannot read the ICC profile \"$lab_file\"" \
+  <<<"$refusal" || fail "the profile's refusal does not name its origin: $refusal"
 
 XVFB_SIZE=1920x1080 start_xvfb
 

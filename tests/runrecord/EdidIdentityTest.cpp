@@ -65,6 +65,43 @@ TEST(EdidIdentity, ReadsVendorProductSerialAndName)
     }
 }
 
+TEST(EdidIdentity, ReadsTheImageSizeFromTheTimingElseTheWholeCentimetres)
+{
+    struct Case {
+        const char* name;
+        int cmWidth, cmHeight;  // bytes 21 and 22
+        int timingWidth, timingHeight;  // the first detailed timing's, mm
+        bool timing;  // the first descriptor is a timing, not a display descriptor
+        int widthMm, heightMm;
+    };
+    const Case cases[] = {
+        {"a 24-inch monitor's timing in mm over its centimetres", 53, 30, 531, 299, true, 531, 299},
+        {"sizes over 255 mm need the upper nibbles", 70, 39, 697, 392, true, 697, 392},
+        {"a timing without a size: the centimetres", 53, 30, 0, 0, true, 530, 300},
+        {"no timing first: the centimetres", 53, 30, 531, 299, false, 530, 300},
+        {"an aspect ratio only (one byte zero): none", 0, 79, 0, 0, true, 0, 0},
+        {"a projector: none", 0, 0, 0, 0, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = Edid(0, "", "");
+        bytes[21] = static_cast<char>(c.cmWidth);
+        bytes[22] = static_cast<char>(c.cmHeight);
+        if (!c.timing) {
+            bytes[54] = '\0';
+            bytes[55] = '\0';
+            bytes[57] = '\x10';  // a dummy descriptor
+        }
+        bytes[54 + 12] = static_cast<char>(c.timingWidth & 0xff);
+        bytes[54 + 13] = static_cast<char>(c.timingHeight & 0xff);
+        bytes[54 + 14] = static_cast<char>((c.timingWidth >> 8) << 4 | (c.timingHeight >> 8));
+        const auto identity = ParseEdid(bytes);
+        ASSERT_TRUE(identity);
+        EXPECT_EQ(identity->widthMm, c.widthMm);
+        EXPECT_EQ(identity->heightMm, c.heightMm);
+    }
+}
+
 TEST(EdidIdentity, RefusesWhatIsNoEdid)
 {
     const std::string good = Edid(1, "X", "");

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -58,8 +59,17 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
     record.videoLookupTable.curvesInSoftware = true;
     record.videoLookupTable.note = "video lookup table of screen \"HDMI-1\" (RandR CRTC 63): identity";
 
+    record.sourceCommit = "c49b215-dirty";
+    record.profile.whiteX = 0.3127;
+    record.profile.whiteY = 0.329;
+    record.profile.created = "2024-05-02T13:45:00Z";
+
     const QJsonObject json = Parsed(RunRecordJson(record));
     EXPECT_EQ(json["version"].toString(), "9.8.7");
+    EXPECT_EQ(json["source_commit"].toString(), "c49b215-dirty");
+    EXPECT_EQ(json["profile"]["white_point"]["x"].toDouble(), 0.3127);
+    EXPECT_EQ(json["profile"]["white_point"]["y"].toDouble(), 0.329);
+    EXPECT_EQ(json["profile"]["created_utc"].toString(), "2024-05-02T13:45:00Z");
     EXPECT_EQ(json["stimulus_library_version"].toString(), "2.0.0");
     EXPECT_EQ(json["host"].toString(), "lab-pc");
     EXPECT_EQ(json["start_utc"].toString(), "2026-03-14T09:05:07.250Z");
@@ -89,6 +99,140 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
     EXPECT_EQ(json["dither"].toString(), "off");
     EXPECT_EQ(json["white_luminance"].toDouble(), 120.5);
     EXPECT_EQ(json["stimulus_luminance"].toDouble(), 13);
+}
+
+// The disc's size and angle with where the screen's size came from, as the
+// record states them, for each way the size and distance may be given.
+TEST(RunRecord, StatesTheDiscsSizeAndVisualAngleWithTheirSources)
+{
+    TemporaryDirectory folder;
+    struct Case {
+        const char* name;
+        std::string lab;  // the lab file's text
+        const char* kind;  // the stimulus output's
+        int edidWidthMm, edidHeightMm;  // 0: the EDID gives no size
+        bool edid;  // the server has an EDID for the screen
+        QJsonValue widthMm, heightMm, source, diameterMm, distanceMm, distanceSource, angle;
+    };
+    const QJsonValue null(QJsonValue::Null);
+    // 935 px of a 1920 px wide screen: 935/1920 of its width.
+    const double edidDiameter = 935.0 * 531 / 1920, setDiameter = 935.0 * 597.6 / 1920;
+    const auto degrees = [](double size, double distance) { return 2 * std::atan(size / (2 * distance)) * 180 / M_PI; };
+    const Case cases[] = {
+        {"the EDID's size and a distance", "viewing_distance_mm = 570\n", "screen", 531, 299, true, 531, 299, "EDID",
+            edidDiameter, 570, "viewing_distance_mm (FILE, line 1)", degrees(edidDiameter, 570)},
+        {"the setting over the EDID's", "\nstimulus_screen_mm = 597.6x336.2\n", "screen", 531, 299, true, 597.6, 336.2,
+            "stimulus_screen_mm (FILE, line 2)", setDiameter, null, null, null},
+        {"the setting where the EDID has no size", "stimulus_screen_mm=597.6x336.2\nviewing_distance_mm=1000\n",
+            "screen", 0, 0, true, 597.6, 336.2, "stimulus_screen_mm (FILE, line 1)", setDiameter, 1000,
+            "viewing_distance_mm (FILE, line 2)", degrees(setDiameter, 1000)},
+        {"no size anywhere: no millimetres, no angle", "viewing_distance_mm = 570\n", "screen", 0, 0, false, null, null,
+            null, null, 570, "viewing_distance_mm (FILE, line 1)", null},
+        {"the preview is scaled down: its size, but not the disc's", "viewing_distance_mm = 570\n", "preview", 531, 299,
+            true, 531, 299, "EDID", null, 570, "viewing_distance_mm (FILE, line 1)", null},
+        {"in memory: no screen", "stimulus_screen_mm = 597.6x336.2\n", "headless", 0, 0, false, null, null, null, null,
+            null, null, null},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lab = folder / "lab.conf";
+        std::ofstream(lab) << c.lab;
+        const EffectiveSettings settings = EffectiveSettings::Resolve({lab}, [](const char*) { return nullptr; });
+        RunRecord record;
+        record.settings = &settings;
+        record.output.kind = c.kind;
+        record.output.width = 1920;
+        record.output.height = 1080;
+        if (c.edid)
+            record.output.monitor = EdidIdentity{"DEL", 1, "", "", c.edidWidthMm, c.edidHeightMm};
+        record.disc = MeasureDisc(935, record.output, settings);
+
+        const QJsonObject json = Parsed(RunRecordJson(record));
+        const auto withFile = [&lab](const QJsonValue& value) {
+            return value.isString() ? QJsonValue(value.toString().replace("FILE", QString::fromStdString(lab))) : value;
+        };
+        const QJsonValue size = json["stimulus_output"]["size_mm"];
+        if (c.widthMm.isNull()) {
+            EXPECT_TRUE(size.isNull()) << QJsonDocument(json).toJson().toStdString();
+        } else {
+            EXPECT_EQ(size["width"], c.widthMm);
+            EXPECT_EQ(size["height"], c.heightMm);
+            EXPECT_EQ(size["source"], withFile(c.source));
+        }
+        const QJsonObject disc = json["disc"].toObject();
+        EXPECT_EQ(disc["diameter_px"].toDouble(), 935);
+        EXPECT_EQ(disc["diameter_mm"], c.diameterMm);
+        EXPECT_EQ(disc["viewing_distance_mm"], c.distanceMm);
+        EXPECT_EQ(disc["viewing_distance_source"], withFile(c.distanceSource));
+        if (c.angle.isNull())
+            EXPECT_TRUE(disc["visual_angle_deg"].isNull());
+        else
+            EXPECT_DOUBLE_EQ(disc["visual_angle_deg"].toDouble(), c.angle.toDouble());
+    }
+}
+
+TEST(RunRecord, VisualAngleIsTwiceTheArcTangentOfHalfTheSizeOverTheDistance)
+{
+    struct Case {
+        const char* name;
+        double sizeMm, distanceMm, degrees;
+    };
+    const Case cases[] = {
+        // 2·570·tan(1°) = 19.898 mm subtends 2° at 570 mm.
+        {"2 degrees at the usual 57 cm", 2 * 570 * std::tan(M_PI / 180), 570, 2},
+        {"a size twice the distance: a right angle", 1000, 500, 90},
+        // 1/1000 rad is 0.0572957795°; the arc tangent is a little less.
+        {"a small size: just under size over distance in radians", 1, 1000, 0.0572957747},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(VisualAngleDegrees(c.sizeMm, c.distanceMm), c.degrees, 1e-9);
+    }
+}
+
+// The end items: null while the run goes on (and after a kill), then the end
+// time, the sample count and how it ended, every start item as it was.
+TEST(RunRecord, AddsTheEndToEveryItemOfTheStart)
+{
+    const EffectiveSettings settings = EffectiveSettings::Resolve({}, [](const char*) { return nullptr; });
+    RunRecord record;
+    record.programVersion = "9.8.7";
+    record.sourceCommit = "c49b215";
+    record.settings = &settings;
+    record.start = UtcTime(std::chrono::milliseconds(1773479107250));
+    const QJsonObject atStart = Parsed(RunRecordJson(record));
+    for (const char* item : {"end_utc", "samples", "ending"}) {
+        ASSERT_TRUE(atStart.contains(item)) << item;
+        EXPECT_TRUE(atStart[item].isNull()) << item;
+    }
+
+    struct Case {
+        RunEnding how;
+        const char* ending;
+    };
+    const Case cases[] = {{RunEnding::Close, "close"}, {RunEnding::Signal, "signal"},
+        {RunEnding::DisplayLost, "display_lost"}, {RunEnding::Defect, "defect"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        record.end = RunEnd{record.start + std::chrono::minutes(25) + std::chrono::milliseconds(5), 17, c.how};
+        QJsonObject atEnd = Parsed(RunRecordJson(record));
+        EXPECT_EQ(atEnd["end_utc"].toString(), "2026-03-14T09:30:07.255Z");
+        EXPECT_EQ(atEnd["samples"].toInt(-1), 17);
+        EXPECT_EQ(atEnd["ending"].toString(), c.ending);
+        for (const char* item : {"end_utc", "samples", "ending"})
+            atEnd.remove(item);
+        QJsonObject startItems = atStart;
+        for (const char* item : {"end_utc", "samples", "ending"})
+            startItems.remove(item);
+        EXPECT_EQ(atEnd, startItems);
+    }
+}
+
+TEST(RunRecord, WithoutAJournalItIsNamedForTheRunInTheReportFolder)
+{
+    const UtcTime start(std::chrono::milliseconds(1773479107250));
+    EXPECT_EQ(RunRecordPathWithoutJournal("/home/lab", start, 4711),
+        "/home/lab/chromamatch-run-2026-03-14T090507Z-4711.json");
 }
 
 TEST(RunRecord, IsWrittenWholePrivateAndWithoutLitter)

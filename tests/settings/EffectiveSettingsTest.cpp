@@ -100,6 +100,7 @@ TEST_F(EffectiveSettingsTest, EachValueIsReadIntoItsTypeFromTheLayerInForce)
         JournalPermissions permissions = JournalPermissions::Private;
         Language language = Language::Hungarian;
         bool labelsTakePointer = true;
+        double screenWidthMm = 0, screenHeightMm = 0, viewingDistanceMm = 0;
     };
     struct Case {
         const char* name;
@@ -146,6 +147,14 @@ TEST_F(EffectiveSettingsTest, EachValueIsReadIntoItsTypeFromTheLayerInForce)
             {{"CHROMAMATCH_JOURNAL_PERMISSIONS", "private"}, {"CHROMAMATCH_LANGUAGE", "hu"},
                 {"CHROMAMATCH_LABELS_TAKE_POINTER", "yes"}},
             {}, {}, Setting::Language, "CHROMAMATCH_LANGUAGE"},
+        {"the screen's size and the viewing distance, with fractions",
+            "stimulus_screen_mm = 597.6x336.2\nviewing_distance_mm = 572.5\n", {}, {},
+            {.screenWidthMm = 597.6, .screenHeightMm = 336.2, .viewingDistanceMm = 572.5}, Setting::StimulusScreenMm,
+            "FILE, line 1"},
+        {"a distance from the variable over the lab's", "viewing_distance_mm = 570\n",
+            {{"CHROMAMATCH_VIEWING_DISTANCE_MM", "1e3"}, {"CHROMAMATCH_STIMULUS_SCREEN_MM", "531x299"}}, {},
+            {.screenWidthMm = 531, .screenHeightMm = 299, .viewingDistanceMm = 1000}, Setting::ViewingDistanceMm,
+            "CHROMAMATCH_VIEWING_DISTANCE_MM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +171,9 @@ TEST_F(EffectiveSettingsTest, EachValueIsReadIntoItsTypeFromTheLayerInForce)
         EXPECT_EQ(settings.JournalPermissions(), c.typed.permissions);
         EXPECT_EQ(settings.Language(), c.typed.language);
         EXPECT_EQ(settings.LabelsTakePointer(), c.typed.labelsTakePointer);
+        EXPECT_EQ(settings.StimulusScreenWidthMm(), c.typed.screenWidthMm);
+        EXPECT_EQ(settings.StimulusScreenHeightMm(), c.typed.screenHeightMm);
+        EXPECT_EQ(settings.ViewingDistanceMm(), c.typed.viewingDistanceMm);
         std::string source = c.source;
         if (source.starts_with("FILE"))
             source.replace(0, 4, lab);
@@ -212,17 +224,29 @@ TEST_F(EffectiveSettingsTest, RefusesABadValueNamingItsFileLineKeyAndValidForms)
         {"a flag as a word of another kind", "labels_take_pointer=false\n", {}, {},
             "FILE, line 1: labels_take_pointer is \"false\"; it must be yes (the operator labels take the mouse over "
             "their text) or no (the plane gets it there too)"},
+        {"a screen size with a capital X", "stimulus_screen_mm = 531X299\n", {}, {},
+            "FILE, line 1: stimulus_screen_mm is \"531X299\"; it must be the stimulus screen's visible width and "
+            "height in millimetres, WIDTHxHEIGHT, e.g. 531x299 or 597.7x336.2"},
+        {"a screen size of one number", "", {{"CHROMAMATCH_STIMULUS_SCREEN_MM", "531"}}, {},
+            "CHROMAMATCH_STIMULUS_SCREEN_MM is \"531\"; it must be the stimulus screen's visible width and height in "
+            "millimetres, WIDTHxHEIGHT, e.g. 531x299 or 597.7x336.2"},
+        {"a screen size with a zero height", "stimulus_screen_mm = 531x0\n", {}, {},
+            "FILE, line 1: stimulus_screen_mm is \"531x0\"; it must be the stimulus screen's visible width and "
+            "height in millimetres, WIDTHxHEIGHT, e.g. 531x299 or 597.7x336.2"},
+        {"a distance with its unit", "viewing_distance_mm = 57 cm\n", {}, {},
+            "FILE, line 1: viewing_distance_mm is \"57 cm\"; it must be the distance from the observer's eyes to the "
+            "stimulus screen in millimetres, a number above 0 without a unit, e.g. 570"},
         {"an observer with a blank", "observer=\"Ann B\"\n", {}, {},
             "FILE, line 1: observer is \"Ann B\"; it must be 1 to 64 of the letters A-Z and a-z, the digits 0-9 "
             "and . _ -, not beginning with . or -"},
         {"a key that is no setting", "stimulus_white=80\nstimulus_profil=/x.icc\n", {}, {},
             "FILE, line 2: stimulus_profil is not a setting; the settings are stimulus_output, stimulus_screen, "
             "stimulus_profile, stimulus_white, stimulus_dither, journal_dir, observer, session, journal_permissions, "
-            "language, labels_take_pointer"},
+            "language, labels_take_pointer, stimulus_screen_mm, viewing_distance_mm"},
         {"a key in a section of its own", "[stimulus]\nwhite=80\n", {}, {},
             "FILE, line 2: stimulus/white is not a setting; the settings are stimulus_output, stimulus_screen, "
             "stimulus_profile, stimulus_white, stimulus_dither, journal_dir, observer, session, journal_permissions, "
-            "language, labels_take_pointer"},
+            "language, labels_take_pointer, stimulus_screen_mm, viewing_distance_mm"},
         {"a list", "stimulus_screen=HDMI-1, DP-1\n", {}, {},
             "FILE, line 1: stimulus_screen holds a list (a ',' outside double quotes); put the value in double "
             "quotes"},
@@ -292,7 +316,9 @@ TEST_F(EffectiveSettingsTest, ListsEachSettingWithItsValueAndSource)
             "session             = not given  (built-in)\n"
             "journal_permissions = private  (built-in)\n"
             "language            = hu  (built-in)\n"
-            "labels_take_pointer = yes  (built-in)\n");
+            "labels_take_pointer = yes  (built-in)\n"
+            "stimulus_screen_mm  = the stimulus monitor's EDID, where it gives a size  (built-in)\n"
+            "viewing_distance_mm = not given  (built-in)\n");
 }
 
 TEST_F(EffectiveSettingsTest, GivenSettingsNameTheSourceOfEachThatIsNotBuiltIn)

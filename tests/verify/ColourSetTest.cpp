@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -73,16 +74,28 @@ TEST_F(StandardColourSetTest, NearEdgePointsLieAtTheirFractionOfTheGamutsEdge)
 // colour inside the gamut that gives the same RGB, short of the request.
 TEST_F(StandardColourSetTest, OutsidePointsAreJudgedAgainstTheClippedColour)
 {
-    for (const char* name : {"dir000-1.30", "dir180-1.30"}) {
-        SCOPED_TRACE(name);
-        const TestColour& colour = Named(name);
-        const ShownColour target = display.Convert(XyYOfUvY(colour.target));
-        EXPECT_FALSE(target.clipped);
-        EXPECT_NEAR(target.r, colour.shown.r, 1e-3);
-        EXPECT_NEAR(target.g, colour.shown.g, 1e-3);
-        EXPECT_NEAR(target.b, colour.shown.b, 1e-3);
-        EXPECT_LT(UvDistance(colour.target, D65), UvDistance(UvYOfXyY(colour.request), D65));
-    }
+    // A channel held at 0 that reads a rounding above it, on a display that
+    // counts a clip only well outside, must not pass for a colour inside the
+    // gamut (the search then stalls on the edge).
+    MatrixDisplay roundingAtZero;
+    roundingAtZero.heldLow = 1e-15;
+    roundingAtZero.clipTolerance = 1e-2;
+    const std::vector<TestColour> rounded = StandardColourSet(roundingAtZero, D65);
+    using Run = std::pair<MatrixDisplay*, const std::vector<TestColour>*>;
+    for (const auto& [display, colours] : {Run{&display, &set}, Run{&roundingAtZero, &rounded}})
+        for (const char* name : {"dir000-1.30", "dir180-1.30"}) {
+            SCOPED_TRACE(name);
+            const auto found =
+                std::find_if(colours->begin(), colours->end(), [&](const TestColour& c) { return c.name == name; });
+            ASSERT_NE(found, colours->end());
+            const TestColour& colour = *found;
+            const ShownColour target = display->Convert(XyYOfUvY(colour.target));
+            EXPECT_FALSE(target.clipped);
+            EXPECT_NEAR(target.r, colour.shown.r, 1e-3);
+            EXPECT_NEAR(target.g, colour.shown.g, 1e-3);
+            EXPECT_NEAR(target.b, colour.shown.b, 1e-3);
+            EXPECT_LT(UvDistance(colour.target, D65), UvDistance(UvYOfXyY(colour.request), D65));
+        }
 }
 
 // The full white is RGB (1, 1, 1): the display's own white at its luminance.

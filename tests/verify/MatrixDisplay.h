@@ -16,7 +16,10 @@ class MatrixDisplay : public VerifyDisplay {
 public:
     using Matrix = std::array<std::array<double, 3>, 3>;
     static constexpr double White = 80;  // cd/m2
-    static constexpr double ClipTolerance = 1e-4;
+    // How far outside 0..1 a channel lies before a clip is counted: the
+    // library counts one beyond 1e-4 of X + Y + Z, far more than 1e-4 of a
+    // dark channel.
+    double clipTolerance = 1e-4;
     // Linear RGB (of the white's luminance) to XYZ relative to Y = 1.
     static constexpr Matrix ToXyz{{{0.4124, 0.3576, 0.1805}, {0.2126, 0.7152, 0.0722}, {0.0193, 0.1192, 0.9505}}};
 
@@ -46,12 +49,15 @@ public:
         double rgb[3];
         for (int c = 0; c < 3; ++c) {
             rgb[c] = Encoded(linear[c]);
-            clipped = clipped || rgb[c] < -ClipTolerance || rgb[c] > 1 + ClipTolerance;
-            rgb[c] = std::clamp(rgb[c], 0.0, 1.0);
+            clipped = clipped || rgb[c] < -clipTolerance || rgb[c] > 1 + clipTolerance;
+            rgb[c] = std::clamp(rgb[c], heldLow, 1.0);
         }
         return {rgb[0], rgb[1], rgb[2], clipped};
     }
     ShownColour Show(const XyY& colour) override { return Convert(colour); }
+    // What a channel clipped at 0 reads: the stimulus library's inverted
+    // curves may give a rounding above 0 (1e-15) rather than 0 itself.
+    double heldLow = 0.0;
     void Wait(double) override {}
     double WhiteLuminance() const override { return White; }
 

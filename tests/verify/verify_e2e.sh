@@ -84,6 +84,29 @@ grep -q "the stimulus display cannot be opened: .*\"$standin\" (not an ICC profi
   fail "the library's cause was not said: $(cat "$workdir/refused.err.txt")"
 [[ -e "$workdir/refused.pid" ]] && fail "spotread was started for a display that cannot be opened"
 
+# The instrument asks for a calibration at the start: the instructions are
+# shown in a box on the operator's screen; OK goes on to a verdict, Cancel
+# ends the run with no reading.
+calibration_box() { xdotool search --onlyvisible --name '^chromamatch-verify$' 2>/dev/null | head -n 1; }
+box_up() { [[ -n $(calibration_box) ]]; }
+for answer in Return Escape; do
+  run "calibrated-$answer" STANDIN_SPOTREAD_FAULTS=calibrate &
+  runner=$!
+  wait_until 30 box_up || fail "no calibration box on the screen"
+  xdotool windowfocus "$(calibration_box)" 2>/dev/null || true
+  xdotool key "$answer"
+  wait "$runner" || true
+  status=$(grep -c 'calibrated, the operator says' "$workdir/calibrated-$answer.err.txt" || true)
+  if [[ $answer == Return ]]; then
+    [[ $status -eq 1 && -s "$workdir/calibrated-$answer/summary.csv" ]] ||
+      fail "OK in the calibration box did not go on to a verdict: $(cat "$workdir/calibrated-$answer.err.txt")"
+  else
+    grep -q 'the operator gave up' "$workdir/calibrated-$answer.err.txt" ||
+      fail "Escape in the calibration box did not give up: $(cat "$workdir/calibrated-$answer.err.txt")"
+    [[ ! -e "$workdir/calibrated-$answer/summary.csv" ]] || fail "a run given up at its calibration has a verdict"
+  fi
+done
+
 # No instrument; a spotread silent from its start; one that hangs mid-run.
 run absent STANDIN_SPOTREAD_FAULTS=no-instrument
 [[ $status -eq 5 ]] || fail "no instrument gave exit status $status"

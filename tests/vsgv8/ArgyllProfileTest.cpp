@@ -262,9 +262,9 @@ TEST_F(ArgyllProfiles, TheDiscShowsEachColourTheMonitorCanShowAndFlagsTheOthers)
                   << ", |dY| max " << worstY << "; " << inside << " inside (" << falseClips << " flagged clipped, "
                   << otherCell << " in another 8-bit cell), " << outside << " outside (" << missedClips
                   << " not flagged, " << offSurface << " clipped short of the surface)\n";
-        EXPECT_LE(p95, 1e-4);
-        EXPECT_LE(worst, 2e-4);
-        EXPECT_LE(worstY, 0.002);
+        EXPECT_LE(p95, 1e-5);
+        EXPECT_LE(worst, 1e-4);
+        EXPECT_LE(worstY, 5e-4);
         EXPECT_EQ(falseClips, 0) << "colours the monitor shows, flagged clipped";
         EXPECT_EQ(missedClips, 0) << "colours beyond the gamut, not flagged";
         // A table that folds may show a colour through another RGB, and
@@ -285,6 +285,9 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
         {"Lab cLUT", "lab-clut", true},
         {"XYZ cLUT", "xyz-clut", true},
         {"shaper and matrix", "shaper-matrix", false},
+        // Displays that no reference profile describes (display-model.py).
+        {"non-additive (OLED-like), XYZ cLUT", "oled-clut", true},
+        {"Rec. 2020, S-shaped curves, high black, Lab cLUT clipping a*", "rec2020-clut", true},
     };
     for (const ProfileKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -342,9 +345,9 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
                   << falseClips << " flagged clipped; " << clipped << " clipped (" << missedClips
                   << " not flagged), from the hue line max " << worstOffLine << ", from Argyll's edge max " << worstEdge
                   << ", |dY| max " << worstClipY << "; " << otherCell << " in another 8-bit cell\n";
-        EXPECT_LE(p95, 1e-4);
-        EXPECT_LE(worst, 2e-4);
-        EXPECT_LE(worstY, 0.002);
+        EXPECT_LE(p95, 1e-5);
+        EXPECT_LE(worst, 1e-4);
+        EXPECT_LE(worstY, 5e-4);
         EXPECT_EQ(falseClips, 0) << "colours the monitor shows, flagged clipped";
         EXPECT_EQ(missedClips, 0) << "colours beyond the gamut, not flagged";
         EXPECT_LE(otherCell, (inside + clipped) / 40);
@@ -362,11 +365,13 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
 TEST_F(ArgyllProfiles, NearMissesEitherSideOfTheSurfaceAreFlaggedRightAndBarelyMoved)
 {
     // Tables only: matrix and curves clip per channel, and judge a clip by
-    // the round trip through Little CMS within 1e-4 of X + Y + Z, so a miss
-    // this small is by design not always flagged there.
+    // the round trip within 1e-4 of X + Y + Z, so a miss this small is by
+    // design not always flagged there.
     const ProfileKind kinds[] = {
         {"Lab cLUT", "lab-clut"},
         {"XYZ cLUT", "xyz-clut"},
+        {"non-additive (OLED-like), XYZ cLUT", "oled-clut"},
+        {"Rec. 2020, S-shaped curves, high black, Lab cLUT clipping a*", "rec2020-clut"},
     };
     for (const ProfileKind& kind : kinds) {
         SCOPED_TRACE(kind.name);

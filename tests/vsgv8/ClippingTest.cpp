@@ -102,7 +102,6 @@ struct Profile {
     const char* name;
     std::string path;  // empty: the built-in sRGB profile
     const MonitorModel* model;
-    bool tables;  // its curves are tables, not formulas
 };
 
 class Clipping : public HeadlessLibrary {
@@ -123,14 +122,14 @@ protected:
         generated_ = {WriteRgbProfile(test + "-gamma", white, 2.2, false, WhiteRecord::ChromaticAdaptation),
             WriteRgbProfile(test + "-table", white, 2.2, true, WhiteRecord::ChromaticAdaptation)};
         std::vector<Profile> profiles = {
-            {"built-in sRGB", "", &Srgb, false},
-            {"generated, gamma curves", generated_[0], &Generated, false},
-            {"generated, 4096-entry tables", generated_[1], &Generated, true},
+            {"built-in sRGB", "", &Srgb},
+            {"generated, gamma curves", generated_[0], &Generated},
+            {"generated, 4096-entry tables", generated_[1], &Generated},
         };
         if (std::filesystem::exists(DebianSrgb))
-            profiles.push_back({"Debian srgb.icc", DebianSrgb, &Srgb, true});  // 1024-entry curves
+            profiles.push_back({"Debian srgb.icc", DebianSrgb, &Srgb});  // 1024-entry curves
         if (std::filesystem::exists(DebianAdobeRgb))
-            profiles.push_back({"Debian a98.icc", DebianAdobeRgb, &AdobeRgb, false});
+            profiles.push_back({"Debian a98.icc", DebianAdobeRgb, &AdobeRgb});
         return profiles;
     }
 
@@ -167,7 +166,7 @@ TEST_F(Clipping, ColoursJustInsideAndJustOutsideEachGamutAreCountedRight)
     // Linear RGB of the monitor; half a percent of the drive range beyond a
     // bound moves the colour by some 1e-3 of itself, ten times what the
     // conversion may miss by, and half a percent inside must come through.
-    enum class Counted { Never, Always, WithFormulaCurves };
+    enum class Counted { Never, Always };
     struct Case {
         const char* name;
         Vector rgb;
@@ -184,18 +183,16 @@ TEST_F(Clipping, ColoursJustInsideAndJustOutsideEachGamutAreCountedRight)
         {"dark red, green a little above its bottom", {0.05, 0.001, 0.02}, Counted::Never},
         {"the white half a percent too bright", {1.005, 1.005, 1.005}, Counted::Always},
         {"a dark grey", {0.002, 0.002, 0.002}, Counted::Never},
-        // Misses by 1.5e-4 of itself: beyond formulas' precision, within
-        // that of 16-bit tables.
-        {"blue 1.5e-4 below its bottom", {0.5, 0.5, -0.00015}, Counted::WithFormulaCurves},
+        // Misses by 1.5e-4 of itself: beyond the conversion's precision,
+        // curves tabulated or formulas, evaluated in doubles.
+        {"blue 1.5e-4 below its bottom", {0.5, 0.5, -0.00015}, Counted::Always},
     };
     for (const Profile& profile : Profiles()) {
         SCOPED_TRACE(profile.name);
         OpenWith(profile);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const bool clipped =
-                c.counted == Counted::Always || (c.counted == Counted::WithFormulaCurves && !profile.tables);
-            EXPECT_EQ(Clipped(profile.model->ColourOf(c.rgb)), clipped);
+            EXPECT_EQ(Clipped(profile.model->ColourOf(c.rgb)), c.counted == Counted::Always);
         }
     }
 }

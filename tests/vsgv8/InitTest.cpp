@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <regex>
 
 namespace chromamatch {
 
@@ -137,6 +138,8 @@ TEST_F(Init, ReadsTheProfileFileOnceAndReportsWhatItLoaded)
 {
     const std::string matrix =
         WriteRgbProfile("facts-matrix", {0.3127, 0.3290, 1}, 2.2, false, WhiteRecord::ChromaticAdaptation);
+    const std::string v2 =
+        WriteRgbProfile("facts-v2-9300k", {0.2848, 0.2932, 1}, 2.2, false, WhiteRecord::MediaWhiteOnly);
     const std::string lab = std::string(VSGV8_TEST_PROFILES) + "/lab-clut.icc";
     const std::string xyz = std::string(VSGV8_TEST_PROFILES) + "/xyz-clut-vcgt.icc";
     const auto sha256 = [](const std::string& path) {
@@ -152,12 +155,17 @@ TEST_F(Init, ReadsTheProfileFileOnceAndReportsWhatItLoaded)
         int32_t kind;
         std::string sha256;
         bool curves;
+        double whiteX, whiteY;  // the media white point tag's; 0: not checked
     };
+    // Version 4 profiles hold D50 as their media white; version 2 ones the
+    // monitor's own white.
+    const double d50x = 0.3457, d50y = 0.3585;
     const Case cases[] = {
-        {"built-in sRGB", "", VSGX_PROFILE_BUILT_IN_SRGB, "", false},
-        {"matrix and curves", matrix, VSGX_PROFILE_SHAPER_MATRIX, sha256(matrix), false},
-        {"Lab table", lab, VSGX_PROFILE_LAB_TABLE, sha256(lab), false},
-        {"XYZ table with calibration curves", xyz, VSGX_PROFILE_XYZ_TABLE, sha256(xyz), true},
+        {"built-in sRGB", "", VSGX_PROFILE_BUILT_IN_SRGB, "", false, d50x, d50y},
+        {"matrix and curves", matrix, VSGX_PROFILE_SHAPER_MATRIX, sha256(matrix), false, d50x, d50y},
+        {"version 2, a 9300 K white", v2, VSGX_PROFILE_SHAPER_MATRIX, sha256(v2), false, 0.2848, 0.2932},
+        {"Lab table", lab, VSGX_PROFILE_LAB_TABLE, sha256(lab), false, 0, 0},
+        {"XYZ table with calibration curves", xyz, VSGX_PROFILE_XYZ_TABLE, sha256(xyz), true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +178,15 @@ TEST_F(Init, ReadsTheProfileFileOnceAndReportsWhatItLoaded)
         EXPECT_EQ(std::string(facts.deviceClass), "display");
         EXPECT_NE(std::string(facts.description), "");
         EXPECT_EQ(facts.calibrationCurves, c.curves ? 1 : 0);
+        // The tag is an s15.16 XYZ: x, y good to about 1e-4.
+        if (c.whiteX > 0) {
+            EXPECT_NEAR(facts.whiteX, c.whiteX, 2e-4);
+            EXPECT_NEAR(facts.whiteY, c.whiteY, 2e-4);
+        } else {
+            EXPECT_GT(facts.whiteX, 0);
+            EXPECT_GT(facts.whiteY, 0);
+        }
+        EXPECT_TRUE(std::regex_match(facts.created, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)"))) << facts.created;
     }
     EXPECT_EQ(std::string(VsgxProfileFacts{}.description), "");
 
@@ -190,6 +207,8 @@ TEST_F(Init, ReadsTheProfileFileOnceAndReportsWhatItLoaded)
     ASSERT_EQ(vsgxGetProfileFacts(&facts), 0);
     EXPECT_EQ(facts.kind, VSGX_PROFILE_CLOSED);
     EXPECT_EQ(std::string(facts.sha256), "");
+    EXPECT_EQ(std::string(facts.created), "");
+    EXPECT_EQ(facts.whiteX, 0);
 }
 
 TEST_F(Init, ReportsTheHeadlessOutputAndItsDither)

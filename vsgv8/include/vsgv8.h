@@ -341,6 +341,12 @@ typedef struct VsgxProfileFacts {
     char deviceClass[16]; /* "display" or "output" */
     char sha256[65]; /* SHA-256 of the bytes in use, lower-case hex; empty for the built-in profile */
     int32_t calibrationCurves; /* 1 when the profile carries calibration curves (vcgt) */
+    /* The media white point tag's CIE 1931 x, y; both 0 when the profile has
+     * none. Version 4 profiles hold D50 there, the adapted white. */
+    double whiteX, whiteY;
+    /* The header's creation date and time, UTC as ICC.1 requires, in the form
+     * "2026-03-14T09:05:07Z"; empty when the header holds none. */
+    char created[24];
 } VsgxProfileFacts;
 
 /* Fills `facts`; a closed device reads all zero. */

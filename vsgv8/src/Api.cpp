@@ -422,6 +422,9 @@ VSGV8_API int32_t vsgxGetProfileFacts(VsgxProfileFacts* facts)
         CopyField(facts->deviceClass, profile.deviceClass);
         CopyField(facts->sha256, profile.sha256);
         facts->calibrationCurves = profile.calibrationCurves ? 1 : 0;
+        facts->whiteX = profile.whiteX;
+        facts->whiteY = profile.whiteY;
+        CopyField(facts->created, profile.created);
         return 0;
     });
 }

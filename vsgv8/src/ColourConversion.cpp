@@ -17,14 +17,12 @@ using Matrix = std::array<double, 9>;
 // of an 8-bit step.
 constexpr double ClipTolerance = 1e-4;
 
-// How far the round trip of a CIE colour through the profile may miss it and
-// still count as shown exactly: 1e-4 of the colour's own X + Y + Z (float
-// pipelines and s15.16 tags stay well below). A profile with tables (curves
-// or a colour lookup table) adds two 16-bit steps of the white's X + Y + Z:
-// Little CMS evaluates tables in 16 bits, once each way, which near black
-// outweighs the relative part.
+// How far the colour of the RGB found through matrix and curves may miss the
+// one asked for and still count as shown: 1e-4 of the colour's own X + Y +
+// Z. The evaluation in doubles is far below; the profile's s15.16 colorants
+// differ from the primaries measured by up to some 1e-5, and a colour that
+// close to a corner of the gamut (its white, a primary) is the corner.
 constexpr double RoundTripTolerance = 1e-4;
-constexpr double TableSteps = 2.0 / 65535.0;
 
 Matrix Multiply(const Matrix& a, const Matrix& b)
 {
@@ -67,19 +65,11 @@ Matrix Bradford(XyzColour source, XyzColour target)
     return Multiply(coneInverse, Multiply(scale, cone));
 }
 
-// Whether Little CMS converts through a table in either direction: a lookup
-// table for the intent, or a matrix with a tone curve that is not a formula.
-bool ConvertsThroughTables(cmsHPROFILE profile)
+bool ShowsColour(XyzColour shown, XyzColour wanted)
 {
-    if (cmsIsCLUT(profile, INTENT_RELATIVE_COLORIMETRIC, LCMS_USED_AS_INPUT) ||
-        cmsIsCLUT(profile, INTENT_RELATIVE_COLORIMETRIC, LCMS_USED_AS_OUTPUT) || !cmsIsMatrixShaper(profile))
-        return true;
-    for (cmsTagSignature tag : {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag}) {
-        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, tag));
-        if (!curve || cmsGetToneCurveParametricType(curve) == 0)
-            return true;
-    }
-    return false;
+    const double tolerance = RoundTripTolerance * (wanted.X + wanted.Y + wanted.Z);
+    return std::fabs(shown.X - wanted.X) <= tolerance && std::fabs(shown.Y - wanted.Y) <= tolerance &&
+        std::fabs(shown.Z - wanted.Z) <= tolerance;
 }
 
 }  // namespace
@@ -88,19 +78,18 @@ struct ColourConverter::Handles {
     std::string lastError;
     cmsContext context = nullptr;
     cmsHTRANSFORM toMonitor = nullptr;
-    cmsHTRANSFORM fromMonitor = nullptr;
     // With a profile whose forward transform is a table: that table, which
     // the colour is found through (toMonitor, the inverse table, only gives
     // the search its start).
     std::shared_ptr<const TableModel> table;
     std::unique_ptr<TableInversion> inversion;
+    // With matrix and curves: them, evaluated and inverted in doubles.
+    std::unique_ptr<TableModel> shaper;
 
     ~Handles()
     {
         if (toMonitor)
             cmsDeleteTransform(toMonitor);
-        if (fromMonitor)
-            cmsDeleteTransform(fromMonitor);
         if (context)
             cmsDeleteContext(context);
     }
@@ -204,24 +193,20 @@ std::unique_ptr<ColourConverter> ColourConverter::Create(
             error = withCause(name + " " + cause);
             return nullptr;
         }
-        return std::unique_ptr<ColourConverter>(new ColourConverter(std::move(handles), adaptation, whiteLuminance, 0));
+        return std::unique_ptr<ColourConverter>(new ColourConverter(std::move(handles), adaptation, whiteLuminance));
     }
-    handles->fromMonitor = cmsCreateTransformTHR(
-        handles->context, monitor.get(), TYPE_RGB_DBL, xyz.get(), TYPE_XYZ_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-    if (!handles->toMonitor || !handles->fromMonitor) {
-        error = withCause("cannot convert colours to the monitor through " + name);
+    std::string cause;
+    handles->shaper = TableModel::ReadMatrixShaper(monitor.get(), cause);
+    if (!handles->shaper) {
+        error = withCause(name + " " + cause);
         return nullptr;
     }
-    // The monitor's white is D50 in the profile connection space.
-    const double tableFloor = ConvertsThroughTables(monitor.get()) ? TableSteps * (d50->X + d50->Y + d50->Z) : 0.0;
-    return std::unique_ptr<ColourConverter>(
-        new ColourConverter(std::move(handles), adaptation, whiteLuminance, tableFloor));
+    return std::unique_ptr<ColourConverter>(new ColourConverter(std::move(handles), adaptation, whiteLuminance));
 }
 
-ColourConverter::ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation,
-    double whiteLuminance, double roundTripFloor)
-    : handles_(std::move(handles)), adaptation_(adaptation), whiteLuminance_(whiteLuminance),
-      roundTripFloor_(roundTripFloor)
+ColourConverter::ColourConverter(
+    std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation, double whiteLuminance)
+    : handles_(std::move(handles)), adaptation_(adaptation), whiteLuminance_(whiteLuminance)
 {}
 
 ColourConverter::~ColourConverter() = default;
@@ -267,26 +252,12 @@ Conversion ColourConverter::ThroughTable(XyzColour pcs, double luminance) const
 
 Conversion ColourConverter::ThroughMatrix(XyzColour pcs) const
 {
-    double in[3] = {pcs.X, pcs.Y, pcs.Z};
-    double out[3] = {0, 0, 0};
-    cmsDoTransform(handles_->toMonitor, in, out, 1);
-    Conversion result = ClipToMonitor({out[0], out[1], out[2]});
-
-    // Whether the colour was clipped is decided by what the monitor shows,
-    // not by how far a channel lay outside: a profile whose curves are tables
-    // clamps inside Little CMS and hands back an in-range RGB that is not the
-    // colour, and a channel just outside 0..1 may change the colour by less
-    // than the conversion's own error. So the RGB goes back through the
-    // profile and is compared with the colour asked for.
-    double rgb[3] = {result.rgb.r, result.rgb.g, result.rgb.b};
-    double shown[3] = {0, 0, 0};
-    cmsDoTransform(handles_->fromMonitor, rgb, shown, 1);
-    const double tolerance = RoundTripTolerance * (in[0] + in[1] + in[2]) + roundTripFloor_;
-    result.clipped = false;
-    for (int i = 0; i < 3; ++i)
-        if (!(std::fabs(shown[i] - in[i]) <= tolerance))
-            result.clipped = true;
-    return result;
+    const Rgb rgb = handles_->shaper->ClippedInverse(pcs);
+    if (!std::isfinite(rgb.r) || !std::isfinite(rgb.g) || !std::isfinite(rgb.b))
+        return ClipToMonitor(rgb);
+    // Clipped exactly when the RGB, each channel put on the range, does not
+    // show the colour.
+    return {rgb, !ShowsColour(handles_->shaper->Forward(rgb), pcs)};
 }
 
 std::function<XyzColour(Rgb drive)> ColourConverter::ForwardLight() const

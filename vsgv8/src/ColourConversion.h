@@ -37,9 +37,9 @@ public:
     std::function<XyzColour(Rgb drive)> ForwardLight() const;
 
 private:
-    // Matrix and curves: Little CMS's transform, clipped per channel; clipped
-    // when the clipped RGB, converted back, misses the colour by more than
-    // the conversion's own precision.
+    // Matrix and curves, evaluated and inverted in doubles (TableModel),
+    // clipped per channel; clipped when the RGB misses the colour by more
+    // than 1e-4 of its X + Y + Z.
     Conversion ThroughMatrix(XyzColour pcs) const;
     // A forward table: the RGB whose forward image is the colour, found
     // numerically (TableInversion); clipped when there is none in 0..1.
@@ -48,13 +48,11 @@ private:
     Conversion ThroughTable(XyzColour pcs, double luminance) const;
 
     struct Handles;
-    ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation, double whiteLuminance,
-        double roundTripFloor);
+    ColourConverter(std::unique_ptr<Handles> handles, const std::array<double, 9>& adaptation, double whiteLuminance);
 
     std::unique_ptr<Handles> handles_;
     std::array<double, 9> adaptation_;  // monitor-white-relative XYZ to D50 PCS XYZ, row-major
     double whiteLuminance_;
-    double roundTripFloor_;  // absolute part of the round-trip tolerance, PCS XYZ
 };
 
 // Clips each channel of a monitor RGB to 0..1 and says whether any lay

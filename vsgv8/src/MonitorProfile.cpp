@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <ctime>
 #include <memory>
 #include <type_traits>
 
@@ -91,6 +92,19 @@ ProfileFacts DescribeProfile(const MonitorProfile& profile)
         : cmsGetPCS(handle) == cmsSigLabData ? ProfileKind::LabTable
                                              : ProfileKind::XyzTable;
     facts.calibrationCurves = cmsIsTag(handle, cmsSigVcgtTag) != 0;
+    if (const auto* white = static_cast<const cmsCIEXYZ*>(cmsReadTag(handle, cmsSigMediaWhitePointTag));
+        white && white->X + white->Y + white->Z > 0) {
+        cmsCIExyY xyY{};
+        cmsXYZ2xyY(&xyY, white);
+        facts.whiteX = xyY.x;
+        facts.whiteY = xyY.y;
+    }
+    // An all-zero date (a profile made without one) has month 0.
+    if (struct tm date{}; cmsGetHeaderCreationDateTime(handle, &date) && date.tm_mon >= 0 && date.tm_year > 0) {
+        char text[24] = {};
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &date);
+        facts.created = text;
+    }
     cmsCloseProfile(handle);
     return facts;
 }

@@ -52,6 +52,9 @@ struct ProfileFacts {
     std::string deviceClass;  // "display" or "output": the classes the library accepts
     std::string sha256;
     bool calibrationCurves = false;  // the profile carries calibration curves (vcgt)
+    // The media white point tag as CIE 1931 x, y; 0, 0 without the tag.
+    double whiteX = 0, whiteY = 0;
+    std::string created;  // the header's date, "2026-03-14T09:05:07Z" (UTC); empty without one
 };
 
 // The facts of a profile that the conversion accepted.

@@ -39,9 +39,6 @@ constexpr double RangeTolerance = 1e-7;
 // along the line stops within about this of the surface, a fifteenth of a
 // 16-bit code.
 constexpr double SurfaceSnap = 1e-6;
-// The least determinant of the model's Jacobian, against mid grey's, that
-// an interior RGB may have.
-constexpr double MinimumDeterminant = 1e-4;
 // The model is continued beyond the range with the slope over its last
 // thousandth.
 constexpr double ExtensionStep = 1e-3;
@@ -212,10 +209,51 @@ bool TableInversion::Solve(XyzColour target, Rgb start, std::array<double, 3>& r
     return false;
 }
 
+bool TableInversion::Exact(XyzColour target, Rgb& rgb) const
+{
+    for (const Rgb& candidate : model_.Preimages(target)) {
+        if (Close(model_.Forward(candidate), target)) {
+            rgb = candidate;
+            return true;
+        }
+        // The curves around the table are inverted to the doubles' rounding;
+        // a Newton step from inside the right tetrahedron takes up the rest.
+        Vector polished{};
+        if (Solve(target, candidate, polished) && Beyond(polished) <= RangeTolerance) {
+            rgb = {Clamp01(polished[0]), Clamp01(polished[1]), Clamp01(polished[2])};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TableInversion::Find(XyzColour target, Rgb start, std::array<double, 3>& rgb) const
+{
+    const bool solved = Solve(target, start, rgb);
+    if (solved && Beyond(rgb) <= RangeTolerance) {
+        // Put on the range, it must still show the colour: a channel a
+        // little beyond it may have been needed on a steep part.
+        const Rgb inside = {Clamp01(rgb[0]), Clamp01(rgb[1]), Clamp01(rgb[2])};
+        if (Close(model_.Forward(inside), target)) {
+            rgb = Of(inside);
+            return true;
+        }
+    }
+    // Newton ended above its tolerance, or outside the range where the table
+    // may fold back in: the exact search decides, so that the answer never
+    // depends on where the search started.
+    Rgb exact{};
+    if (Exact(target, exact)) {
+        rgb = Of(exact);
+        return true;
+    }
+    return solved;
+}
+
 bool TableInversion::Reaches(XyzColour target, Rgb start, Rgb& rgb) const
 {
     Vector found{};
-    if (!Solve(target, start, found) || !(Beyond(found) <= RangeTolerance))
+    if (!Find(target, start, found) || !(Beyond(found) <= RangeTolerance))
         return false;
     rgb = {Clamp01(found[0]), Clamp01(found[1]), Clamp01(found[2])};
     return true;
@@ -235,9 +273,17 @@ bool TableInversion::Reaches(XyzColour target, Rgb start, Rgb& rgb) const
 // searched by bisection on s for the last reachable point.
 Conversion TableInversion::Show(XyzColour target, double luminance, Rgb start) const
 {
+    const Rgb shown = Nearest(target, luminance, start);
+    // Clipped exactly when the RGB does not show the colour, however it was
+    // found.
+    return {shown, !Close(model_.Forward(shown), target)};
+}
+
+Rgb TableInversion::Nearest(XyzColour target, double luminance, Rgb start) const
+{
     Rgb rgb{};
     if (Reaches(target, start, rgb))
-        return {rgb, false};
+        return rgb;
 
     const XyzColour white = model_.Forward({1, 1, 1});
     const auto whiteAt = [&](double Y) { return XyzColour{white.X * Y / white.Y, Y, white.Z * Y / white.Y}; };
@@ -270,7 +316,7 @@ Conversion TableInversion::Show(XyzColour target, double luminance, Rgb start) c
         luminance > 0 ? XyzColour{target.X * scale, target.Y * scale, target.Z * scale} : whiteAt(kept);
     const XyzColour from = whiteAt(kept);
     if (Reaches(colour, near, rgb))
-        return {rgb, true};
+        return rgb;
 
     // The last reachable point by regula falsi (the Illinois variant) on how
     // far the RGB of a point of the line lies beyond 0..1, which is negative
@@ -285,7 +331,7 @@ Conversion TableInversion::Show(XyzColour target, double luminance, Rgb start) c
     Vector last = Of(near);
     {
         Vector found{};
-        highBeyond = Solve(colour, near, found) ? Beyond(found) : 1.0;
+        highBeyond = Find(colour, near, found) ? Beyond(found) : 1.0;
     }
     int side = 0;
     for (int i = 0; i < LineSteps && high - low > LineResolution; ++i) {
@@ -293,7 +339,7 @@ Conversion TableInversion::Show(XyzColour target, double luminance, Rgb start) c
         if (!(s > low && s < high))
             s = 0.5 * (low + high);
         Vector found{};
-        const bool solved = Solve(pointAt(s), ToRgb(last), found);
+        const bool solved = Find(pointAt(s), ToRgb(last), found);
         const double beyond = solved ? Beyond(found) : 1.0;
         if (solved && beyond <= RangeTolerance) {
             low = s;
@@ -315,7 +361,7 @@ Conversion TableInversion::Show(XyzColour target, double luminance, Rgb start) c
     // On the surface: a channel within SurfaceSnap of a bound is put on it.
     for (double& channel : last)
         channel = channel < SurfaceSnap ? 0.0 : (channel > 1 - SurfaceSnap ? 1.0 : channel);
-    return {ToRgb(last), true};
+    return ToRgb(last);
 }
 
 bool TableInversion::Check(std::string& error) const
@@ -334,37 +380,44 @@ bool TableInversion::Check(std::string& error) const
                     return false;
                 }
             }
-    // Each channel must move the colour its own way: the Jacobian's
-    // determinant (mean slopes over a hundredth of the range) keeps the sign
-    // it has at mid grey and does not come near 0 against it, else some
-    // colours have many RGB or none near where the search looks.
-    const auto determinant = [this](const Rgb& rgb) {
-        const Vector at = Of(rgb);
-        const auto j = Jacobian(at, Extended(at), 1e-2);
-        return j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) - j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
-            j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
+    // A colour inside the gamut that neither search finds again cannot be
+    // shown. Regions that the table flattens or folds are not refused: a
+    // colour there is found at another RGB of the same colour, or shown at
+    // the nearest one the monitor reaches and flagged as a clip is. A table
+    // flat over most of the range is: its gamut has no volume there, the
+    // channels do not each move the colour their own way.
+    int interior = 0, flat = 0;
+    std::string firstFlat;
+    const auto where = [](Rgb rgb) {
+        return "RGB " + std::to_string(rgb.r) + ", " + std::to_string(rgb.g) + ", " + std::to_string(rgb.b);
     };
-    const double middle = determinant({0.5, 0.5, 0.5});
     for (int r = 1; r < Points; ++r)
         for (int g = 1; g < Points; ++g)
             for (int b = 1; b < Points; ++b) {
                 const Rgb rgb = {double(r) / Points, double(g) / Points, double(b) / Points};
-                if (middle == 0 || !(determinant(rgb) / middle > MinimumDeterminant)) {
-                    error =
-                        "has a forward table that is not monotone enough to be inverted (it does not separate "
-                        "the channels' colours near RGB " +
-                        std::to_string(rgb.r) + ", " + std::to_string(rgb.g) + ", " + std::to_string(rgb.b) + ")";
+                const XyzColour image = model_.Forward(rgb);
+                Rgb found{};
+                if (!Reaches(image, {0.5, 0.5, 0.5}, found)) {
+                    error = "has a forward table that cannot be inverted: the colour it gives at " + where(rgb) +
+                        " (PCS XYZ " + std::to_string(image.X) + ", " + std::to_string(image.Y) + ", " +
+                        std::to_string(image.Z) + ") is found at no RGB";
                     return false;
                 }
-                Rgb found{};
-                if (!Reaches(model_.Forward(rgb), {0.5, 0.5, 0.5}, found)) {
-                    error =
-                        "has a forward table that is not monotone enough to be inverted (no RGB found for "
-                        "the colour it gives at RGB " +
-                        std::to_string(rgb.r) + ", " + std::to_string(rgb.g) + ", " + std::to_string(rgb.b) + ")";
-                    return false;
+                ++interior;
+                if (!Exact(image, found)) {
+                    ++flat;
+                    if (firstFlat.empty())
+                        firstFlat = where(rgb);
                 }
             }
+    if (2 * flat > interior) {
+        error =
+            "has a forward table that is not monotone enough to be inverted: it is flat (its colours have no "
+            "unique RGB) at " +
+            std::to_string(flat) + " of " + std::to_string(interior) + " RGB of an interior grid, the first at " +
+            firstFlat;
+        return false;
+    }
     return true;
 }
 

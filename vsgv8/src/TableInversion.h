@@ -17,13 +17,20 @@ public:
     explicit TableInversion(const TableModel& model) : model_(model) {}
 
     // An RGB in 0..1 each whose forward image is `target` within 1e-7 in x,
-    // y and Y, searched from `start`; false when there is none (the colour
-    // lies outside the monitor's gamut) or the search finds none (the table
-    // is too far from monotone there).
+    // y and Y, searched from `start` and, where that search does not end
+    // there, by the exact search of the table (Exact); false when there is
+    // none (the colour lies outside the monitor's gamut, or on a region the
+    // table flattens).
     bool Reaches(XyzColour target, Rgb start, Rgb& rgb) const;
 
-    // The RGB that shows `target`, exact when Solve finds one; else the
-    // nearest colour the monitor can show, with `exact` false. `luminance`
+    // An RGB whose forward image is `target` within 1e-7, by the table's
+    // exact preimages (TableModel::Preimages), independent of any start.
+    bool Exact(XyzColour target, Rgb& rgb) const;
+
+    // The RGB that shows `target` when one does, whichever search found it;
+    // else the nearest colour the monitor can show, flagged clipped: the
+    // flag is raised exactly when the RGB's forward image misses the colour
+    // by more than 1e-7 in x, y or Y. `luminance`
     // is the colour's Y as seen, relative to the monitor white's: the white
     // it is clipped toward has it. The connection space's chromatic
     // adaptation is linear, so the line from that white to the colour in
@@ -35,13 +42,19 @@ public:
     Conversion Show(XyzColour target, double luminance, Rgb start) const;
 
     // Whether the model can be inverted over the whole device range: every
-    // value finite, and the forward image of an interior grid of RGB found
-    // again. On failure, says why in `error`.
+    // value finite, the forward image of each RGB of an interior grid found
+    // again, and the table flat (its colours without a unique RGB) at no
+    // more than half of them. On failure, says why and where in `error`.
     bool Check(std::string& error) const;
 
 private:
     // The forward model, continued beyond 0..1 linearly in each channel.
     XyzColour Extended(const std::array<double, 3>& rgb) const;
+    // The RGB of Show, before its flag.
+    Rgb Nearest(XyzColour target, double luminance, Rgb start) const;
+    // Solve, and Exact where Solve does not end inside the range: true with
+    // an RGB that reaches the colour, in 0..1 when any does.
+    bool Find(XyzColour target, Rgb start, std::array<double, 3>& rgb) const;
     // An RGB, possibly outside 0..1, whose extended image is `target`.
     bool Solve(XyzColour target, Rgb start, std::array<double, 3>& rgb) const;
     // The model's Jacobian at `at` (whose image is `image`) by differences
