@@ -4,6 +4,7 @@
 #include "console/CommandLine.h"
 #include "console/ConsoleWindow.h"
 #include "console/DisplayLossReport.h"
+#include "console/DisplaySession.h"
 #include "console/ErrorBox.h"
 #include "console/FontConfigurationPreload.h"
 #include "console/LabelsDialog.h"
@@ -118,6 +119,7 @@ int RunConsole(
     int argc, char** argv, const EffectiveSettings& resolved, const ProgramBuild& build, const LabelQuestion& labels)
 {
     FontConfigurationPreload fonts;
+    PreferXwaylandInWaylandSession(argc, argv);
     const std::string displayOption = DisplayOption(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chromamatch"));
@@ -262,6 +264,8 @@ int RunConsole(
     const StimulusOutputFacts output = RecordedOutput(granted.output);
     const VideoLookupTableFacts videoTable = RecordedVideoTable(granted);
     StimulusStatus stimulusStatus = DescribeStimulus(output, profile, videoTable, settings);
+    if (const QString session = DescribeSession(DetectDisplaySession()); !session.isEmpty())
+        stimulusStatus.text += QStringLiteral(" · ") + session;
     stimulusStatus.text += QStringLiteral("\n") + DescribeRun(settings, journal.UpToDate() ? journal.Path() : "");
     AddStimulusStatusLine(window, stimulusStatus);
     if (output.kind == "preview")

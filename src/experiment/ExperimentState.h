@@ -2,6 +2,7 @@
 
 #include "chromaticity/Plane.h"
 #include "chromaticity/StartPoint.h"
+#include "experiment/StartPlacementCheck.h"
 #include "experiment/StimulusDevice.h"
 #include "record/ColourTriple.h"
 #include "record/PresetSlots.h"
@@ -53,6 +54,9 @@ public:
 
     // Unbounded in every field: R may reach zero or go negative.
     ReferenceWhite white;
+
+    // Whether the pointer really went to the current trial's start point.
+    StartPlacementCheck placement;
 
     WhiteParameter SelectedParameter() const { return selectedParameter_; }
     void SetSelectedParameter(WhiteParameter parameter);

@@ -21,6 +21,21 @@ void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
     // size, and this event already takes the kept position: a click that
     // comes before the pointer's move is reported records a point of the
     // plane, never one beside or below it.
+    // Where the compositor may ignore a placement, the first report after
+    // one tells whether the trial really began at its start point.
+    if (world.pointer.Trust() == PlacementTrust::Checked) {
+        switch (state.placement.Moved(X, Y)) {
+        case StartPlacementCheck::Finding::PlaceAgain:
+            world.pointer.SetCursorPos(state.placement.TargetX(), state.placement.TargetY());
+            return;
+        case StartPlacementCheck::Finding::FirstMiss:
+            world.pointer.ReportMissedPlacement();
+            break;
+        case StartPlacementCheck::Finding::Nothing:
+            break;
+        }
+    }
+
     const int keptX = std::clamp(X, PlaneOriginX, LastPlaneColumn);
     const int keptY = std::clamp(Y, 0, LastPlaneRow);
     if (keptX != X || keptY != Y)

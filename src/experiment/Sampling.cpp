@@ -5,6 +5,7 @@
 #include "experiment/Cues.h"
 #include "experiment/ExperimentError.h"
 #include "experiment/LabelTexts.h"
+#include "experiment/PointerPlacer.h"
 #include "experiment/RecordReport.h"
 #include "experiment/StartPointPlacement.h"
 #include "report/NumberFormat.h"
@@ -40,6 +41,8 @@ void RecordSample(ExperimentState& state, const World& world)
     // so it is drawn (seeded from the time of the click) before the row; the
     // journal keeps this trial's own start as well.
     const TrialStart trialStart{state.Start().u, state.Start().v};
+    // An X server moves its pointer when asked: nothing is left to check.
+    const bool startReached = world.pointer.Trust() == PlacementTrust::Trusted || state.placement.StartReached();
     DrawNextStartPoint(state, world);
     const PointerReading& pointer = state.Pointer();
     const Sample sample{
@@ -65,6 +68,7 @@ void RecordSample(ExperimentState& state, const World& world)
         InCircle(pointer.u, pointer.v, state.white.whiteU, state.white.whiteV, state.white.radius),
         pointer.inMonitor,
         trialStart,
+        startReached,
     });
 
     Sound(world.tones, Cue::Sample);

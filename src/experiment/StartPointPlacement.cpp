@@ -17,12 +17,17 @@ void DrawNextStartPoint(ExperimentState& state, const World& world)
     state.SetStart(*point);
 }
 
-void PlaceStartPoint(const ExperimentState& state, const World& world)
+void PlaceStartPoint(ExperimentState& state, const World& world)
 {
     const StartPoint& start = state.Start();
     world.labels.SetLabelText(LabelNumber::StartPlaneX, FormatInteger(start.planeX));
     world.labels.SetLabelText(LabelNumber::StartPlaneY, FormatInteger(start.planeY));
-    world.pointer.SetCursorPos(PlaneToScreenX(start.planeX), PlaneToScreenY(start.planeY));
+    const int x = PlaneToScreenX(start.planeX);
+    const int y = PlaneToScreenY(start.planeY);
+    world.pointer.SetCursorPos(x, y);
+    state.placement.Placed(x, y);
+    if (world.pointer.Trust() == PlacementTrust::Impossible && state.placement.Impossible())
+        world.pointer.ReportMissedPlacement();
 }
 
 void DrawAndPlaceStartPoint(ExperimentState& state, const World& world)

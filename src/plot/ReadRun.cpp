@@ -88,7 +88,7 @@ void ReadJournal(const std::string& text, const std::string& path, const std::st
         }
         if (!journal.rows.empty())
             run.timestamp = FormatUtcTime(journal.rows.front().runStart);
-        if (journal.layout == JournalLayout::Current)
+        if (journal.layout != JournalLayout::Original)
             run.startSource = StartSource::TrialColumns;
         else
             run.trialStarts = StartsFromPreviousRows(run.samples);

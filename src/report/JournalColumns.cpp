@@ -6,7 +6,18 @@ namespace chromamatch {
 
 namespace JournalColumns {
 
-int ColumnsOf(JournalLayout layout) { return layout == JournalLayout::Original ? TrialStartU : ColumnCount; }
+int ColumnsOf(JournalLayout layout)
+{
+    switch (layout) {
+    case JournalLayout::Original:
+        return TrialStartU;
+    case JournalLayout::TrialStarts:
+        return StartReached;
+    case JournalLayout::Current:
+        break;
+    }
+    return ColumnCount;
+}
 
 }  // namespace JournalColumns
 
@@ -25,8 +36,17 @@ std::string JoinedNames(int count)
 const std::string& Header(JournalLayout layout)
 {
     static const std::string original = JoinedNames(ColumnsOf(JournalLayout::Original));
+    static const std::string trialStarts = JoinedNames(ColumnsOf(JournalLayout::TrialStarts));
     static const std::string current = JoinedNames(ColumnsOf(JournalLayout::Current));
-    return layout == JournalLayout::Original ? original : current;
+    switch (layout) {
+    case JournalLayout::Original:
+        return original;
+    case JournalLayout::TrialStarts:
+        return trialStarts;
+    case JournalLayout::Current:
+        break;
+    }
+    return current;
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ enum class JournalLayout {
     // Of the versions before the trial start and the kind were kept: 16
     // columns up to in_monitor, a store's sample number and flags empty.
     Original,
-    // Adds trial_start_u, trial_start_v and kind; the layout written.
+    // Adds trial_start_u, trial_start_v and kind: 19 columns.
+    TrialStarts,
+    // Adds start_reached; the layout written.
     Current,
 };
 
@@ -42,6 +44,7 @@ enum Column {
     TrialStartU,
     TrialStartV,
     Kind,
+    StartReached,
     ColumnCount
 };
 inline constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
@@ -64,10 +67,11 @@ inline constexpr std::array<std::string_view, ColumnCount> ColumnNames = {
     "trial_start_u",
     "trial_start_v",
     "kind",
+    "start_reached",
 };
 
-// The number of columns of a layout: the Original layout is the first
-// columns, up to in_monitor.
+// The number of columns of a layout: each earlier layout is the first
+// columns of the later ones.
 int ColumnsOf(JournalLayout layout);
 
 // The kind column's words.

@@ -3,6 +3,7 @@
 #include "report/JournalRowReader.h"
 #include "report/QuotedText.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,14 @@ namespace chromamatch {
 namespace {
 
 [[noreturn]] void Refuse(int line, const std::string& message) { throw JournalParseError(line, message); }
+
+std::optional<JournalLayout> LayoutOfHeader(std::string_view header)
+{
+    for (const JournalLayout layout : {JournalLayout::Current, JournalLayout::TrialStarts, JournalLayout::Original})
+        if (header == JournalHeader(layout))
+            return layout;
+    return std::nullopt;
+}
 
 // The journal read one line at a time, from the header on.
 class JournalLines {
@@ -28,10 +37,8 @@ public:
             content.remove_suffix(1);
 
         if (line_ == 1) {
-            if (content == JournalHeader(JournalLayout::Current))
-                journal_.layout = JournalLayout::Current;
-            else if (content == JournalHeader(JournalLayout::Original))
-                journal_.layout = JournalLayout::Original;
+            if (const auto layout = LayoutOfHeader(content))
+                journal_.layout = *layout;
             else
                 Refuse(1,
                     "the header " +

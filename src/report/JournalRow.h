@@ -34,6 +34,9 @@ struct JournalSample {
     bool inMonitor;
     // Absent in journals written before the trial start was kept.
     std::optional<TrialStart> trialStart;
+    // Whether the pointer really stood on the trial start when the trial
+    // began; absent in journals written before it was checked.
+    std::optional<bool> startReached;
 };
 
 // A white stored into a preset slot (1 to 32). The report's summary shows the

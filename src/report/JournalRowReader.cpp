@@ -138,6 +138,8 @@ JournalPresetStore ReadStore(const Row& row, JournalLayout layout, const Referen
         for (const Column c : {InGamut, InCircle, InMonitor})
             if (row.IntegerAt(c, 0, 1) != 0)
                 row.RefuseField(c, "is not 0, as in every preset store");
+        if (layout == JournalLayout::Current && row.IntegerAt(StartReached, 0, 1) != 0)
+            row.RefuseField(StartReached, "is not 0, as in every preset store");
     }
     return JournalPresetStore{row.IntegerAt(Preset, 1, PresetCount), white, samplesBefore};
 }
@@ -147,7 +149,7 @@ JournalRow ReadRow(const Row& row, JournalLayout layout, int samplesBefore)
     JournalRow result{row.TimeAt(RunStart), row.TimeAt(Time), JournalSample{}};
     const ReferenceWhite white{row.ChromaticityAt(WhiteU), row.ChromaticityAt(WhiteV), row.RealAt(Radius)};
     const bool store = layout == JournalLayout::Original ? row[Number].empty() : row[Kind] == StoreKind;
-    if (layout == JournalLayout::Current && !store && row[Kind] != SampleKind)
+    if (layout != JournalLayout::Original && !store && row[Kind] != SampleKind)
         row.RefuseField(Kind, "is neither \"sample\" nor \"store\"");
     if (store) {
         result.event = ReadStore(row, layout, white, samplesBefore);
@@ -158,8 +160,11 @@ JournalRow ReadRow(const Row& row, JournalLayout layout, int samplesBefore)
         Refuse(row.line,
             "sample number " + std::to_string(samplesBefore + 1) + " expected, found " + std::to_string(number));
     std::optional<TrialStart> trialStart;
-    if (layout == JournalLayout::Current)
+    if (layout != JournalLayout::Original)
         trialStart = TrialStart{row.ChromaticityAt(TrialStartU), row.ChromaticityAt(TrialStartV)};
+    std::optional<bool> startReached;
+    if (layout == JournalLayout::Current)
+        startReached = row.FlagAt(StartReached);
     result.event = JournalSample{
         number,
         Sample{row.ChromaticityAt(StartU), row.ChromaticityAt(StartV), row.ChromaticityAt(ChosenU),
@@ -171,6 +176,7 @@ JournalRow ReadRow(const Row& row, JournalLayout layout, int samplesBefore)
         row.FlagAt(InCircle),
         row.FlagAt(InMonitor),
         trialStart,
+        startReached,
     };
     return result;
 }

@@ -52,6 +52,10 @@ std::string FormatJournalRow(const JournalRow& row)
         fields[TrialStartU] = Real(sample->trialStart->u);
         fields[TrialStartV] = Real(sample->trialStart->v);
         fields[Kind] = SampleKind;
+        if (!sample->startReached)
+            throw std::logic_error(
+                "journal row of sample " + std::to_string(sample->number) + " without its start check");
+        fields[StartReached] = Flag(*sample->startReached);
     } else {
         const auto& store = std::get<JournalPresetStore>(row.event);
         fields[Number] = std::to_string(store.samplesBefore);
@@ -59,7 +63,7 @@ std::string FormatJournalRow(const JournalRow& row)
         fields[WhiteV] = Real(store.white.whiteV);
         fields[Radius] = Real(store.white.radius);
         fields[Preset] = std::to_string(store.slot);
-        for (const Column c : {InGamut, InCircle, InMonitor})
+        for (const Column c : {InGamut, InCircle, InMonitor, StartReached})
             fields[c] = Flag(false);
         fields[Kind] = StoreKind;
     }

@@ -36,10 +36,13 @@ wait_for_exit 5
 
 sample_rows=$(journal_samples "$journal")
 [[ $sample_rows -eq 7 ]] || fail "the journal holds $sample_rows samples, not 7: $(cat "$journal")"
-store_rows=$(awk -F, 'NR > 1 && $13 == "2" && /,store\r$/' "$journal" | wc -l)
+store_rows=$(awk -F, '
+  NR == 1 { sub(/\r$/, ""); for (i = 1; i <= NF; i++) column[$i] = i; next }
+  /\r$/ { sub(/\r$/, ""); if ($column["preset"] == "2" && $column["kind"] == "store") n++ }
+  END { print n + 0 }' "$journal")
 [[ $store_rows -eq 1 ]] || fail "the journal lacks the store into slot 2: $(cat "$journal")"
 # A decimal comma would split a number into two fields.
-awk -F, 'NF != 19 { exit 1 }' "$journal" || fail "the journal's rows are not 19 fields: $(cat "$journal")"
+awk -F, 'NF != 20 { exit 1 }' "$journal" || fail "the journal's rows are not 20 fields: $(cat "$journal")"
 # A CSV reader types the whole-number columns as integers, the store's row
 # among them, and finds each trial's start where the previous row's next
 # trial began (pandas where installed, else Python's csv module).

@@ -57,9 +57,9 @@ TEST(ReplayJournal, RebuildsTheSamplesInOrderAndTheStoredSlotsOverThoseOfStartUp
     Sample second = ThirdSample;
     second.preset = 3;
     const std::vector<JournalRow> rows{
-        {start, start, JournalSample{1, ThirdSample, 0.3, 0.3, 1, 1, 1, TrialStart{0.2, 0.47}}},
+        {start, start, JournalSample{1, ThirdSample, 0.3, 0.3, 1, 1, 1, TrialStart{0.2, 0.47}, true}},
         {start, start, JournalPresetStore{3, stored, 1}},
-        {start, start, JournalSample{2, second, 0.3, 0.3, 1, 0, 1, TrialStart{0.2, 0.47}}},
+        {start, start, JournalSample{2, second, 0.3, 0.3, 1, 0, 1, TrialStart{0.2, 0.47}, true}},
         {start, start, JournalPresetStore{32, stored, 2}},
         {start, start, JournalPresetStore{32, restored, 2}},
     };

@@ -371,3 +371,56 @@ TEST_F(Sampling, UsesTheRegionalDecimalSeparator)
 }
 
 }  // namespace chromamatch
+
+namespace chromamatch {
+
+TEST_F(Sampling, MarksEachTrialByWhetherThePointerReachedItsStart)
+{
+    // Three trials: the motion continues from the start point, then from
+    // where the pointer was before the jump (the compositor ignored it),
+    // then from the start point again.
+    struct Case {
+        const char* name;
+        PlacementTrust trust;
+        std::vector<bool> reached;
+    };
+    const Case cases[] = {
+        {"an X server is believed", PlacementTrust::Trusted, {true, true, true}},
+        {"a compositor is checked", PlacementTrust::Checked, {true, false, true}},
+        {"no placement is possible", PlacementTrust::Impossible, {false, false, false}},
+    };
+    const auto lastPlaced = [this] {
+        const std::vector<std::string> log = Log();
+        const auto last =
+            std::find_if(log.rbegin(), log.rend(), [](const std::string& e) { return e.starts_with("SetCursorPos "); });
+        std::pair<int, int> at{0, 0};
+        if (last != log.rend())
+            std::sscanf(last->c_str(), "SetCursorPos %d,%d", &at.first, &at.second);
+        return at;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.pointer.trust = c.trust;
+        owner = std::make_unique<ExperimentState>();
+        ExperimentState& record = *owner;
+        fake.journal.samples.clear();
+        fake.log.Clear();
+        TrackPointer(record, world, 600, 300);
+        DrawAndPlaceStartPoint(record, world);
+        std::pair<int, int> last{600, 300};
+        for (int trial = 0; trial < 3; ++trial) {
+            const auto [x, y] = lastPlaced();
+            last = trial == 1 ? std::pair{last.first + 1, last.second + 1} : std::pair{x + 3, y + 2};
+            TrackPointer(record, world, last.first, last.second);
+            RecordSample(record, world);
+        }
+        std::vector<bool> reached;
+        for (const JournalSample& kept : fake.journal.samples)
+            reached.push_back(kept.startReached.value_or(false));
+        EXPECT_EQ(reached, c.reached);
+        const std::vector<std::string> log = Log();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "MissedPlacement"), c.trust == PlacementTrust::Trusted ? 0 : 1);
+    }
+}
+
+}  // namespace chromamatch

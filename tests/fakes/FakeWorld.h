@@ -49,6 +49,10 @@ class FakePointer : public PointerPlacer {
 public:
     explicit FakePointer(EventLog& log) : log_(log) {}
     void SetCursorPos(int x, int y) override { log_.Add(CursorEntry(x, y)); }
+    PlacementTrust Trust() const override { return trust; }
+    void ReportMissedPlacement() override { log_.Add("MissedPlacement"); }
+
+    PlacementTrust trust = PlacementTrust::Trusted;
 
 private:
     EventLog& log_;

@@ -23,7 +23,7 @@ inline std::string OriginalLayoutRow(std::string row)
             break;
         start = comma + 1;
     }
-    if (fields.back() == "store")
+    if (fields[JournalColumns::Kind] == "store")
         for (const std::size_t blank : {1, 13, 14, 15})
             fields[blank].clear();
     std::string text;
@@ -54,8 +54,8 @@ inline std::string JournalText(const std::vector<Sample>& samples,
         // The original layout has no trial start; any will do before it is cut.
         const TrialStart start =
             trialStarts ? TrialStart{(*trialStarts)[i].u, (*trialStarts)[i].v} : TrialStart{s.nextStartU, s.nextStartV};
-        text += inLayout(
-            FormatJournalRow({runStart, at, JournalSample{static_cast<int>(i) + 1, s, xy.x, xy.y, 1, 1, 1, start}}));
+        text += inLayout(FormatJournalRow(
+            {runStart, at, JournalSample{static_cast<int>(i) + 1, s, xy.x, xy.y, 1, 1, 1, start, true}}));
     }
     return text;
 }

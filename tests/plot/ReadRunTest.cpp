@@ -129,7 +129,7 @@ TEST(ReadRun, RefusesABrokenJournalNamingItsLine)
         {"trial start far outside",
             JournalText(Trials, std::vector<UvChromaticity>{{0.3, 1e99}, {0.31, 0.41}, {0.32, 0.42}}),
             "run.csv, line 2: trial_start_v: \"9.9999999999999997e+98\" lies far outside"},
-        {"a field too few", withLine(4, "2026-03-14T09:00:00.000Z,3"), "run.csv, line 4: 19 fields expected, found 2"},
+        {"a field too few", withLine(4, "2026-03-14T09:00:00.000Z,3"), "run.csv, line 4: 20 fields expected, found 2"},
         {"empty trial start in a sample row",
             Replaced(good, "0.29999999999999999,0.40000000000000002,sample", ",,sample"),
             "run.csv, line 2: trial_start_u: \"\" is not a number"},

@@ -23,7 +23,8 @@ const UtcTime ClickTime = sys_days{2026y / March / 14} + 9h + 6min + 1s + 5ms;
 
 JournalRow SampleRow(int number, const Sample& sample)
 {
-    return {RunStart, ClickTime, JournalSample{number, sample, 0.37213, 0.29993, 1, 0, 1, TrialStart{0.2, 0.47}}};
+    return {
+        RunStart, ClickTime, JournalSample{number, sample, 0.37213, 0.29993, 1, 0, 1, TrialStart{0.2, 0.47}, false}};
 }
 
 const Sample Third{300 / 1180.0, 544 / 1180.0, 236 / 1180.0, 555 / 1180.0, 0.24, 0.46, 0.01, 1};
@@ -59,7 +60,10 @@ TEST(JournalFormat, WritesTheHeaderAndRowsAsFixedText)
     // to the documented form, byte for byte with the CR LF ends.
     EXPECT_EQ(Header(),
         "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
-        "in_gamut,in_circle,in_monitor,trial_start_u,trial_start_v,kind\r\n");
+        "in_gamut,in_circle,in_monitor,trial_start_u,trial_start_v,kind,start_reached\r\n");
+    EXPECT_EQ(JournalHeader(JournalLayout::TrialStarts),
+        "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
+        "in_gamut,in_circle,in_monitor,trial_start_u,trial_start_v,kind");
     EXPECT_EQ(JournalHeader(JournalLayout::Original),
         "run_start,sample,time_utc,start_u,start_v,chosen_u,chosen_v,x,y,white_u,white_v,radius,preset,"
         "in_gamut,in_circle,in_monitor");
@@ -67,13 +71,13 @@ TEST(JournalFormat, WritesTheHeaderAndRowsAsFixedText)
         "2026-03-14T09:05:07.250Z,3,2026-03-14T09:06:01.005Z,0.25423728813559321,0.46101694915254238,"
         "0.20000000000000001,0.47033898305084748,0.37213000000000002,0.29992999999999997,"
         "0.23999999999999999,0.46000000000000002,0.01,1,1,0,1,0.20000000000000001,0.46999999999999997,"
-        "sample\r\n");
+        "sample,0\r\n");
     // A store fills its whole-number columns: the samples before it, the
     // slot and three 0 flags.
     const JournalPresetStore store{32, {0.1 + 0.2, -8e-17, 2.0837010502455788e-19}, 1001};
     EXPECT_EQ(FormatJournalRow({RunStart, ClickTime, store}),
         "2026-03-14T09:05:07.250Z,1001,2026-03-14T09:06:01.005Z,,,,,,,0.30000000000000004,"
-        "-8.0000000000000006e-17,2.0837010502455788e-19,32,0,0,0,,,store\r\n");
+        "-8.0000000000000006e-17,2.0837010502455788e-19,32,0,0,0,,,store,0\r\n");
     EXPECT_EQ(JournalFileName(RunStart, 4711), "2026-03-14T090507Z-4711.csv");
 }
 
@@ -87,7 +91,7 @@ TEST(JournalFormat, EveryDoubleReadsBackBitForBit)
     for (double value : values)
         text += FormatJournalRow({RunStart, ClickTime,
             JournalSample{++number, Sample{value, -value, value, value, value, value, value, 32}, 0.3, 0.3, 1, 0, 1,
-                TrialStart{-value, value}}});
+                TrialStart{-value, value}, true}});
     const ParsedJournal journal = ParseJournal(text);
     ASSERT_EQ(journal.rows.size(), std::size(values));
     EXPECT_EQ(journal.droppedTornLine, 0);
@@ -134,7 +138,7 @@ TEST(JournalFormat, ReadsTheOriginalLayoutWithoutTrialStarts)
     // columns, a store's sample number and flags empty.
     const auto original = [](std::string row) {
         std::size_t cut = row.size() - 2;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             cut = row.rfind(',', cut - 1);
         return row.substr(0, cut) + "\r\n";
     };
@@ -155,6 +159,35 @@ TEST(JournalFormat, ReadsTheOriginalLayoutWithoutTrialStarts)
     EXPECT_EQ(store.samplesBefore, 1);
     EXPECT_EQ(std::get<JournalSample>(journal.rows[2].event).number, 2);
     EXPECT_EQ(ParseJournal(Header() + FormatJournalRow(SampleRow(1, Third))).layout, JournalLayout::Current);
+}
+
+TEST(JournalFormat, ReadsJournalsWrittenBeforeTheStartWasChecked)
+{
+    // 19 columns, up to kind: the trial start is there, whether the pointer
+    // reached it is not known.
+    const auto withoutCheck = [](std::string row) { return row.substr(0, row.rfind(',')) + "\r\n"; };
+    const std::string text = std::string(JournalHeader(JournalLayout::TrialStarts)) + "\r\n" +
+        withoutCheck(FormatJournalRow(SampleRow(1, Third))) +
+        withoutCheck(FormatJournalRow({RunStart, ClickTime, JournalPresetStore{5, {0.2, 0.45, 0.03}, 1}}));
+    const ParsedJournal journal = ParseJournal(text);
+    EXPECT_EQ(journal.layout, JournalLayout::TrialStarts);
+    ASSERT_EQ(journal.rows.size(), 2u);
+    const auto& sample = std::get<JournalSample>(journal.rows[0].event);
+    ASSERT_TRUE(sample.trialStart);
+    EXPECT_EQ(sample.trialStart->v, 0.47);
+    EXPECT_FALSE(sample.startReached);
+    EXPECT_EQ(std::get<JournalPresetStore>(journal.rows[1].event).slot, 5);
+}
+
+TEST(JournalFormat, ReadsWhetherEachStartWasReached)
+{
+    JournalRow reached = SampleRow(1, Third);
+    std::get<JournalSample>(reached.event).startReached = true;
+    const ParsedJournal journal =
+        ParseJournal(Header() + FormatJournalRow(reached) + FormatJournalRow(SampleRow(2, Third)));
+    ASSERT_EQ(journal.rows.size(), 2u);
+    EXPECT_EQ(std::get<JournalSample>(journal.rows[0].event).startReached, true);
+    EXPECT_EQ(std::get<JournalSample>(journal.rows[1].event).startReached, false);
 }
 
 TEST(JournalFormat, DropsOnlyACutShortLastRow)
@@ -188,15 +221,15 @@ TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
         {"another header", "sorsz. u'0 v'0 u'1 v'1 uw' vw' R Pres.\r\n" + row1, 1, "the header"},
         {"header cut short", Header().substr(0, 20), 1, "the header"},
         {"header without its line end", std::string(JournalHeader()), 1, "no line end"},
-        {"a field too few", with(",sample\r\n", "\r\n"), 3, "19 fields expected, found 18"},
-        {"decimal comma", with("0.20000000000000001", "0,20000000000000001"), 3, "19 fields expected, found 20"},
+        {"a field too few", with(",sample,0\r\n", ",sample\r\n"), 3, "20 fields expected, found 19"},
+        {"decimal comma", with("0.20000000000000001", "0,20000000000000001"), 3, "20 fields expected, found 21"},
         {"not a number", with("0.20000000000000001", "0.2x"), 3, "chosen_u: \"0.2x\" is not a number"},
         {"not finite", with("0.20000000000000001", "nan"), 3, "chosen_u: \"nan\" is not a number"},
         {"empty number", with("0.20000000000000001", ""), 3, "chosen_u: \"\" is not a number"},
         {"preset out of range", with(",0.01,1,1,0", ",0.01,33,1,0"), 3, "preset: \"33\" is not from 1 to 32"},
         {"flag out of range", with(",0.01,1,1,0,1,", ",0.01,1,2,0,1,"), 3, "in_gamut: \"2\" is not from 0 to 1"},
         {"monitor flag out of range", with(",1,0,1,0.2", ",1,0,2,0.2"), 3, "in_monitor: \"2\" is not from 0 to 1"},
-        {"a kind of neither", with(",sample\r", ",Sample\r"), 3, "kind: \"Sample\" is neither"},
+        {"a kind of neither", with(",sample,", ",Sample,"), 3, "kind: \"Sample\" is neither"},
         {"a sample without its trial start", with(",0.20000000000000001,0.46999999999999997,sample", ",,,sample"), 3,
             "trial_start_u: \"\" is not a number"},
         {"a trial start beyond the bound", with("0.46999999999999997,sample", "11,sample"), 3,
@@ -206,29 +239,34 @@ TEST(JournalFormat, RefusesABrokenJournalNamingTheLine)
         {"time of no form", with("09:06:01.005Z", "09:06:01Z"), 3, "time_utc"},
         {"impossible date", with("2026-03-14T09:06", "2026-02-30T09:06"), 3, "not a valid date"},
         {"store with a chosen point",
-            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,0,0,0,,,store\r\n", 3,
-            "chosen_u: \"0.2\" stands in a preset store"},
+            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,0.2,,,,0.2,0.45,0.03,5,0,0,0,,,store,0\r\n",
+            3, "chosen_u: \"0.2\" stands in a preset store"},
         {"store with a trial start",
-            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,0,0,0.2,,store\r\n", 3,
-            "trial_start_u: \"0.2\" stands in a preset store"},
+            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,0,0,0.2,,store,0\r\n",
+            3, "trial_start_u: \"0.2\" stands in a preset store"},
         {"store with a wrong count of samples before it",
-            head + "2026-03-14T09:05:07.250Z,0,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,0,0,,,store\r\n", 3,
+            head + "2026-03-14T09:05:07.250Z,0,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,0,0,,,store,0\r\n", 3,
             "1 expected, found 0"},
         {"store without its count of samples",
-            head + "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,0,0,,,store\r\n", 3,
+            head + "2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,0,0,,,store,0\r\n", 3,
             "sample: \"\" is not a whole number"},
         {"store with a flag set",
-            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,1,0,,,store\r\n", 3,
+            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,1,0,,,store,0\r\n", 3,
             "in_circle: \"1\" is not 0"},
+        {"store with its start marked reached",
+            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,0,0,0,,,store,1\r\n", 3,
+            "start_reached: \"1\" is not 0"},
+        {"start check out of range", with(",sample,0\r\n", ",sample,2\r\n"), 3,
+            "start_reached: \"2\" is not from 0 to 1"},
         {"a row of this layout under the original header",
-            std::string(JournalHeader(JournalLayout::Original)) + "\r\n" + row1, 2, "16 fields expected, found 19"},
+            std::string(JournalHeader(JournalLayout::Original)) + "\r\n" + row1, 2, "16 fields expected, found 20"},
         {"an original store with a flag",
             std::string(JournalHeader(JournalLayout::Original)) +
                 "\r\n2026-03-14T09:05:07.250Z,,2026-03-14T09:06:01.005Z,,,,,,,0.2,0.45,0.03,5,1,,\r\n",
             2, "in_gamut: \"1\" stands in a preset store"},
         {"rows of another run", with("2026-03-14T09:05:07.250Z,2", "2026-03-14T10:05:07.250Z,2"), 3,
             "rows of two runs"},
-        {"blank line", head + "\r\n", 3, "19 fields expected, found 1"},
+        {"blank line", head + "\r\n", 3, "20 fields expected, found 1"},
     };
     for (const RefusedJournal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,7 +334,7 @@ TEST(JournalFormat, QuotesHostileBytesShortAndPrintable)
         {"start v' just beyond the bound", with("0.46101694915254238", "-10.000000000000002"), 3,
             "start_v: \"-10.000000000000002\" lies far outside"},
         {"a stored white's u' beyond the bound",
-            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,,,,,11,0.45,0.03,5,0,0,0,,,store\r\n", 3,
+            head + "2026-03-14T09:05:07.250Z,1,2026-03-14T09:06:01.005Z,,,,,,,11,0.45,0.03,5,0,0,0,,,store,0\r\n", 3,
             "white_u: \"11\" lies far outside"},
     };
     for (const RefusedJournal& c : cases) {

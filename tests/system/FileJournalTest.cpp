@@ -39,7 +39,7 @@ std::string ReadAll(const std::filesystem::path& path)
 JournalSample SampleNumber(int n)
 {
     return {
-        n, Sample{0.25, 0.46, 0.1 * n, 0.45, 0.24, 0.46, 0.01, 1 + n % 32}, 0.3, 0.31, 1, 0, 1, TrialStart{0.2, 0.47}};
+        n, Sample{0.25, 0.46, 0.1 * n, 0.45, 0.24, 0.46, 0.01, 1 + n % 32}, 0.3, 0.31, 1, 0, 1, TrialStart{0.2, 0.47}, true};
 }
 
 // A journal over a folder, with a clock a second on at every reading and the

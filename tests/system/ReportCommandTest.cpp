@@ -43,7 +43,7 @@ JournalRow SampleRow(int number, double chosenU, int preset, seconds after)
 {
     return {RunStart, RunStart + after,
         JournalSample{number, Sample{0.25, 0.46, chosenU, 0.45, 0.24, 0.46, 0.01, preset}, 0.3, 0.31, 1, 0, 1,
-            TrialStart{0.2, 0.47}}};
+            TrialStart{0.2, 0.47}, true}};
 }
 
 // Two samples under preset 5, a store into slot 5 between them, one more

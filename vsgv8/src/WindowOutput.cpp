@@ -70,9 +70,16 @@ FramePacer::Clock::duration RefreshInterval(const QScreen* screen)
     return std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
 }
 
-// A screen of 30 bits a pixel and more drives its monitor with 10 bits a
-// channel: the window asks for a visual of 10 bits a channel there.
-bool TenBitScreen(const QScreen& screen) { return screen.depth() >= 30; }
+// An X screen of 30 bits a pixel and more drives its monitor with 10 bits a
+// channel: the window asks for a visual of 10 bits a channel there. A native
+// Wayland raster window draws into shared-memory buffers of 8 bits a channel
+// (ARGB8888) whatever depth the toolkit reports for its screen (32).
+bool TenBitScreen(const QScreen& screen)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
+    return screen.depth() >= 30;
+}
 
 // The stimulus screen's window. It never takes the pointer or the keyboard:
 // the observer's mouse belongs to the control window.
