@@ -138,6 +138,7 @@ os.execvp(sys.argv[1], sys.argv[1:])')
 start_program() {
   local output=$1
   shift
+  park_pointer
   local prefix=("${with_terminal[@]}")
   [[ ${from_menu:-0} -eq 1 ]] && prefix=()
   (cd "${program_dir:-$workdir}" && exec env -u LC_ALL -u LC_NUMERIC -u LC_TIME LANG=C.UTF-8 \
@@ -147,8 +148,26 @@ start_program() {
   program_pid=$!
 }
 
+# The window is mapped before the program's first placement of the pointer
+# reaches the server, and a move made in between is undone by it: a click
+# there would be taken at the start point, or, behind a signal, not at all.
+# So a start parks the pointer on the screen's top-left pixel, left of the
+# plane, where no start point lies, and the window counts as shown once the
+# pointer has left it.
+parked_pointer=""
+park_pointer() {
+  parked_pointer=""
+  if xdotool mousemove 0 0 >/dev/null 2>&1; then
+    parked_pointer="0 0"
+  fi
+}
+
+pointer_placed() {
+  [[ -z $parked_pointer ]] || pointer_not_at $parked_pointer
+}
+
 window_shown() {
-  xdotool search --onlyvisible --name '^chromamatch$' >/dev/null 2>&1
+  xdotool search --onlyvisible --name '^chromamatch$' >/dev/null 2>&1 && pointer_placed
 }
 
 program_running() {
