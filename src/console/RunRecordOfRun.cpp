@@ -73,8 +73,7 @@ std::string RunRecordOfRun::WritePlacement(const WindowPlacementFacts& placement
     if (!written_ || record_.end)
         return {};
     if (const int error = WriteRunRecord(path_, RunRecordJson(record_)); error != 0)
-        return "Where the windows are cannot be added to the record of this run " + path_ + ": " +
-            std::strerror(error);
+        return "Where the windows are cannot be added to the record of this run " + path_ + ": " + std::strerror(error);
     return {};
 }
 

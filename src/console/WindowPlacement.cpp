@@ -21,8 +21,8 @@ QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
 QString Where(const WindowVerdict& window)
 {
-    const QString screen =
-        window.screenName.empty() ? QStringLiteral("on no screen") : QStringLiteral("on \"%1\"").arg(Qs(window.screenName));
+    const QString screen = window.screenName.empty() ? QStringLiteral("on no screen")
+                                                     : QStringLiteral("on \"%1\"").arg(Qs(window.screenName));
     if (window.screenName != window.intendedScreen)
         return QStringLiteral("%1, not on \"%2\"").arg(screen, Qs(window.intendedScreen));
     return QStringLiteral("%1 but not full screen").arg(screen);
@@ -30,8 +30,8 @@ QString Where(const WindowVerdict& window)
 
 PlacedWindowFacts Recorded(const WindowVerdict& window)
 {
-    return {window.screenName, window.intendedScreen, window.geometry.x(), window.geometry.y(),
-        window.geometry.width(), window.geometry.height(), window.fullScreen, window.right};
+    return {window.screenName, window.intendedScreen, window.geometry.x(), window.geometry.y(), window.geometry.width(),
+        window.geometry.height(), window.fullScreen, window.right};
 }
 
 }  // namespace
@@ -41,8 +41,8 @@ PlacementVerdict JudgePlacement(const PlacementInput& input)
     PlacementVerdict verdict;
     verdict.control = Judge(input.control, input.controlScreen, true);
     if (input.stimulus)
-        verdict.stimulus = Judge(*input.stimulus, input.preview ? input.controlScreen : input.stimulusScreen,
-            !input.preview);
+        verdict.stimulus =
+            Judge(*input.stimulus, input.preview ? input.controlScreen : input.stimulusScreen, !input.preview);
     if (verdict.stimulus && !verdict.stimulus->right)
         verdict.step = input.stimulusMoves == 0 ? PlacementStep::MoveStimulus : PlacementStep::Report;
     else if (!verdict.control.right)
@@ -56,12 +56,14 @@ QString PlacementMessage(const PlacementVerdict& verdict)
         return {};
     QStringList faults;
     if (verdict.stimulus && !verdict.stimulus->right)
-        faults << QStringLiteral("The stimulus window is %1, and moving it did not help.").arg(Where(*verdict.stimulus));
+        faults
+            << QStringLiteral("The stimulus window is %1, and moving it did not help.").arg(Where(*verdict.stimulus));
     if (!verdict.control.right)
         faults << QStringLiteral("This window is %1.").arg(Where(verdict.control));
     return faults.join(QLatin1Char(' ')) +
-        QStringLiteral(" The observer may not see the stimulus where it belongs: log in to an X11 session, or have "
-                       "the compositor put each window on its own output.");
+        QStringLiteral(
+            " The observer may not see the stimulus where it belongs: log in to an X11 session, or have "
+            "the compositor put each window on its own output.");
 }
 
 WindowPlacementFacts RecordedPlacement(const PlacementVerdict& verdict, int stimulusMoves)

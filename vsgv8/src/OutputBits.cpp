@@ -15,8 +15,8 @@ OutputBits BitsOfSurface(const SurfaceFacts& surface)
         // map passes on bits_per_rgb_value of them; the narrowest channel
         // bounds them all (a 5-6-5 visual is 5).
         const XVisual& visual = *surface.visual;
-        const int masks = std::min({std::popcount(visual.redMask), std::popcount(visual.greenMask),
-            std::popcount(visual.blueMask)});
+        const int masks =
+            std::min({std::popcount(visual.redMask), std::popcount(visual.greenMask), std::popcount(visual.blueMask)});
         const int bits = std::min(masks, static_cast<int>(visual.bitsPerRgbValue));
         return bits > 0 ? OutputBits{bits, BitsSource::XVisual} : OutputBits{0, BitsSource::Unknown};
     }

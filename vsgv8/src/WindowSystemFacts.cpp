@@ -32,8 +32,8 @@ std::optional<XVisual> FindVisual(xcb_connection_t* connection, xcb_visualid_t i
         for (auto depths = xcb_screen_allowed_depths_iterator(roots.data); depths.rem; xcb_depth_next(&depths))
             for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
                 if (visuals.data->visual_id == id)
-                    return XVisual{visuals.data->bits_per_rgb_value, visuals.data->red_mask,
-                        visuals.data->green_mask, visuals.data->blue_mask};
+                    return XVisual{visuals.data->bits_per_rgb_value, visuals.data->red_mask, visuals.data->green_mask,
+                        visuals.data->blue_mask};
     return std::nullopt;
 }
 
@@ -82,8 +82,8 @@ SurfaceFacts AskSurface(const QWindow& window)
     if (xcb_connection_t* connection = XConnection()) {
         facts.system = WindowSystem::X11;
         const auto id = static_cast<xcb_window_t>(window.winId());
-        if (auto attributes = Own(
-                xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr)))
+        if (auto attributes =
+                Own(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr)))
             facts.visual = FindVisual(connection, attributes->visual);
         return facts;
     }
