@@ -16,6 +16,7 @@
 #include "console/StimulusRecordFacts.h"
 #include "console/StimulusSettings.h"
 #include "console/StimulusStatusLine.h"
+#include "console/WindowPlacementCheck.h"
 #include "experiment/ClosingReport.h"
 #include "experiment/Sampling.h"
 #include "filesystem/TemporaryFiles.h"
@@ -281,6 +282,22 @@ int RunConsole(
         settings.JournalPermissions());
     if (const std::string failed = record->WriteAtStart(); !failed.empty())
         tell(failed);
+    // Where the windows went once mapped: a compositor may put both on the
+    // output that has the focus. Told once, on the screen and here, and kept
+    // in the record.
+    WindowPlacementCheck placementCheck(window,
+        {[&stimulus] { return stimulus.WindowPlacement(); }, [&stimulus] { stimulus.PlaceWindowAgain(); },
+            granted.output.screenName, output.kind == "preview"},
+        [&record, &window](const PlacementVerdict& verdict, int stimulusMoves) {
+            if (const std::string failed = record->WritePlacement(RecordedPlacement(verdict, stimulusMoves));
+                !failed.empty())
+                std::cerr << "chromamatch: " << failed << ".\n";
+            if (const QString message = PlacementMessage(verdict); !message.isEmpty()) {
+                std::cerr << "chromamatch: " << message.toStdString() << '\n';
+                AddSetUpWarning(window, QStringLiteral("WindowPlacementWarning"), message);
+            }
+        });
+    placementCheck.Start();
     // A closing report that cannot be written points the operator to it.
     window.SetJournalPath(journal.Path());
     // What an earlier run killed while replacing a report left behind.

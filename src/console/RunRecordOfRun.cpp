@@ -67,6 +67,16 @@ std::string RunRecordOfRun::WriteAtStart()
     return {};
 }
 
+std::string RunRecordOfRun::WritePlacement(const WindowPlacementFacts& placement)
+{
+    record_.placement = placement;
+    if (!written_ || record_.end)
+        return {};
+    if (const int error = WriteRunRecord(path_, RunRecordJson(record_)); error != 0)
+        return "Where the windows are cannot be added to the record of this run " + path_ + ": " + std::strerror(error);
+    return {};
+}
+
 std::string RunRecordOfRun::WriteAtEnd(const RunEnd& end)
 {
     if (!written_ || record_.end)

@@ -43,6 +43,10 @@ public:
     // as a whole (a failure leaves the start's record in place). Nothing is
     // written when the start's record was not, nor a second time.
     std::string WriteAtEnd(const RunEnd& end);
+    // Where the windows were found after mapping, and the file replaced as a
+    // whole; nothing is written when the start's record was not, or once the
+    // end's was.
+    std::string WritePlacement(const WindowPlacementFacts& placement);
 
     const std::string& Path() const { return path_; }
     const RunRecord& Record() const { return record_; }

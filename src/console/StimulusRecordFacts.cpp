@@ -4,6 +4,27 @@
 
 namespace chromamatch {
 
+namespace {
+
+std::string BitsSourceName(StimulusFacts::Output::BitsSource source)
+{
+    using Source = StimulusFacts::Output::BitsSource;
+    switch (source) {
+    case Source::XVisual:
+        return "x_visual";
+    case Source::SurfaceFormat:
+        return "surface_format";
+    case Source::Assumed:
+        return "assumed";
+    case Source::None:
+    case Source::Unknown:
+        break;
+    }
+    return "unknown";
+}
+
+}  // namespace
+
 ProfileFacts RecordedProfile(const StimulusFacts::Profile& profile, const std::string& path)
 {
     using Kind = StimulusFacts::Profile::Kind;
@@ -48,6 +69,7 @@ StimulusOutputFacts RecordedOutput(const StimulusFacts::Output& output)
     facts.height = output.height;
     facts.depth = output.depth;
     facts.bitsPerChannel = output.bitsPerChannel;
+    facts.bitsSource = BitsSourceName(output.bitsSource);
     if (const auto edid = MonitorEdid(facts.screenName))
         facts.monitor = ParseEdid(*edid);
     return facts;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace chromamatch {
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 // Dark red: readable on the window's light grey, and not one of the colours
 // the labels use.
 const QColor WarningColour(0xb0, 0x00, 0x00);
+// Space between the set-up line and a warning below it, in pixels.
+constexpr int WarningGap = 8;
 
 QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -50,7 +54,14 @@ StimulusStatus DescribeStimulus(const StimulusOutputFacts& output, const Profile
         where = QStringLiteral("%1, not on a monitor").arg(Qs(output.kind));
         status.warning = true;
     }
-    const QString bits = output.bitsPerChannel > 0 ? QStringLiteral(" · %1 bit").arg(output.bitsPerChannel) : QString();
+    // The X visual's figure as it always was; one the window system did not
+    // give says so.
+    QString bits;
+    if (output.bitsPerChannel > 0)
+        bits = QStringLiteral(" · %1 bit").arg(output.bitsPerChannel) +
+            (output.bitsSource == "assumed" ? QStringLiteral(" (assumed)") : QString());
+    else if (output.bitsSource == "unknown")
+        bits = QStringLiteral(" · bits unknown");
     const QString profileName =
         profile.path.empty() ? QStringLiteral("sRGB (built-in)") : QFileInfo(Qs(profile.path)).fileName();
     const QString dither =
@@ -88,6 +99,26 @@ QLabel* AddStimulusStatusLine(QWidget& window, const StimulusStatus& status)
     line->adjustSize();
     line->show();
     return line;
+}
+
+QLabel* AddSetUpWarning(QWidget& window, const QString& objectName, const QString& text)
+{
+    int top = StatusLineTop;
+    for (const QLabel* above : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (above->x() == StatusLineLeft && above->y() >= StatusLineTop && above->isVisible())
+            top = std::max(top, above->geometry().bottom() + WarningGap);
+    auto* warning = new QLabel(text, &window);
+    warning->setObjectName(objectName);
+    warning->setAttribute(Qt::WA_TransparentForMouseEvents);
+    warning->setWordWrap(true);
+    warning->setFixedWidth(StatusLineWidth);
+    warning->move(StatusLineLeft, top);
+    QPalette palette = warning->palette();
+    palette.setColor(QPalette::WindowText, WarningColour);
+    warning->setPalette(palette);
+    warning->adjustSize();
+    warning->show();
+    return warning;
 }
 
 }  // namespace chromamatch

@@ -44,4 +44,9 @@ inline constexpr int StatusLineWidth = 240;
 // routing stays as it is.
 QLabel* AddStimulusStatusLine(QWidget& window, const StimulusStatus& status);
 
+// Adds a warning in the warning colour below the set-up line and the
+// warnings already there, as a label of the given object name that takes no
+// mouse events.
+QLabel* AddSetUpWarning(QWidget& window, const QString& objectName, const QString& text);
+
 }  // namespace chromamatch

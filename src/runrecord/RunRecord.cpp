@@ -63,6 +63,7 @@ QJsonObject Output(const StimulusOutputFacts& output, const std::optional<Screen
             QJsonObject{{"x", output.x}, {"y", output.y}, {"width", output.width}, {"height", output.height}});
         object.insert("depth", output.depth);
         object.insert("bits_per_channel", output.bitsPerChannel);
+        object.insert("bits_source", Text(output.bitsSource));
     }
     object.insert("size_mm",
         size ? QJsonValue(
@@ -84,6 +85,22 @@ QJsonObject VideoLookupTable(const VideoLookupTableFacts& table)
 {
     return QJsonObject{{"state", Text(table.state)}, {"calibration_curves_in_software", table.curvesInSoftware},
         {"note", Text(table.note)}};
+}
+
+QJsonObject PlacedWindow(const PlacedWindowFacts& window)
+{
+    return QJsonObject{{"screen", Text(window.screen)}, {"intended_screen", Text(window.intendedScreen)},
+        {"geometry", QJsonObject{{"x", window.x}, {"y", window.y}, {"width", window.width}, {"height", window.height}}},
+        {"full_screen", window.fullScreen}, {"as_meant", window.asMeant}};
+}
+
+QJsonValue Placement(const std::optional<WindowPlacementFacts>& placement)
+{
+    if (!placement)
+        return QJsonValue::Null;
+    return QJsonObject{{"control_window", PlacedWindow(placement->control)},
+        {"stimulus_window", placement->stimulus ? QJsonValue(PlacedWindow(*placement->stimulus)) : QJsonValue()},
+        {"stimulus_window_moves", placement->stimulusMoves}};
 }
 
 QJsonObject Disc(const DiscGeometry& disc)
@@ -122,6 +139,7 @@ QByteArray RunRecordJson(const RunRecord& record)
         {"end_utc", record.end ? Text(FormatUtcTime(record.end->time)) : QJsonValue(QJsonValue::Null)},
         {"samples", record.end ? QJsonValue(record.end->samples) : QJsonValue(QJsonValue::Null)},
         {"ending", record.end ? QJsonValue(RunEndingName(record.end->how)) : QJsonValue(QJsonValue::Null)},
+        {"window_placement", Placement(record.placement)},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

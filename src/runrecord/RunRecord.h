@@ -5,6 +5,7 @@
 #include "runrecord/ProfileFacts.h"
 #include "runrecord/StimulusOutputFacts.h"
 #include "runrecord/VideoLookupTableFacts.h"
+#include "runrecord/WindowPlacementFacts.h"
 #include "settings/EffectiveSettings.h"
 
 #include <QByteArray>
@@ -43,6 +44,8 @@ struct RunRecord {
     double stimulusLuminance = 0;  // cd/m2, the Y of every stimulus colour
     DiscGeometry disc;
     std::optional<RunEnd> end;  // nothing while the run goes on
+    // Where the windows were found after mapping; nothing until they were.
+    std::optional<WindowPlacementFacts> placement;
 };
 
 // The record as a JSON object, UTF-8, indented, one field a line; the fields

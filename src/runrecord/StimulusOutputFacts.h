@@ -16,8 +16,13 @@ struct StimulusOutputFacts {
     std::string screenName;  // the output's name, e.g. "HDMI-1"
     int x = 0, y = 0, width = 0, height = 0;  // the screen's geometry, desktop pixels
     int depth = 0;  // bits a pixel of the screen
-    int bitsPerChannel = 0;  // the output levels in use: 10 on a 30-bit screen, else 8
+    // The output levels a channel reaches the screen with, as the window
+    // system tells them; 0 where it would not say.
+    int bitsPerChannel = 0;
     std::optional<EdidIdentity> monitor;  // from the server's EDID, where it has one
+    // Where bitsPerChannel comes from: "x_visual", "surface_format",
+    // "assumed" (a platform that says nothing) or "unknown".
+    std::string bitsSource;
 };
 
 }  // namespace chromamatch

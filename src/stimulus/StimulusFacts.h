@@ -19,8 +19,12 @@ struct StimulusFacts {
         std::string screenName;  // e.g. "HDMI-1"; empty in memory
         int x = 0, y = 0, width = 0, height = 0;  // the screen's geometry, desktop pixels
         int depth = 0;  // bits a pixel of the screen
-        int bitsPerChannel = 0;  // the output levels drawn; 0 in memory
+        int bitsPerChannel = 0;  // the output levels a channel reaches the screen with; 0 in memory or unknown
         bool dither = false;
+        // Where bitsPerChannel comes from: the window's X visual, its surface
+        // format, assumed on a platform that says nothing, or unknown.
+        enum class BitsSource { None, XVisual, SurfaceFormat, Assumed, Unknown };
+        BitsSource bitsSource = BitsSource::None;
     } output;
 
     struct Profile {
@@ -40,6 +44,21 @@ struct StimulusFacts {
         bool curvesInSoftware = false;  // the library applies the calibration curves
         std::string note;  // the library's line for the operator
     } videoTable;
+};
+
+}  // namespace chromamatch
+
+namespace chromamatch {
+
+// Where the stimulus window is now, as the window system last told the
+// library.
+struct StimulusWindowPlacement {
+    bool window = false;  // there is a stimulus window (screen or preview)
+    bool shown = false;  // it has been mapped and exposed
+    std::string screenName;  // the screen that holds it; empty for none
+    int screenX = 0, screenY = 0, screenWidth = 0, screenHeight = 0;  // that screen's geometry
+    int x = 0, y = 0, width = 0, height = 0;  // the window's geometry, desktop pixels
+    int moves = 0;  // how often it was put on its screen again
 };
 
 }  // namespace chromamatch

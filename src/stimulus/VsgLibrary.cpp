@@ -60,6 +60,23 @@ StimulusFacts::Profile::Kind ProfileKind(int32_t kind)
     }
 }
 
+StimulusFacts::Output::BitsSource BitsSource(int32_t source)
+{
+    using Source = StimulusFacts::Output::BitsSource;
+    switch (source) {
+    case VSGX_BITS_X_VISUAL:
+        return Source::XVisual;
+    case VSGX_BITS_SURFACE_FORMAT:
+        return Source::SurfaceFormat;
+    case VSGX_BITS_ASSUMED:
+        return Source::Assumed;
+    case VSGX_BITS_UNKNOWN:
+        return Source::Unknown;
+    default:
+        return Source::None;
+    }
+}
+
 StimulusFacts::VideoTable::State TableState(int32_t state)
 {
     using State = StimulusFacts::VideoTable::State;
@@ -125,6 +142,7 @@ StimulusFacts VsgFacts()
         facts.output.depth = output.depth;
         facts.output.bitsPerChannel = output.bitsPerChannel;
         facts.output.dither = output.dither == VSGX_DITHER_SPATIAL;
+        facts.output.bitsSource = BitsSource(output.bitsSource);
     }
 
     VsgxProfileFacts profile{};
@@ -149,5 +167,28 @@ StimulusFacts VsgFacts()
     }
     return facts;
 }
+
+StimulusWindowPlacement VsgWindowPlacement()
+{
+    StimulusWindowPlacement placement;
+    VsgxWindowPlacement where{};
+    if (vsgxGetWindowPlacement(&where) != 0 || where.window == 0)
+        return placement;
+    placement.window = true;
+    placement.shown = where.shown != 0;
+    placement.screenName = where.screenName;
+    placement.screenX = where.screenX;
+    placement.screenY = where.screenY;
+    placement.screenWidth = where.screenWidth;
+    placement.screenHeight = where.screenHeight;
+    placement.x = where.x;
+    placement.y = where.y;
+    placement.width = where.width;
+    placement.height = where.height;
+    placement.moves = where.moves;
+    return placement;
+}
+
+void PlaceVsgWindowAgain() { vsgxPlaceWindowAgain(); }
 
 }  // namespace chromamatch

@@ -31,4 +31,10 @@ std::string LastVsgError();
 // What the open library was granted; a closed one reads Closed and Unknown.
 StimulusFacts VsgFacts();
 
+// Where the library's stimulus window is now; without one, `window` is false.
+StimulusWindowPlacement VsgWindowPlacement();
+
+// Asks for the stimulus window to be put on its screen again.
+void PlaceVsgWindowAgain();
+
 }  // namespace chromamatch

@@ -49,6 +49,10 @@ std::string VsgStimulusDevice::LastError() const { return LastVsgError(); }
 
 StimulusFacts VsgStimulusDevice::Facts() const { return VsgFacts(); }
 
+StimulusWindowPlacement VsgStimulusDevice::WindowPlacement() const { return VsgWindowPlacement(); }
+
+void VsgStimulusDevice::PlaceWindowAgain() { PlaceVsgWindowAgain(); }
+
 void VsgStimulusDevice::Check(const char* call, std::int32_t result)
 {
     if (result >= 0 || refusalReported_)

@@ -35,6 +35,10 @@ public:
     std::string LastError() const;
     // What the open library was granted; a closed one reads Closed and Unknown.
     StimulusFacts Facts() const;
+    // Where the stimulus window is now, and asking for it to be put on its
+    // screen again.
+    StimulusWindowPlacement WindowPlacement() const;
+    void PlaceWindowAgain();
 
 private:
     void Check(const char* call, std::int32_t result);

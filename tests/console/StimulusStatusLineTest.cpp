@@ -26,7 +26,7 @@ protected:
         return EffectiveSettings::Resolve({}, environment);
     }
 
-    static StimulusOutputFacts Screen(const char* kind, int bits)
+    static StimulusOutputFacts Screen(const char* kind, int bits, const char* bitsSource = "x_visual")
     {
         StimulusOutputFacts output;
         output.kind = kind;
@@ -34,6 +34,7 @@ protected:
         output.width = 1920;
         output.height = 1080;
         output.bitsPerChannel = bits;
+        output.bitsSource = bitsSource;
         return output;
     }
 
@@ -96,6 +97,13 @@ TEST_F(StimulusStatusLineTest, StatesTheSetUpAndTheCardTableAndWarnsWhenTheColou
         {"no ramps on a monitor", Screen("screen", 8), lab, nullptr, nullptr, "unavailable", true,
             QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit · lab-display.icc · 80 cd/m² · dither · "
                            "no card gamma ramps: taken as identity, calibration curves applied in software"),
+            false},
+        {"native Wayland, no format given", Screen("screen", 0, "unknown"), lab, nullptr, nullptr, "unavailable", false,
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · bits unknown · lab-display.icc · 80 cd/m² · dither · "
+                           "no card gamma ramps: taken as identity"),
+            false},
+        {"a platform that says nothing", Screen("screen", 8, "assumed"), lab, nullptr, nullptr, "none", false,
+            QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit (assumed) · lab-display.icc · 80 cd/m² · dither"),
             false},
         {"the library not asked", Screen("screen", 8), lab, nullptr, nullptr, "unknown", false,
             QStringLiteral("Stimulus: HDMI-1 1920×1080 · 8 bit · lab-display.icc · 80 cd/m² · dither · "

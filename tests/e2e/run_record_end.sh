@@ -20,6 +20,10 @@ assert end["end_utc"] >= end["start_utc"], (end["start_utc"], end["end_utc"])
 for item in ("end_utc", "samples", "ending"):
     assert start[item] is None, (item, start[item])
     del start[item], end[item]
+# Where the windows are is added once both are mapped, which may be after
+# the start's copy was taken.
+for record in (start, end):
+    record.pop("window_placement")
 assert start == end, "a start item changed at the end"
 PY
 }

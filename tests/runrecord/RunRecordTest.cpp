@@ -53,6 +53,7 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
     record.output.height = 1080;
     record.output.depth = 30;
     record.output.bitsPerChannel = 10;
+    record.output.bitsSource = "x_visual";
     record.output.monitor = EdidIdentity{"DEL", 0xa134, "ABC123", "LAB MONITOR"};
     record.stimulusLuminance = 13;
     record.videoLookupTable.state = "identity";
@@ -95,6 +96,7 @@ TEST(RunRecord, HoldsTheRunTheSettingsWithTheirSourcesTheProfileAndTheOutput)
     EXPECT_EQ(json["stimulus_output"]["name"].toString(), "HDMI-1");
     EXPECT_EQ(json["stimulus_output"]["geometry"]["x"].toInt(), 1920);
     EXPECT_EQ(json["stimulus_output"]["bits_per_channel"].toInt(), 10);
+    EXPECT_EQ(json["stimulus_output"]["bits_source"].toString(), "x_visual");
     EXPECT_EQ(json["stimulus_output"]["monitor"]["serial"].toString(), "ABC123");
     EXPECT_EQ(json["dither"].toString(), "off");
     EXPECT_EQ(json["white_luminance"].toDouble(), 120.5);
@@ -226,6 +228,34 @@ TEST(RunRecord, AddsTheEndToEveryItemOfTheStart)
             startItems.remove(item);
         EXPECT_EQ(atEnd, startItems);
     }
+}
+
+TEST(RunRecord, SaysWhereTheWindowsWereFoundOnceTheyWere)
+{
+    const EffectiveSettings settings = EffectiveSettings::Resolve({}, [](const char*) { return nullptr; });
+    RunRecord record;
+    record.settings = &settings;
+    EXPECT_TRUE(Parsed(RunRecordJson(record))["window_placement"].isNull());
+
+    WindowPlacementFacts placement;
+    placement.control = {"DP-1", "DP-1", 0, 0, 1024, 768, true, true};
+    record.placement = placement;
+    QJsonObject json = Parsed(RunRecordJson(record))["window_placement"].toObject();
+    EXPECT_EQ(json["control_window"].toObject(),
+        (QJsonObject{{"screen", "DP-1"}, {"intended_screen", "DP-1"},
+            {"geometry", QJsonObject{{"x", 0}, {"y", 0}, {"width", 1024}, {"height", 768}}}, {"full_screen", true},
+            {"as_meant", true}}));
+    EXPECT_TRUE(json["stimulus_window"].isNull()) << "in memory there is no stimulus window";
+
+    placement.stimulus = PlacedWindowFacts{"DP-1", "HDMI-1", 0, 0, 1024, 768, true, false};
+    placement.stimulusMoves = 1;
+    record.placement = placement;
+    json = Parsed(RunRecordJson(record))["window_placement"].toObject();
+    const QJsonObject stimulus = json["stimulus_window"].toObject();
+    EXPECT_EQ(stimulus["screen"].toString(), "DP-1");
+    EXPECT_EQ(stimulus["intended_screen"].toString(), "HDMI-1");
+    EXPECT_EQ(stimulus["as_meant"].toBool(true), false);
+    EXPECT_EQ(json["stimulus_window_moves"].toInt(), 1);
 }
 
 TEST(RunRecord, WithoutAJournalItIsNamedForTheRunInTheReportFolder)

@@ -169,7 +169,7 @@ TEST_F(VsgStimulusDeviceTest, OpensWithItsConfigurationAndReportsWhatItWasGrante
         ASSERT_EQ(opened.OpenStimulusDevice(), 0) << opened.LastError();
         EXPECT_EQ(Status().whiteLuminance, c.white);
         const StimulusFacts facts = opened.Facts();
-        EXPECT_EQ(facts.libraryVersion, "2.0.0");
+        EXPECT_EQ(facts.libraryVersion, "2.1.0");
         EXPECT_EQ(facts.output.kind, StimulusFacts::Output::Kind::Headless);
         EXPECT_EQ(facts.output.dither, c.dither == StimulusConfiguration::Dither::Spatial);
         EXPECT_EQ(facts.profile.kind, c.kind);

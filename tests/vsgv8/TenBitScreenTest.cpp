@@ -103,6 +103,7 @@ TEST_F(TenBitScreen, ThePreviewShowsTheDitherIn10BitLevels)
     EXPECT_EQ(facts.output.kind, StimulusFacts::Output::Kind::Preview);
     EXPECT_EQ(facts.output.depth, 30);
     EXPECT_EQ(facts.output.bitsPerChannel, 10);
+    EXPECT_EQ(facts.output.bitsSource, StimulusFacts::Output::BitsSource::XVisual);
     QWindow* window = StimulusWindow();
     ASSERT_NE(window, nullptr);
     WaitUntilExposed(window);

@@ -197,9 +197,11 @@ TEST_F(OneScreen, IsAPreviewInTheControlScreensEmptyCornerThatTakesNoInput)
     EXPECT_EQ(granted.kind, StimulusFacts::Output::Kind::Preview);
     EXPECT_EQ(granted.screenName, "control");
     EXPECT_EQ(QRect(granted.x, granted.y, granted.width, granted.height), QRect(0, 0, 1024, 768));
-    // The offscreen platform's screens are of 32 bits a pixel.
+    // The offscreen platform's screens are of 32 bits a pixel, its windows
+    // 32-bit RGB images: 8 bits a channel, which it does not say.
     EXPECT_EQ(granted.depth, 32);
-    EXPECT_EQ(granted.bitsPerChannel, 10);
+    EXPECT_EQ(granted.bitsPerChannel, 8);
+    EXPECT_EQ(granted.bitsSource, StimulusFacts::Output::BitsSource::Assumed);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect area = window->geometry();
@@ -341,7 +343,8 @@ TEST_F(TwoScreens, FillsTheFirstScreenThatIsNotTheControlScreen)
     EXPECT_EQ(granted.screenName, "stimulus");
     EXPECT_EQ(QRect(granted.x, granted.y, granted.width, granted.height), stimulus->geometry());
     EXPECT_EQ(granted.depth, 32);
-    EXPECT_EQ(granted.bitsPerChannel, 10);
+    EXPECT_EQ(granted.bitsPerChannel, 8);
+    EXPECT_EQ(granted.bitsSource, StimulusFacts::Output::BitsSource::Assumed);
 
     device->ConfigureStimulusDevice();
     WaitARefreshInterval(window);

@@ -127,7 +127,7 @@
  * The version of this interface, major * 10000 + minor * 100 + patch, as the
  * caller was compiled against it; vsgxVersion gives the loaded library's.
  */
-#define VSGV8_VERSION 20000
+#define VSGV8_VERSION 20100
 
 #if defined(VSGV8_BUILDING)
 #define VSGV8_API __attribute__((visibility("default")))
@@ -186,6 +186,15 @@ enum {
     VSGX_SHOWN_SCREEN = 1, /* full screen on a screen of its own */
     VSGX_SHOWN_PREVIEW = 2, /* the small preview on the control (primary) screen */
     VSGX_SHOWN_HEADLESS = 3, /* in memory only */
+};
+
+/* VsgxOutputFacts.bitsSource: where bitsPerChannel comes from. */
+enum {
+    VSGX_BITS_NONE = 0, /* in memory, or the device is closed */
+    VSGX_BITS_X_VISUAL = 1, /* the X visual of the stimulus window: its masks and bits_per_rgb_value */
+    VSGX_BITS_SURFACE_FORMAT = 2, /* the window's surface format (native Wayland: 8 only) */
+    VSGX_BITS_ASSUMED = 3, /* a platform that says nothing (offscreen): 8, its raster images' */
+    VSGX_BITS_UNKNOWN = 4, /* the window system would not say: bitsPerChannel is 0 */
 };
 
 /* VsgxProfileFacts.kind: the profile's forward model, as the conversion uses it. */
@@ -324,15 +333,49 @@ typedef struct VsgxOutputFacts {
     int32_t kind; /* VSGX_SHOWN_* */
     char screenName[128]; /* the screen's name, e.g. "HDMI-1"; empty in memory */
     int32_t x, y, width, height; /* the screen's geometry, desktop pixels */
-    int32_t depth; /* bits a pixel of the screen */
-    /* The output levels drawn: 10 a channel on a screen of 30 bits a pixel
-     * and more, else 8; 0 in memory. */
+    int32_t depth; /* bits a pixel of the screen, as the toolkit reports it */
+    /* The output levels a channel of the stimulus window reaches its screen
+     * with, asked of the window system once the window exists, never
+     * inferred from the depth: on X11 the fewest bits of the window's
+     * visual's red, green and blue masks and its bits_per_rgb_value (10 on a
+     * screen of 30 bits a pixel that grants a visual of 10, else 8); natively
+     * on Wayland 8 when the surface format says 8, else unknown (0), never
+     * 10; 0 in memory. */
     int32_t bitsPerChannel;
     int32_t dither; /* VSGX_DITHER_* */
+    int32_t bitsSource; /* VSGX_BITS_*; since 2.1.0 */
 } VsgxOutputFacts;
 
 /* Fills `facts`; a closed device reads all zero. */
 VSGV8_API int32_t vsgxGetOutputFacts(VsgxOutputFacts* facts);
+
+/*
+ * Where the stimulus window is now, as the window system last told it: on
+ * X11 the server's own geometry of the window (a move the window manager
+ * refused reads as refused), elsewhere the toolkit's. The screen is the one
+ * that holds most of the window. Since 2.1.0.
+ */
+typedef struct VsgxWindowPlacement {
+    int32_t window; /* 1 when the device shows a window (screen or preview) */
+    int32_t shown; /* 1 once the window has been mapped and exposed */
+    char screenName[128]; /* the screen that holds it; empty for none */
+    int32_t screenX, screenY, screenWidth, screenHeight; /* that screen's geometry, desktop pixels */
+    int32_t x, y, width, height; /* the window's geometry, desktop pixels */
+    int32_t moves; /* how often vsgxPlaceWindowAgain was called */
+} VsgxWindowPlacement;
+
+/* Fills `placement`; a closed device and the headless output read all zero.
+ * It asks the window system and processes no event. */
+VSGV8_API int32_t vsgxGetWindowPlacement(VsgxWindowPlacement* placement);
+
+/*
+ * Asks the window system once more to put the stimulus window where vsgInit
+ * put it: full screen on its screen (the preview in the control screen's
+ * corner), without taking the keyboard. The answer comes with the window
+ * system's next events; vsgxGetWindowPlacement tells it then. Does nothing
+ * without a window.
+ */
+VSGV8_API int32_t vsgxPlaceWindowAgain(void);
 
 /* The open device's profile, as loaded from the bytes read at vsgInit. */
 typedef struct VsgxProfileFacts {

@@ -111,6 +111,23 @@ std::int32_t ShownKind(vsgv8::OutputFacts::Kind kind)
     return VSGX_SHOWN_CLOSED;
 }
 
+std::int32_t BitsSourceCode(vsgv8::BitsSource source)
+{
+    switch (source) {
+    case vsgv8::BitsSource::None:
+        return VSGX_BITS_NONE;
+    case vsgv8::BitsSource::XVisual:
+        return VSGX_BITS_X_VISUAL;
+    case vsgv8::BitsSource::SurfaceFormat:
+        return VSGX_BITS_SURFACE_FORMAT;
+    case vsgv8::BitsSource::Assumed:
+        return VSGX_BITS_ASSUMED;
+    case vsgv8::BitsSource::Unknown:
+        return VSGX_BITS_UNKNOWN;
+    }
+    return VSGX_BITS_UNKNOWN;
+}
+
 std::int32_t ProfileKind(vsgv8::ProfileKind kind)
 {
     switch (kind) {
@@ -404,6 +421,41 @@ VSGV8_API int32_t vsgxGetOutputFacts(VsgxOutputFacts* facts)
         facts->depth = output.depth;
         facts->bitsPerChannel = output.bitsPerChannel;
         facts->dither = device->Dither() == vsgv8::DitherMode::Off ? VSGX_DITHER_OFF : VSGX_DITHER_SPATIAL;
+        facts->bitsSource = BitsSourceCode(output.bitsSource);
+        return 0;
+    });
+}
+
+VSGV8_API int32_t vsgxGetWindowPlacement(VsgxWindowPlacement* placement)
+{
+    return Guarded("vsgxGetWindowPlacement", [&]() -> std::int32_t {
+        if (!placement)
+            return VSG_ERR_ARGUMENT;
+        *placement = VsgxWindowPlacement{};
+        if (!device)
+            return 0;
+        const vsgv8::WindowPlacement where = device->Placement();
+        placement->window = where.window ? 1 : 0;
+        placement->shown = where.shown ? 1 : 0;
+        CopyField(placement->screenName, where.screenName);
+        placement->screenX = where.screenX;
+        placement->screenY = where.screenY;
+        placement->screenWidth = where.screenWidth;
+        placement->screenHeight = where.screenHeight;
+        placement->x = where.x;
+        placement->y = where.y;
+        placement->width = where.width;
+        placement->height = where.height;
+        placement->moves = where.moves;
+        return 0;
+    });
+}
+
+VSGV8_API int32_t vsgxPlaceWindowAgain(void)
+{
+    return Guarded("vsgxPlaceWindowAgain", [&]() -> std::int32_t {
+        if (device)
+            device->PlaceAgain();
         return 0;
     });
 }

@@ -63,6 +63,13 @@ public:
     const OutputFacts& Output() const { return outputFacts_; }
     const ProfileFacts& Profile() const { return profileFacts_; }
     DitherMode Dither() const { return dither_; }
+    // Where the stimulus window is now, and putting it back where it belongs.
+    WindowPlacement Placement() const { return output_ ? output_->Placement() : WindowPlacement{}; }
+    void PlaceAgain()
+    {
+        if (output_)
+            output_->PlaceAgain();
+    }
 
     // The window output cannot outlive the application that owns its
     // window; the device then goes on without one.

@@ -3,6 +3,7 @@
 #include "FramePacer.h"
 #include "Render.h"
 #include "ScreenVideoTable.h"
+#include "WindowSystemFacts.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -70,11 +71,12 @@ FramePacer::Clock::duration RefreshInterval(const QScreen* screen)
     return std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
 }
 
-// An X screen of 30 bits a pixel and more drives its monitor with 10 bits a
-// channel: the window asks for a visual of 10 bits a channel there. A native
-// Wayland raster window draws into shared-memory buffers of 8 bits a channel
+// Whether to ask for a visual of 10 bits a channel: an X screen of 30 bits
+// a pixel and more may have one. Only asked for; what the window got is
+// asked of its visual once it exists (BitsOfSurface). A native Wayland
+// raster window draws into shared-memory buffers of 8 bits a channel
 // (ARGB8888) whatever depth the toolkit reports for its screen (32).
-bool TenBitScreen(const QScreen& screen)
+bool AskTenBits(const QScreen& screen)
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return false;
@@ -86,7 +88,7 @@ bool TenBitScreen(const QScreen& screen)
 class StimulusWindow final : public QWindow {
 public:
     StimulusWindow(QScreen* screen, bool preview, QWindow* anchor)
-        : store_(this), pacer_(RefreshInterval(screen)),
+        : store_(this), pacer_(RefreshInterval(screen)), intended_(screen), preview_(preview),
           raiseEachFrame_(preview && QGuiApplication::platformName() == QLatin1String("xcb"))
     {
         // A secondary window: closing the program's last window of its own
@@ -97,7 +99,7 @@ public:
         setSurfaceType(QSurface::RasterSurface);
         // A screen of 30 bits a pixel: a visual of 10 bits a channel, whose
         // backing store takes the 10-bit levels of the dither.
-        if (TenBitScreen(*screen)) {
+        if (AskTenBits(*screen)) {
             QSurfaceFormat format;
             format.setRedBufferSize(10);
             format.setGreenBufferSize(10);
@@ -109,13 +111,7 @@ public:
         if (preview)
             flags |= Qt::WindowStaysOnTopHint;
         setFlags(flags);
-        setScreen(screen);
-
-        const QRect area = screen->geometry();
-        if (preview)
-            setGeometry(QRect(area.left(), area.bottom() + 1 - PreviewSide, PreviewSide, PreviewSide));
-        else
-            setGeometry(area);
+        Place();
 
         timer_.setSingleShot(true);
         timer_.setTimerType(Qt::PreciseTimer);
@@ -124,12 +120,23 @@ public:
                 Paint();
         });
 
-        // Not showFullScreen(): it asks to activate the window, and this one
-        // must never take the keyboard from the control window.
-        if (!preview)
-            setWindowStates(Qt::WindowFullScreen);
         setVisible(true);
     }
+
+    // Puts the window on its screen once more, full screen (the preview in
+    // its corner), where the window manager put it elsewhere.
+    void PlaceAgain()
+    {
+        if (!intended_)
+            return;
+        ++moves_;
+        if (!preview_)
+            setWindowStates(Qt::WindowNoState);
+        Place();
+    }
+
+    bool Shown() const { return shown_; }
+    int Moves() const { return moves_; }
 
     void Changed(const Page& page, const LookupTable& lookup, const PixelRect& dirty)
     {
@@ -159,8 +166,10 @@ protected:
     void exposeEvent(QExposeEvent*) override
     {
         whole_ = true;
-        if (isExposed())
+        if (isExposed()) {
+            shown_ = true;
             Paint();
+        }
     }
 
     void resizeEvent(QResizeEvent*) override
@@ -170,6 +179,20 @@ protected:
     }
 
 private:
+    void Place()
+    {
+        setScreen(intended_);
+        const QRect area = intended_->geometry();
+        if (preview_) {
+            setGeometry(QRect(area.left(), area.bottom() + 1 - PreviewSide, PreviewSide, PreviewSide));
+        } else {
+            setGeometry(area);
+            // Not showFullScreen(): it asks to activate the window, and this
+            // one must never take the keyboard from the control window.
+            setWindowStates(Qt::WindowFullScreen);
+        }
+    }
+
     // Paints what changed since the last frame (the whole window after an
     // expose, a resize or a page switch) and flushes it to the window system
     // now: no event is processed, so a caller that blocks right after still
@@ -236,7 +259,11 @@ private:
     PixelRect dirty_;  // page pixels changed since the last frame
     bool whole_ = true;  // the whole window must be painted
     qreal paintedRatio_ = 0;  // device pixels per logical pixel at the last frame
+    QPointer<QScreen> intended_;  // gone when the monitor is unplugged
+    bool preview_;
     bool raiseEachFrame_;
+    bool shown_ = false;  // exposed at least once
+    int moves_ = 0;
     std::int64_t frames_ = 0;
 };
 
@@ -252,7 +279,13 @@ public:
         facts_.width = area.width();
         facts_.height = area.height();
         facts_.depth = screen->depth();
-        facts_.bitsPerChannel = TenBitScreen(*screen) ? 10 : 8;
+        if (window_.handle()) {
+            const OutputBits bits = BitsOfSurface(AskSurface(window_));
+            facts_.bitsPerChannel = bits.bitsPerChannel;
+            facts_.bitsSource = bits.source;
+        } else {
+            facts_.bitsSource = BitsSource::Unknown;
+        }
     }
     void Changed(const Page& page, const LookupTable& lookup, const PixelRect& dirty) override
     {
@@ -266,6 +299,27 @@ public:
         return screen_ ? vsgv8::ReadVideoTable(*screen_) : VideoTableReading{};
     }
     OutputFacts Facts() const override { return facts_; }
+    WindowPlacement Placement() const override
+    {
+        WindowPlacement placement;
+        placement.window = true;
+        placement.shown = window_.Shown();
+        placement.moves = window_.Moves();
+        if (!window_.handle())
+            return placement;
+        const WindowWhere where = AskWhere(window_);
+        placement.screenName = where.screenName.toStdString();
+        placement.screenX = where.screenGeometry.x();
+        placement.screenY = where.screenGeometry.y();
+        placement.screenWidth = where.screenGeometry.width();
+        placement.screenHeight = where.screenGeometry.height();
+        placement.x = where.geometry.x();
+        placement.y = where.geometry.y();
+        placement.width = where.geometry.width();
+        placement.height = where.geometry.height();
+        return placement;
+    }
+    void PlaceAgain() override { window_.PlaceAgain(); }
     bool HasPlatformWindow() const { return window_.handle() != nullptr; }
 
 private:
