@@ -18,6 +18,9 @@ xvfb_start() {
   shift
   local second=()
   [[ -n ${XVFB_SECOND_SIZE:-} ]] && second=(-screen 1 "${XVFB_SECOND_SIZE}x${XVFB_DEPTH:-24}")
+  # A number left from an earlier server in DIR would be read before the
+  # redirection below empties the file.
+  rm -f "$dir/display.txt"
   "$@" Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SIZE:-1024x768}x${XVFB_DEPTH:-24}" ${second[@]+"${second[@]}"} \
     -nolisten tcp \
     3>"$dir/display.txt" 2>"$dir/xvfb.txt" &

@@ -265,6 +265,13 @@ press_ok_on_box() {
   wait_until 10 no_box || fail "the error box did not close on Return"
 }
 
+# True once the run's record (the file given) says where the windows went:
+# the last thing start-up writes, a moment after the window is shown.
+placement_recorded() {
+  [[ -f "$1" ]] &&
+    python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1]))["window_placement"] is None)' "$1" 2>/dev/null
+}
+
 # Rows of a kind ("sample" or "store") in the run's journal, told by its
 # kind column, whole ones only: those that end in CR LF.
 journal_rows() {

@@ -10,8 +10,9 @@ start_xvfb
 start_program window
 wait_until 20 window_shown || fail "the first copy's window was not shown"
 wait_until 10 only_journal_in "$workdir/journal" || fail "the first copy made no journal"
-# The run's record is the last file start-up writes.
-wait_until 20 test -f "${journal%.csv}.json" || fail "the first copy wrote no run record"
+# The run's record is the last file start-up writes, and where the windows
+# went the last thing written into it.
+wait_until 20 placement_recorded "${journal%.csv}.json" || fail "the first copy wrote no run record with its windows"
 first_pid=$program_pid
 mkdir "$workdir/other"
 # Made here, so that the folder's entries change only by what a copy writes.

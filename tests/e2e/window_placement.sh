@@ -17,11 +17,7 @@ start_program window
 wait_until 20 window_shown || fail "the control window was not shown"
 wait_until 20 only_journal_in "$workdir/journal" || fail "no journal"
 record=${journal%.csv}.json
-placement_recorded() {
-  [[ -f "$record" ]] &&
-    python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1]))["window_placement"] is None)' "$record" 2>/dev/null
-}
-wait_until 20 placement_recorded || fail "the record never says where the windows are: $(cat "$record" 2>/dev/null)"
+wait_until 20 placement_recorded "$record" || fail "the record never says where the windows are: $(cat "$record" 2>/dev/null)"
 
 # What the server says: each window's absolute geometry, and of the stimulus
 # window's visual its masks and significant bits. The stimulus window is on
