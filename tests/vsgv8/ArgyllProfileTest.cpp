@@ -148,6 +148,9 @@ struct ProfileKind {
     bool hueLine = false;  // clips along the hue line (tables); per channel with matrix and curves
 };
 
+// A profile kind as the name of a parameterised test's case.
+void PrintTo(const ProfileKind& kind, std::ostream* out) { *out << kind.file; }
+
 class ArgyllProfiles : public HeadlessLibrary {
 protected:
     // The library opened afresh with the profile `file` and a disc drawn.
