@@ -105,6 +105,22 @@ def drive_of(c, level):
     return (low + high) / 2
 
 
+def drive_beyond(c, level):
+    """The drive of a level beyond the curve's range: the curve continued
+    along its end segment, past 0 or 1."""
+    table = CURVES[c]
+    n = len(table) - 1
+    if level > table[-1]:
+        return 1 + (level - table[-1]) / ((table[-1] - table[-2]) * n)
+    return (level - table[0]) / ((table[1] - table[0]) * n)
+
+
+def drive_of_level(c, level):
+    table = CURVES[c]
+    inside = min(table[0], table[-1]) <= level <= max(table[0], table[-1])
+    return drive_of(c, level) if inside else drive_beyond(c, level)
+
+
 def received(rgb):
     """The level the monitor receives for a drive."""
     return rgb if CURVES is None else [curve(c, rgb[c]) for c in range(3)]
@@ -115,7 +131,37 @@ def corners(rgb):
     above up to 255), as the drives that give them."""
     codes = [min(int(v * 255), 255) for v in received(rgb)]
     levels = [[min(codes[c] + (k >> (2 - c) & 1), 255) / 255 for c in range(3)] for k in range(8)]
-    return levels if CURVES is None else [[drive_of(c, level[c]) for c in range(3)] for level in levels]
+    return levels if CURVES is None else [[drive_of_level(c, level[c]) for c in range(3)] for level in levels]
+
+
+STEP = 1e-3  # of a drive, for the forward lookup's slope at the end of its range
+
+
+def light(drives):
+    """Argyll's forward lookup of drives, continued linearly beyond 0..1 (a
+    level past a calibration curve's range, which the monitor shows though
+    the profile does not describe it), by the slope over the last STEP."""
+    points = []
+    for rgb in drives:
+        end = [min(max(v, 0.0), 1.0) for v in rgb]
+        points.append(end)
+        for c in range(3):
+            if rgb[c] != end[c]:
+                points.append([v - (STEP if i == c and end[c] == 1 else -STEP if i == c else 0)
+                               for i, v in enumerate(end)])
+    looked = iter(forward(points))
+    out = []
+    for rgb in drives:
+        end = [min(max(v, 0.0), 1.0) for v in rgb]
+        xyz = next(looked)
+        result = list(xyz)
+        for c in range(3):
+            if rgb[c] != end[c]:
+                inward = next(looked)
+                for k in range(3):
+                    result[k] += (xyz[k] - inward[k]) / STEP * abs(rgb[c] - end[c])
+        out.append(result)
+    return out
 
 
 fmt = lambda c: " ".join("%.8f" % v for v in c)
@@ -131,7 +177,7 @@ pixels = [p for p in pixels if min(xyz_of(p[0] / PIXELS_PER_UNIT, p[1] / PIXELS_
 requests = [xyz_of(px / PIXELS_PER_UNIT, py / PIXELS_PER_UNIT, target_y) for px, py in pixels]
 found = inverse(requests)
 inside = [(p, rgb) for p, (rgb, clipped) in zip(pixels, found) if not clipped]
-looked = forward([c for _, rgb in inside for c in corners(rgb)])
+looked = light([c for _, rgb in inside for c in corners(rgb)])
 for i, ((px, py), rgb) in enumerate(inside):
     out.append("plane %d %d %s %s" % (px, py, fmt(received(rgb)), " ".join(fmt(c) for c in looked[8 * i:8 * i + 8])))
 
@@ -158,7 +204,7 @@ def boundary(requests):
 # the plane pixels Argyll clips, at least 2e-4 u'v' beyond its edge.
 outside = [(p, r) for p, r, (_, clipped) in zip(pixels, requests, found) if clipped][::8]
 edges, drives = boundary([r for _, r in outside])
-looked = forward([c for rgb in drives for c in corners(rgb)])
+looked = light([c for rgb in drives for c in corners(rgb)])
 for i, ((px, py), request) in enumerate(outside):
     (u0, v0), (u1, v1) = uv(request), uv(edges[i])
     if math.hypot(u1 - u0, v1 - v0) < 2e-4:
@@ -188,12 +234,12 @@ for s in forward(faces):
         near[kind].append(xyz_of(wu + t * (su - wu), wv + t * (sv - wv), s[1]))
 found = inverse(near["nearin"])
 inside = [(request, rgb) for request, (rgb, clipped) in zip(near["nearin"], found) if not clipped]
-looked = forward([c for _, rgb in inside for c in corners(rgb)])
+looked = light([c for _, rgb in inside for c in corners(rgb)])
 for i, (request, rgb) in enumerate(inside):
     out.append("nearin %s %s %s" % (fmt(request), fmt(received(rgb)), " ".join(fmt(c) for c in looked[8 * i:8 * i + 8])))
 beyond = [r for r, (_, clipped) in zip(near["nearout"], inverse(near["nearout"])) if clipped]
 edges, drives = boundary(beyond)
-looked = forward([c for rgb in drives for c in corners(rgb)])
+looked = light([c for rgb in drives for c in corners(rgb)])
 for i, request in enumerate(beyond):
     out.append("nearout %s %s %s %s" % (fmt(request), fmt(edges[i]), fmt(received(drives[i])),
                                         " ".join(fmt(c) for c in looked[8 * i:8 * i + 8])))
@@ -261,7 +307,7 @@ for i, ((px, py), (rgb, c)) in enumerate(zip(probes, found)):
     for k, drive in enumerate(corners(rgb)):
         code = tuple(min(base[c] + (k >> (2 - c) & 1), 255) for c in range(3))
         codes.setdefault(code, drive)
-looked = forward(list(codes.values()))
+looked = light(list(codes.values()))
 for code, xyz in zip(codes, looked):
     dense.append("code %d %d %d %s" % (*code, fmt(xyz)))
 open(dense_output, "w").write("\n".join(dense) + "\n")
