@@ -4,7 +4,10 @@
 With calibration curves ('vcgt') in the profile, the drive written is the
 level the monitor receives through them, and the eight 8-bit codes are
 those around it, each looked up at the drive the curves turn into it: the
-light the monitor shows for it, by the profile.
+light the monitor shows for it, by the profile. A level past a curve's end
+(a strong calibration ends between two levels) is looked up at the drive
+the curve's end segment continues to, by the profile continued linearly
+beyond 0..1 (light, below).
 
 With a third argument, also the dense probes of the profile: every plane
 pixel in a window of 24 by 24 around each corner of the gamut's section at
