@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -146,6 +147,9 @@ struct ProfileKind {
     const char* file;
     bool hueLine = false;  // clips along the hue line (tables); per channel with matrix and curves
 };
+
+// A profile kind as the name of a parameterised test's case.
+void PrintTo(const ProfileKind& kind, std::ostream* out) { *out << kind.file; }
 
 class ArgyllProfiles : public HeadlessLibrary {
 protected:
@@ -288,6 +292,10 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
         // Displays that no reference profile describes (display-model.py).
         {"non-additive (OLED-like), XYZ cLUT", "oled-clut", true},
         {"Rec. 2020, S-shaped curves, high black, Lab cLUT clipping a*", "rec2020-clut", true},
+        // With calibration curves, the drives are the levels the monitor
+        // receives through them, which the library applies itself here.
+        {"XYZ cLUT with calibration curves", "xyz-clut-vcgt", true},
+        {"XYZ cLUT calibrated to 5000 K, gamma 2.4", "xyz-clut-strong-vcgt", true},
     };
     for (const ProfileKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -297,8 +305,8 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
         const double requestY = StimulusLuminance / WhiteLuminance * reference.white[1];
 
         std::vector<double> duv;
-        double worstY = 0, worstEdge = 0, worstOffLine = 0, worstClipY = 0;
-        int inside = 0, falseClips = 0, otherCell = 0, clipped = 0, missedClips = 0;
+        double worstY = 0, worstEdge = 0, worstOffLine = 0, worstFoldOffLine = 0, worstClipY = 0;
+        int inside = 0, falseClips = 0, otherCell = 0, clipped = 0, missedClips = 0, folds = 0;
         for (const PlaneCase& c : reference.cases) {
             if (c.kind != "plane" && c.kind != "clipped")
                 continue;
@@ -331,7 +339,18 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
             const double dx = requested[0] - white[0], dy = requested[1] - white[1];
             const double offLine =
                 std::abs((shown[0] - white[0]) * dy - (shown[1] - white[1]) * dx) / std::hypot(dx, dy);
-            worstOffLine = std::max(worstOffLine, offLine);
+            // Clipped where the table folds, off the cube's surface (the
+            // gamut's edge at this luminance where the light stops moving
+            // outward, as over the strongly calibrated profile's low
+            // greens): the light bends within the 8-bit cell, and the
+            // dither's mix by light, which takes the cell as multilinear,
+            // may miss it by more.
+            const std::array<double, 3> rgb = PaletteRgb(1);
+            const bool atFold =
+                std::none_of(rgb.begin(), rgb.end(), [](double v) { return std::min(v, 1 - v) < 1e-6; });
+            folds += atFold;
+            double& worstHere = atFold ? worstFoldOffLine : worstOffLine;
+            worstHere = std::max(worstHere, offLine);
             worstClipY = std::max(worstClipY, std::abs(mean[1] / requestY - 1));
             worstEdge = std::max(worstEdge, Distance(shown, Uv(c.edge)));
         }
@@ -343,7 +362,8 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
         std::cout << kind.name << ", plane at Y = 13: " << duv.size() << " of " << inside
                   << " inside judged, du'v' p95 " << p95 << " max " << worst << ", |dY| max " << worstY << ", "
                   << falseClips << " flagged clipped; " << clipped << " clipped (" << missedClips
-                  << " not flagged), from the hue line max " << worstOffLine << ", from Argyll's edge max " << worstEdge
+                  << " not flagged), from the hue line max " << worstOffLine << " (" << folds
+                  << " at a fold of the table: max " << worstFoldOffLine << "), from Argyll's edge max " << worstEdge
                   << ", |dY| max " << worstClipY << "; " << otherCell << " in another 8-bit cell\n";
         EXPECT_LE(p95, 1e-5);
         EXPECT_LE(worst, 1e-4);
@@ -353,6 +373,7 @@ TEST_F(ArgyllProfiles, PlanePixelsAtTheStimulusLuminanceAreShownOrClippedAlongTh
         EXPECT_LE(otherCell, (inside + clipped) / 40);
         if (kind.hueLine) {
             EXPECT_LE(worstOffLine, 1e-4);
+            EXPECT_LE(worstFoldOffLine, 2e-4);
             EXPECT_LE(worstClipY, 0.002);
             EXPECT_LE(worstEdge, 2e-4);
         }
@@ -372,6 +393,8 @@ TEST_F(ArgyllProfiles, NearMissesEitherSideOfTheSurfaceAreFlaggedRightAndBarelyM
         {"XYZ cLUT", "xyz-clut"},
         {"non-additive (OLED-like), XYZ cLUT", "oled-clut"},
         {"Rec. 2020, S-shaped curves, high black, Lab cLUT clipping a*", "rec2020-clut"},
+        {"XYZ cLUT with calibration curves", "xyz-clut-vcgt"},
+        {"XYZ cLUT calibrated to 5000 K, gamma 2.4", "xyz-clut-strong-vcgt"},
     };
     for (const ProfileKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -392,10 +415,15 @@ TEST_F(ArgyllProfiles, NearMissesEitherSideOfTheSurfaceAreFlaggedRightAndBarelyM
             // Where the line from the white grazes a face of the cube, 5e-5
             // u'v' along it lies within a few 1e-6 of the face: closer than
             // two correct evaluators of one table agree. Such a miss shown
-            // within 1e-5 of the face is counted apart.
+            // within 1e-5 of the face is counted apart; so is a colour
+            // inside whose drive Argyll itself finds on the face (its own
+            // drive may then miss the colour by more than the library's
+            // 1e-7).
             const std::array<double, 3> rgb = PaletteRgb(1);
-            const bool grazing =
-                !in && std::any_of(rgb.begin(), rgb.end(), [](double v) { return std::min(v, 1 - v) < 1e-5; });
+            const auto onFace = [](const std::array<double, 3>& values) {
+                return std::any_of(values.begin(), values.end(), [](double v) { return std::min(v, 1 - v) < 1e-5; });
+            };
+            const bool grazing = onFace(rgb) && (!in || onFace(c.drive));
             (wrong && grazing ? grazed : in ? wrongIn : wrongOut) += wrong;
             Xyz mean{};
             if (!DiscMean(c.drive, c.corners, mean)) {
@@ -408,19 +436,160 @@ TEST_F(ArgyllProfiles, NearMissesEitherSideOfTheSurfaceAreFlaggedRightAndBarelyM
                 worstEdge = std::max(worstEdge, Distance(Uv(mean), Uv(c.edge)));
         }
         std::cout << kind.name << ", near misses: " << nearIn << " inside (" << wrongIn
-                  << " flagged clipped, du'v' max " << worstIn << "), " << nearOut << " outside (" << wrongOut << " + "
-                  << grazed << " grazing not flagged, moved max " << worstOut << ", from Argyll's edge max "
-                  << worstEdge << "), " << otherCell << " in another 8-bit cell\n";
+                  << " flagged clipped, du'v' max " << worstIn << "), " << nearOut << " outside (" << wrongOut
+                  << " not flagged, moved max " << worstOut << ", from Argyll's edge max " << worstEdge << "), "
+                  << grazed << " grazing a face flagged wrong, " << otherCell << " in another 8-bit cell\n";
         ASSERT_GE(nearIn, 40);
         ASSERT_GE(nearOut, 40);
         EXPECT_EQ(wrongIn, 0);
         EXPECT_EQ(wrongOut, 0);
-        EXPECT_LE(grazed, nearOut / 40);
+        EXPECT_LE(grazed, (nearIn + nearOut) / 40);
         EXPECT_LE(worstEdge, 5e-5);
         EXPECT_LT(worstIn, 1e-4);
         EXPECT_LT(worstOut, 1e-4);
         EXPECT_LE(otherCell, (nearIn + nearOut) / 40);
     }
 }
+
+namespace {
+
+// Argyll's answers for every plane pixel in windows around the corners of
+// the gamut's section at the stimulus luminance (plane-reference.py's dense
+// file): inside with Argyll's drive, or clipped and whether more than 1e-4
+// u'v' beyond the edge; and the light of each 8-bit code around the drives.
+struct DenseProbes {
+    Xyz white{};
+    struct Pixel {
+        int planeX = 0, planeY = 0;
+        bool inside = false;
+        bool far = false;  // clipped, more than 1e-4 u'v' beyond the edge
+        std::array<double, 3> drive{};
+    };
+    std::vector<Pixel> pixels;
+    int windows = 0;
+    std::map<std::array<int, 3>, Xyz> codes;
+};
+
+DenseProbes ReadDenseProbes(const std::string& name)
+{
+    DenseProbes probes;
+    std::ifstream in(std::string(VSGV8_TEST_PROFILES) + "/" + name + "-dense.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "white") {
+            Read(fields, probes.white);
+        } else if (kind == "window") {
+            ++probes.windows;
+        } else if (kind == "in" || kind == "out") {
+            DenseProbes::Pixel pixel;
+            pixel.inside = kind == "in";
+            fields >> pixel.planeX >> pixel.planeY;
+            if (pixel.inside) {
+                Read(fields, pixel.drive);
+            } else {
+                int far = 0;
+                fields >> far;
+                pixel.far = far != 0;
+            }
+            probes.pixels.push_back(pixel);
+        } else {
+            EXPECT_EQ(kind, "code") << line;
+            std::array<int, 3> code{};
+            for (int& v : code)
+                fields >> v;
+            Read(fields, probes.codes[code]);
+        }
+        EXPECT_FALSE(fields.fail()) << line;
+    }
+    return probes;
+}
+
+class DenseProbesAtTheGamutsCorners : public ArgyllProfiles, public ::testing::WithParamInterface<ProfileKind> {};
+
+}  // namespace
+
+// Every plane pixel around each corner of the gamut's section, where the
+// search meets the cube's edges and faces at once: a colour Argyll finds
+// inside is never flagged clipped and is shown exactly; one well beyond the
+// edge is always flagged. Counts, so that a fault of one colour in hundreds
+// shows.
+TEST_P(DenseProbesAtTheGamutsCorners, EveryPixelIsShownOrFlaggedAsArgyllJudgesIt)
+{
+    const ProfileKind& kind = GetParam();
+    OpenWithDisc(kind.file);
+    const DenseProbes probes = ReadDenseProbes(kind.file);
+    ASSERT_GE(probes.windows, 3);
+    const double requestY = StimulusLuminance / WhiteLuminance * probes.white[1];
+
+    std::vector<double> duv;
+    double worstY = 0;
+    int inside = 0, falseClips = 0, otherCell = 0, far = 0, missedClips = 0, nearEdge = 0;
+    for (const DenseProbes::Pixel& pixel : probes.pixels) {
+        const std::array<double, 3> colour = PlaneColour(pixel.planeX, pixel.planeY);
+        ASSERT_EQ(vsgPaletteWrite(colour.data(), 1, 1), 0);
+        if (!pixel.inside) {
+            // Within 1e-4 of the edge either answer is right.
+            (pixel.far ? far : nearEdge) += 1;
+            missedClips += pixel.far && vsgxLastColourExact() != 0;
+            continue;
+        }
+        ++inside;
+        falseClips += vsgxLastColourExact() != 1;
+        std::array<Xyz, 8> corners{};
+        bool known = true;
+        for (int k = 0; k < 8; ++k) {
+            std::array<int, 3> code{};
+            for (int channel = 0; channel < 3; ++channel)
+                code[static_cast<std::size_t>(channel)] = std::min(
+                    static_cast<int>(pixel.drive[static_cast<std::size_t>(channel)] * 255) + (k >> (2 - channel) & 1),
+                    255);
+            const auto light = probes.codes.find(code);
+            known = known && light != probes.codes.end();
+            if (known)
+                corners[static_cast<std::size_t>(k)] = light->second;
+        }
+        Xyz mean{};
+        if (!known || !DiscMean(pixel.drive, corners, mean)) {
+            ++otherCell;
+            continue;
+        }
+        const std::array<double, 2> requested = {
+            pixel.planeX / static_cast<double>(PixelsPerUnit), pixel.planeY / static_cast<double>(PixelsPerUnit)};
+        duv.push_back(Distance(Uv(mean), requested));
+        worstY = std::max(worstY, std::abs(mean[1] / requestY - 1));
+    }
+    ASSERT_GT(inside, 200);
+    ASSERT_GT(far, 200);
+    ASSERT_FALSE(duv.empty());
+    const double p95 = Percentile(duv, 0.95);
+    const double worst = Percentile(duv, 1.0);
+    std::cout << kind.name << ", dense probes in " << probes.windows << " windows: " << inside << " inside ("
+              << falseClips << " flagged clipped, " << duv.size() << " judged: du'v' p95 " << p95 << " max " << worst
+              << ", |dY| max " << worstY << "; " << otherCell << " in another 8-bit cell), " << far
+              << " beyond the edge by over 1e-4 (" << missedClips << " not flagged), " << nearEdge
+              << " within 1e-4 beyond it\n";
+    EXPECT_EQ(falseClips, 0) << "colours the monitor shows, flagged clipped";
+    EXPECT_EQ(missedClips, 0) << "colours more than 1e-4 u'v' beyond the gamut, not flagged";
+    EXPECT_LE(p95, 1e-5);
+    EXPECT_LE(worst, 1e-4);
+    EXPECT_LE(worstY, 5e-4);
+    EXPECT_LE(otherCell, inside / 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(ArgyllProfiles, DenseProbesAtTheGamutsCorners,
+    ::testing::Values(ProfileKind{"Lab cLUT", "lab-clut"}, ProfileKind{"XYZ cLUT", "xyz-clut"},
+        ProfileKind{"shaper and matrix", "shaper-matrix"},
+        ProfileKind{"non-additive (OLED-like), XYZ cLUT", "oled-clut"},
+        ProfileKind{"Rec. 2020, S-shaped curves, high black, Lab cLUT clipping a*", "rec2020-clut"},
+        ProfileKind{"XYZ cLUT with calibration curves", "xyz-clut-vcgt"},
+        ProfileKind{"XYZ cLUT calibrated to 5000 K, gamma 2.4", "xyz-clut-strong-vcgt"}),
+    [](const ::testing::TestParamInfo<ProfileKind>& info) {
+        std::string name = info.param.file;
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
 
 }  // namespace chromamatch

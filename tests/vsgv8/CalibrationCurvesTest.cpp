@@ -2,6 +2,7 @@
 // judgement of the video card's lookup table against them, from readings
 // made up here: no window system needed.
 #include "CalibrationCurves.h"
+#include "LookupTable.h"
 #include "ProfileFiles.h"
 #include "VideoLookupTable.h"
 
@@ -240,6 +241,53 @@ TEST(VideoLookupTable, IsJudgedAgainstIdentityAndTheProfilesCurvesWithinOneStep)
         } else {
             EXPECT_EQ(decision.note, "");
         }
+    }
+}
+
+// A strong calibration ends its curves between two output levels (a white
+// of 5000 K cuts blue to some 215.5 of 255). The monitor still shows the
+// level past the curve's end, a little more light than the curve's end
+// gives; the profile, measured through the curves, only describes the light
+// up to that end. The dither must count that level's light as the monitor
+// continues its response there, not as the light of the curve's end, or it
+// shows the colour up to half a level too bright in that channel.
+TEST(CalibrationCurves, TheDitherCountsALevelPastACurvesEndByTheMonitorsContinuedResponse)
+{
+    // A monitor whose light is its received level, and curves that end
+    // between levels: red at 215.5 of 255, green from 5.5.
+    const CalibrationCurves curves({CalibrationCurve::Formula(1, 0, 215.5 / 255),
+        CalibrationCurve::Formula(1, 5.5 / 255, 1), CalibrationCurve::Formula(1, 0, 1)});
+    // The profile as measured through the curves.
+    const auto forward = [&curves](vsgv8::Rgb drive) {
+        const vsgv8::Rgb received = curves.Apply(drive);
+        return vsgv8::XyzColour{received.r, received.g, received.b};
+    };
+    vsgv8::LookupTable table(vsgv8::DitherMode::Spatial, curves, forward);
+    struct Case {
+        const char* name;
+        vsgv8::Rgb drive;
+    };
+    const Case cases[] = {
+        {"red and green at their curves' ends", {1, 0, 0.5}},
+        {"just inside the ends", {0.9995, 0.0005, 0.5}},
+        {"within the curves' range", {0.5, 0.5, 0.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.Load(1, c.drive);
+        const vsgv8::ScreenTile& tile = table.Tile(1, vsgv8::PixelFormat::Rgb8);
+        std::array<double, 3> mean{};
+        for (int row = 0; row < vsgv8::DitherTileSide; ++row)
+            for (int column = 0; column < vsgv8::DitherTileSide; ++column)
+                for (int channel = 0; channel < 3; ++channel)
+                    mean[static_cast<std::size_t>(channel)] +=
+                        vsgv8::LevelOf(tile.At(column, row), vsgv8::PixelFormat::Rgb8, channel) /
+                        static_cast<double>(vsgv8::BlueNoiseCells);
+        const vsgv8::XyzColour wanted = forward(c.drive);
+        // One pixel of the tile's 4096 moves the mean by 1/4096 of a level.
+        EXPECT_NEAR(mean[0], wanted.X * 255, 1e-3);
+        EXPECT_NEAR(mean[1], wanted.Y * 255, 1e-3);
+        EXPECT_NEAR(mean[2], wanted.Z * 255, 1e-3);
     }
 }
 

@@ -122,4 +122,22 @@ double CalibrationCurves::Input(int channel, double received) const
     return 0.5 * (low + high);
 }
 
+double CalibrationCurves::InputContinued(int channel, double received) const
+{
+    if (!channels_)
+        return received;
+    const CalibrationCurve& curve = (*channels_)[static_cast<std::size_t>(channel)];
+    const double atZero = curve(0), atOne = curve(1);
+    if (received >= std::min(atZero, atOne) && received <= std::max(atZero, atOne))
+        return Input(channel, received);
+    constexpr double Step = 1.0 / 255;
+    const bool rising = atOne >= atZero;
+    const bool pastOne = rising ? received > atOne : received < atOne;
+    const double end = pastOne ? 1 : 0;
+    const double slope = pastOne ? (atOne - curve(1 - Step)) / Step : (curve(Step) - atZero) / Step;
+    if (!(std::abs(slope) > 0) || !std::isfinite(slope))
+        return end;
+    return end + (received - curve(end)) / slope;
+}
+
 }  // namespace vsgv8

@@ -53,6 +53,12 @@ public:
     // where a curve is flat, one of the values it is flat over; outside the
     // curve's range, the end nearest to it.
     double Input(int channel, double received) const;
+    // As Input, but beyond the curve's range the curve is continued along
+    // its end (its slope over the last 1/255 of the drive, one entry of a
+    // 256-entry table), giving a drive below 0 or above 1: where the
+    // monitor's response continues to for a level it receives though no
+    // drive gives it. The end itself where the curve is flat there.
+    double InputContinued(int channel, double received) const;
 
 private:
     std::shared_ptr<const std::array<CalibrationCurve, 3>> channels_;

@@ -18,6 +18,7 @@
 #                      flat there
 #   <name>-plane.txt   plane pixels at 13 of the white's 80 cd/m2, inside
 #                      and clipped, and near misses of the gamut's surface
+#   <name>-dense.txt   every plane pixel around the gamut section's corners
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,7 +33,7 @@ make_profile() {  # model name algorithm description
     "$here/display-model.py" "$1" monitor.ti1 "$2.ti3"
     colprof -v0 -nc -ql -bl -a"$3" -D "$4" -C "Test profile, no copyright" "$2" >/dev/null
     cp "$2.icc" "$here/$2.icc"
-    "$here/plane-reference.py" "$here/$2.icc" "$here/$2-plane.txt"
+    "$here/plane-reference.py" "$here/$2.icc" "$here/$2-plane.txt" "$here/$2-dense.txt"
 }
 make_profile oled oled-clut x "Simulated OLED, non-additive, XYZ cLUT"
 make_profile rec2020 rec2020-clut l "Simulated Rec. 2020 display, S-shaped curves, Lab cLUT"

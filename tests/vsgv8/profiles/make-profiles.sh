@@ -18,9 +18,14 @@
 #   xyz-clut.icc      XYZ cLUT (lut16, 9^3 grid), colprof -ax
 #   shaper-matrix.icc shaper curves and matrix, colprof -as
 #   xyz-clut-vcgt.icc XYZ cLUT with calibration curves (vcgt), below
+#   xyz-clut-strong-vcgt.icc
+#                     XYZ cLUT with the strong calibration curves that
+#                     bring the monitor to 5000 K and gamma 2.4, below
 #   <name>-reference.txt   Argyll's forward lookup (xicclu -ff -ia), below.
 #   <name>-plane.txt       colours as the program asks for them, by
 #                          plane-reference.py, below.
+#   <name>-dense.txt       every plane pixel around the corners of the
+#                          gamut's section, by plane-reference.py.
 #
 # A reference file has one case a line, fields separated by blanks:
 #   inside r g b X Y Z  X Y Z * 8
@@ -86,6 +91,20 @@ colprof -v0 -nc -ql -bl -ax -D "Simulated wide-gamut LCD, XYZ cLUT, calibration 
     -C "Test profile, no copyright" calibrated >/dev/null
 cp calibrated.icc "$here/xyz-clut-vcgt.icc"
 "$here/calibrated-reference.py" calibrated.icc calibration.cal "$here/xyz-clut-vcgt-reference.txt"
+"$here/plane-reference.py" calibrated.icc "$here/xyz-clut-vcgt-plane.txt" "$here/xyz-clut-vcgt-dense.txt"
+
+# A strong calibration, as a lab sets a monitor to a white of 5000 K and a
+# gamma of 2.4: the curves cut blue by a third and bend every channel
+# (strong-calibration.py makes them from the monitor's model, as no
+# instrument measures it), and the profile is made through them as above.
+"$here/strong-calibration.py" "$base" 2.19921875 1.08 0.93 1.15 strong.cal >/dev/null
+cp monitor.ti1 strong.ti1
+fakeread -k strong.cal -0 1.08 -1 0.93 -2 1.15 "$base" strong >/dev/null
+colprof -v0 -nc -ql -bl -ax -D "Simulated wide-gamut LCD calibrated to 5000 K and gamma 2.4, XYZ cLUT" \
+    -C "Test profile, no copyright" strong >/dev/null
+cp strong.icc "$here/xyz-clut-strong-vcgt.icc"
+"$here/plane-reference.py" strong.icc "$here/xyz-clut-strong-vcgt-plane.txt" \
+    "$here/xyz-clut-strong-vcgt-dense.txt"
 
 # The drives looked up: fixed pseudo-random ones, so that the files change
 # only when the profiles do.
@@ -156,5 +175,5 @@ for case in cases:
     out.append(line)
 open(sys.argv[2], "w").write("\n".join(out) + "\n")
 PY
-    "$here/plane-reference.py" "$name.icc" "$here/$name-plane.txt"
+    "$here/plane-reference.py" "$name.icc" "$here/$name-plane.txt" "$here/$name-dense.txt"
 done
