@@ -11,6 +11,9 @@
 # trial is marked. Natively, where no client can place the pointer, the
 # operator is told at once.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# A command that fails outside a check ends the test, and says which.
+set -E
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?" >&2' ERR
 
 virtual_pointer=${2:?usage: $0 PATH_TO_CHROMAMATCH PATH_TO_VIRTUAL_POINTER}
 for tool in sway Xwayland swaymsg; do
@@ -205,9 +208,9 @@ click_sample() {
   start=$(next_start_of_sample "$journal" "$1")
   wait_until 10 x_pointer_at "$start" ||
     fail "$compositor: the pointer was not placed on the start point $start (it is at $(x_pointer))"
-  # A second request to the X server: Xwayland answers it only after it has
+  # A second answer of the X server: Xwayland gives it only after it has
   # sent the compositor its lock of the pointer for the warp.
-  x_pointer >/dev/null
+  wait_until 10 x_pointer_at "$start" || fail "$compositor: the pointer left the start point $start unmoved"
 }
 
 # The first trial: the start-up placement came before the window was mapped,
