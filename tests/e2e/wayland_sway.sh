@@ -49,7 +49,7 @@ pointer_pid=""
 # The program first, then the virtual pointer (its device must not go while
 # Xwayland holds a pointer constraint), then the compositor.
 stop_compositor() {
-  exec 7>&- 2>/dev/null || true
+  exec 7>&-
   [[ -z "$pointer_pid" ]] || wait "$pointer_pid" 2>/dev/null || true
   pointer_pid=""
   if [[ -n "$compositor_pid" ]] && kill -0 "$compositor_pid" 2>/dev/null; then
@@ -174,7 +174,10 @@ run_in_session() {
   mkdir -p "$journal_dir"
   [[ ${#as_user[@]} -eq 0 ]] || chown "$user" "$journal_dir"
   local chosen=()
-  [[ $platform == wayland ]] && chosen=(QT_QPA_PLATFORM=wayland)
+  # Natively, what Qt's Wayland plugin leaves at the end is found through
+  # libwayland and Mesa, built without frame pointers: the slow unwinder
+  # reaches the plugin's frames, by which tests/sanitizers suppresses it.
+  [[ $platform == wayland ]] && chosen=(QT_QPA_PLATFORM=wayland ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0")
   (cd "$workdir" && exec "${as_user[@]}" env "${session[@]}" ${chosen[@]+"${chosen[@]}"} \
     XDG_CONFIG_DIRS="$XDG_CONFIG_DIRS" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" LANG=C.UTF-8 \
     CHROMAMATCH_JOURNAL_DIR="$journal_dir" CHROMAMATCH_STIMULUS_OUTPUT=headless \
