@@ -249,10 +249,13 @@ done
 end_program
 
 # Natively: the pointer cannot be placed; told at start-up, on standard
-# error once. (Clicks of the virtual pointer did not reach the native window
-# in this set-up; that its samples are marked is held by the core's tests.)
+# error once, and the click is still a sample, marked.
 run_in_session wayland
 wait_until 10 told_once || fail "wayland: the operator was not told that the pointer cannot be placed"
+pointer motion 2 2
+left_click
+wait_until 10 samples_in_journal "$journal_dir" 1 || fail "wayland: the click was not recorded"
+[[ $(sample_field "$journal" 1 start_reached) == 0 ]] || fail "wayland: a trial whose start could not be placed is marked reached"
 end_program
 stop_compositor
 
