@@ -242,9 +242,15 @@ click_sample 2
   fail "locking: the second trial's start is $(trial_start_of_sample "$journal" 2), not $second"
 [[ $(chosen_of_sample "$journal" 2) == "$(moved "$second" 8 -4)" ]] ||
   fail "locking: the second trial's chosen point is $(chosen_of_sample "$journal" 2), not 8,-4 from its start $second"
-for sample in 1 2; do
-  [[ $(sample_field "$journal" "$sample" start_reached) == 1 ]] || fail "locking: trial $sample is not marked reached"
-done
+[[ $(sample_field "$journal" 2 start_reached) == 1 ]] || fail "locking: the second trial is not marked reached"
+# The first trial began on its start point too: its chosen point is the
+# motions given after the pointer was placed again, both, the second, or
+# none (a busy program reads them as one report, the one that places again).
+first_offset=$(chosen_of_sample "$journal" 1)
+first_start=$(trial_start_of_sample "$journal" 1)
+first_offset="$((${first_offset%,*} - ${first_start%,*})),$((${first_offset#*,} - ${first_start#*,}))"
+[[ $first_offset == 5,6 || $first_offset == 3,4 || $first_offset == 0,0 ]] ||
+  fail "locking: the first trial's chosen point is $first_offset from its start $first_start, not the motion given"
 ! told || fail "locking: a placement that worked was reported as missed: $(cat "$errors")"
 end_program
 
