@@ -114,8 +114,9 @@ QString MissedPlacementMessage(DisplaySession session)
                 "log in to an X11 session.");
     return marked +
         QStringLiteral(
-            " The compositor ignored the placement: log in to an X11 session, or use a compositor that "
-            "offers Xwayland the pointer-constraints and relative-pointer protocols.");
+            " The compositor ignored the placement: log in to an X11 session, or let the compositor lock the "
+            "pointer for Xwayland (in sway: seat * pointer_constraint enable), or use a compositor that offers "
+            "Xwayland the pointer-constraints and relative-pointer protocols.");
 }
 
 }  // namespace chromamatch

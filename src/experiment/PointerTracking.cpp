@@ -21,8 +21,8 @@ void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
     // size, and this event already takes the kept position: a click that
     // comes before the pointer's move is reported records a point of the
     // plane, never one beside or below it.
-    // Where the compositor may ignore a placement, the first report after
-    // one tells whether the trial really began at its start point.
+    // Where the compositor may ignore a placement, the reports after one
+    // tell whether the trial really began at its start point.
     if (world.pointer.Trust() == PlacementTrust::Checked) {
         switch (state.placement.Moved(X, Y)) {
         case StartPlacementCheck::Finding::PlaceAgain:
@@ -38,8 +38,11 @@ void TrackPointer(ExperimentState& state, const World& world, int X, int Y)
 
     const int keptX = std::clamp(X, PlaneOriginX, LastPlaneColumn);
     const int keptY = std::clamp(Y, 0, LastPlaneRow);
-    if (keptX != X || keptY != Y)
+    if (keptX != X || keptY != Y) {
         world.pointer.SetCursorPos(keptX, keptY);
+        if (world.pointer.Trust() == PlacementTrust::Checked)
+            state.placement.Kept(keptX, keptY);
+    }
     X = keptX;
     Y = keptY;
 

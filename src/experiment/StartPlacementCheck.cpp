@@ -18,34 +18,55 @@ void StartPlacementCheck::Placed(int x, int y)
     pending_ = true;
     targetX_ = x;
     targetY_ = y;
-    fromSeen_ = seen_;
-    fromX_ = lastX_;
-    fromY_ = lastY_;
+    ignored_ = server_;
+    server_ = {x, y};
+    hidden_ = true;
+}
+
+void StartPlacementCheck::Kept(int x, int y)
+{
+    // A compositor that ignored the start ignores this placement as well.
+    server_ = {x, y};
+    hidden_ = true;
 }
 
 StartPlacementCheck::Finding StartPlacementCheck::Moved(int x, int y)
 {
-    const bool first = !seen_;
-    seen_ = true;
-    lastX_ = x;
-    lastY_ = y;
-    if (!pending_ || (x == targetX_ && y == targetY_))
+    const Pixel at{x, y};
+    // No motion: the display server reports its own warp as a motion onto
+    // the placed pixel.
+    if (at == server_)
         return Finding::Nothing;
-    if (first) {
-        fromSeen_ = true;
-        fromX_ = x;
-        fromY_ = y;
-        return Finding::PlaceAgain;
+    if (!seen_) {
+        seen_ = true;
+        if (pending_) {
+            ignored_ = at;
+            server_ = {targetX_, targetY_};
+            return Finding::PlaceAgain;
+        }
     }
-    pending_ = false;
-    // Nearer the start point than the place the pointer left, or as near: a
-    // placement onto where the pointer already stood cannot be told apart
-    // and changes nothing.
-    if (!fromSeen_ || SquaredDistance(x, y, targetX_, targetY_) <= SquaredDistance(x, y, fromX_, fromY_)) {
-        reached_ = true;
-        return Finding::Nothing;
+    const bool wasHidden = hidden_;
+    hidden_ = false;
+    Finding finding = Finding::Nothing;
+    if (pending_) {
+        // As near the server's pointer as the compositor's, or nearer: a
+        // placement onto where the pointer already stood cannot be told
+        // apart and changes nothing.
+        const bool continues =
+            SquaredDistance(x, y, server_.x, server_.y) <= SquaredDistance(x, y, ignored_.x, ignored_.y);
+        if (!continues) {
+            pending_ = false;
+            finding = Missed() ? Finding::FirstMiss : Finding::Nothing;
+        } else if (wasHidden) {
+            reached_ = true;
+            ignored_ = {ignored_.x + x - server_.x, ignored_.y + y - server_.y};
+        } else {
+            reached_ = true;
+            pending_ = false;
+        }
     }
-    return Missed() ? Finding::FirstMiss : Finding::Nothing;
+    server_ = at;
+    return finding;
 }
 
 bool StartPlacementCheck::Impossible()

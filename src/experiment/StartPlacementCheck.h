@@ -3,15 +3,26 @@
 namespace chromamatch {
 
 // Whether the pointer really stood on a trial's start point, judged from the
-// first pointer report after the placement that differs from the start
-// point itself (a display server reports its own warp there first). Where
-// the compositor ignored the placement, that report continues from where the
-// pointer was before; where it obeyed, from the start point. Coordinates are
-// the window's pixels.
+// pointer reports after the placement. Coordinates are the window's pixels.
+//
+// Two places are followed: where the display server has the pointer, and
+// where the compositor's own pointer would be had it ignored the placement.
+// Each report off the placed pixel is judged by which of the two it lies
+// nearer. While the cursor is hidden (from each placement to the first
+// report off its pixel, as the pointer placer keeps it) Xwayland may follow
+// relative motion from the placed pixel even where the compositor never
+// locked the pointer, and that compositor's pointer then moved by the same
+// amount; once the cursor shows, such a pointer jumps back to the
+// compositor's. So the start is taken as reached after the hidden report,
+// and decided by the first report made with the cursor shown.
 class StartPlacementCheck {
 public:
     // The pointer was put on a trial's start point.
     void Placed(int x, int y);
+    // The pointer was put back onto the plane: a placement like a start's,
+    // but no new trial.
+    void Kept(int x, int y);
+
     // What a pointer report, before any keeping on the plane, shows.
     enum class Finding {
         Nothing,
@@ -31,25 +42,34 @@ public:
     bool Impossible();
 
     // Whether the current trial began at its start point. Until a report
-    // decides it, the run's last decided answer stands (a click without any
-    // motion); before the run's first answer, false: the start-up placement
-    // is made before the window is mapped, so nothing confirms it.
+    // decides it, the run's last answer stands (a click without any motion);
+    // before the run's first answer, false: the start-up placement is made
+    // before the window is mapped, so nothing confirms it.
     bool StartReached() const { return reached_; }
 
 private:
+    struct Pixel {
+        int x = 0;
+        int y = 0;
+        bool operator==(const Pixel&) const = default;
+    };
+
+    // A start placement awaits its decision.
     bool pending_ = false;
     bool reached_ = false;
     bool told_ = false;
+    // Whether any report came yet in this run.
+    bool seen_ = false;
+    // The cursor is hidden: a placement's pixel has not been left since.
+    bool hidden_ = false;
     int targetX_ = 0;
     int targetY_ = 0;
-    // Where the pointer was last reported, and whether it ever was; where it
-    // was when the pending placement was made.
-    bool seen_ = false;
-    int lastX_ = 0;
-    int lastY_ = 0;
-    int fromX_ = 0;
-    int fromY_ = 0;
-    bool fromSeen_ = false;
+    // Where the display server has the pointer: the last report, or the
+    // pixel of a placement made since.
+    Pixel server_;
+    // Where the compositor's pointer would be had it ignored the start
+    // placement.
+    Pixel ignored_;
 
     bool Missed();
 };

@@ -41,6 +41,7 @@ const wl_message PointerRequests[] = {
 const wl_interface VirtualPointerInterface = {"zwlr_virtual_pointer_v1", 1, 9, PointerRequests, 0, nullptr};
 
 enum Request : uint32_t { Motion = 0, Button = 2, Frame = 4, Destroy = 8 };
+constexpr uint32_t ManagerDestroy = 1;
 constexpr uint32_t LeftButton = 0x110;  // BTN_LEFT of linux/input-event-codes.h
 
 struct Globals {
@@ -113,6 +114,12 @@ int main()
     wl_proxy_marshal(pointer, Destroy);
     wl_proxy_destroy(pointer);
     wl_display_roundtrip(display);
+    // Every proxy is freed before the connection goes, which frees none.
+    wl_proxy_marshal(globals.manager, ManagerDestroy);
+    wl_proxy_destroy(globals.manager);
+    if (globals.seat)
+        wl_seat_destroy(globals.seat);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return 0;
 }
