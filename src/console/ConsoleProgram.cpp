@@ -175,10 +175,11 @@ int RunConsole(
     // after the console that uses them.
     MessageBoxPresenter errors;
     AlsaToneSink tones;
+    const StimulusConfiguration stimulusConfiguration = StimulusConfigurationOf(settings);
     // The library's one warning (the video card's table at start-up) goes
     // to standard error in its own name, as it is the library's finding.
     VsgStimulusDevice stimulus(
-        StimulusConfigurationOf(settings), [](const std::string& line) { std::cerr << "vsgv8: " << line << '\n'; });
+        stimulusConfiguration, [](const std::string& line) { std::cerr << "vsgv8: " << line << '\n'; });
     SystemUtcClock utcClock;
     SystemLocalClock localClock;
     LocaleRegionalSource regional;
@@ -261,7 +262,7 @@ int RunConsole(
     }
     journal.Open();
     const StimulusFacts granted = stimulus.Facts();
-    const ProfileFacts profile = RecordedProfile(granted.profile, StimulusConfigurationOf(settings).profilePath);
+    const ProfileFacts profile = RecordedProfile(granted.profile, stimulusConfiguration.profilePath);
     const StimulusOutputFacts output = RecordedOutput(granted.output);
     const VideoLookupTableFacts videoTable = RecordedVideoTable(granted);
     StimulusStatus stimulusStatus = DescribeStimulus(output, profile, videoTable, settings);

@@ -6,22 +6,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 
 #include <iostream>
 
 namespace chromamatch {
-
-namespace {
-
-// The set-up line's warning colour.
-const QColor WarningColour(0xb0, 0x00, 0x00);
-// Space between the set-up line and the warning below it, in pixels.
-constexpr int WarningGap = 8;
-
-}  // namespace
 
 CursorPointerPlacer::CursorPointerPlacer(QWidget& window, DisplaySession session) : window_(window), session_(session)
 {
@@ -78,20 +68,8 @@ void CursorPointerPlacer::ReportMissedPlacement()
         return;
     const QString message = MissedPlacementMessage(session_);
     std::cerr << "chromamatch: " << message.toStdString() << '\n';
-    warning_ = new QLabel(message, &window_);
-    warning_->setObjectName(QStringLiteral("PlacementWarning"));
-    warning_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    warning_->setWordWrap(true);
-    warning_->setFixedWidth(StatusLineWidth);
-    int top = StatusLineTop;
-    if (const auto* line = window_.findChild<QLabel*>(QStringLiteral("StimulusStatus")))
-        top = line->geometry().bottom() + WarningGap;
-    warning_->move(StatusLineLeft, top);
-    QPalette palette = warning_->palette();
-    palette.setColor(QPalette::WindowText, WarningColour);
-    warning_->setPalette(palette);
-    warning_->adjustSize();
-    warning_->show();
+    // Below the set-up line and any warning already under it.
+    warning_ = AddSetUpWarning(window_, QStringLiteral("PlacementWarning"), message);
 }
 
 }  // namespace chromamatch
