@@ -38,6 +38,26 @@ QString DescribeVideoTable(const VideoLookupTableFacts& table)
     return QStringLiteral("card table unknown");
 }
 
+// A line of the set-up text block at the top left, which takes no pointer;
+// a warning is dark red.
+QLabel* AddSetUpLabel(QWidget& window, const QString& objectName, const QString& text, int top, bool warning)
+{
+    auto* label = new QLabel(text, &window);
+    label->setObjectName(objectName);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setWordWrap(true);
+    label->setFixedWidth(StatusLineWidth);
+    label->move(StatusLineLeft, top);
+    if (warning) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, WarningColour);
+        label->setPalette(palette);
+    }
+    label->adjustSize();
+    label->show();
+    return label;
+}
+
 }  // namespace
 
 StimulusStatus DescribeStimulus(const StimulusOutputFacts& output, const ProfileFacts& profile,
@@ -85,20 +105,7 @@ QString DescribeRun(const EffectiveSettings& settings, const std::string& journa
 
 QLabel* AddStimulusStatusLine(QWidget& window, const StimulusStatus& status)
 {
-    auto* line = new QLabel(status.text, &window);
-    line->setObjectName(QStringLiteral("StimulusStatus"));
-    line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->setWordWrap(true);
-    line->setFixedWidth(StatusLineWidth);
-    line->move(StatusLineLeft, StatusLineTop);
-    if (status.warning) {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::WindowText, WarningColour);
-        line->setPalette(palette);
-    }
-    line->adjustSize();
-    line->show();
-    return line;
+    return AddSetUpLabel(window, QStringLiteral("StimulusStatus"), status.text, StatusLineTop, status.warning);
 }
 
 QLabel* AddSetUpWarning(QWidget& window, const QString& objectName, const QString& text)
@@ -107,18 +114,7 @@ QLabel* AddSetUpWarning(QWidget& window, const QString& objectName, const QStrin
     for (const QLabel* above : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         if (above->x() == StatusLineLeft && above->y() >= StatusLineTop && above->isVisible())
             top = std::max(top, above->geometry().bottom() + WarningGap);
-    auto* warning = new QLabel(text, &window);
-    warning->setObjectName(objectName);
-    warning->setAttribute(Qt::WA_TransparentForMouseEvents);
-    warning->setWordWrap(true);
-    warning->setFixedWidth(StatusLineWidth);
-    warning->move(StatusLineLeft, top);
-    QPalette palette = warning->palette();
-    palette.setColor(QPalette::WindowText, WarningColour);
-    warning->setPalette(palette);
-    warning->adjustSize();
-    warning->show();
-    return warning;
+    return AddSetUpLabel(window, objectName, text, top, true);
 }
 
 }  // namespace chromamatch
