@@ -1,5 +1,7 @@
 #include "stimulus/VsgStimulusDevice.h"
 
+#include "stimulus/DiscPalette.h"
+
 #include <vsgv8.h>
 
 #include <iostream>
@@ -8,17 +10,6 @@ namespace chromamatch {
 
 static_assert(sizeof(ColourTriple) == VSG_COLOUR_BYTES);
 static_assert(DefaultWhiteLuminance == VSGX_DEFAULT_WHITE_LUMINANCE);
-
-namespace {
-
-// Palette entry and pen of the disc; page 0 is both drawn and displayed.
-constexpr int32_t DiscIndex = 1;
-constexpr int32_t HighestIndex = 255;
-constexpr int32_t DiscPage = 0;
-constexpr int32_t BackgroundIndex = 0;
-constexpr int32_t PaletteEntries = 256;
-
-}  // namespace
 
 VsgStimulusDevice::VsgStimulusDevice(StimulusConfiguration configuration, Warn warn)
     : configuration_(std::move(configuration)), warn_(std::move(warn))
@@ -31,7 +22,7 @@ int VsgStimulusDevice::OpenStimulusDevice() { return OpenVsgLibrary(configuratio
 void VsgStimulusDevice::ConfigureStimulusDevice()
 {
     Check("vsgSetColourSpace", vsgSetColourSpace(VSG_CS_CIE1931));
-    Check("vsgSetDrawPage", vsgSetDrawPage(PaletteEntries, DiscPage, BackgroundIndex));
+    Check("vsgSetDrawPage", vsgSetDrawPage(VSG_PALETTE_SIZE, DiscPage, BackgroundIndex));
 }
 
 bool VsgStimulusDevice::ShowStimulusColour(const ColourTriple& colour)

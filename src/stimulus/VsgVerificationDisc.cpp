@@ -1,5 +1,6 @@
 #include "stimulus/VsgVerificationDisc.h"
 
+#include "stimulus/DiscPalette.h"
 #include "stimulus/VsgStimulusDevice.h"
 
 #include <vsgv8.h>
@@ -11,12 +12,8 @@ namespace chromamatch {
 
 namespace {
 
-constexpr int32_t BackgroundIndex = 0;
-constexpr int32_t DiscIndex = 1;
 // Converted into, never drawn with: what a colour would show.
 constexpr int32_t ProbeIndex = 2;
-constexpr int32_t HighestIndex = 255;
-constexpr int32_t Page = 0;
 // The mark: dots of 12 pixels 200 pixels from the centre, in the page's
 // pixels; an instrument's aperture covers well under 200 of them.
 constexpr double MarkOffset = 200.0;
@@ -48,13 +45,13 @@ std::int32_t VsgVerificationDisc::Open()
     vsgxGetStatus(&status);
     whiteLuminance_ = status.whiteLuminance;
     vsgSetColourSpace(VSG_CS_CIE1931);
-    vsgSetDrawPage(VSG_PALETTE_SIZE, Page, BackgroundIndex);
+    vsgSetDrawPage(VSG_PALETTE_SIZE, DiscPage, BackgroundIndex);
     vsgSetPen1(DiscIndex);
     vsgDrawOval(0.0, 0.0, DiscDiameterPixels, DiscDiameterPixels);
     vsgSetPen1(BackgroundIndex);
     for (const auto& [x, y] : {std::pair{MarkOffset, 0.0}, {-MarkOffset, 0.0}, {0.0, MarkOffset}, {0.0, -MarkOffset}})
         vsgDrawOval(x, y, MarkDiameter, MarkDiameter);
-    vsgSetDisplayPage(Page);
+    vsgSetDisplayPage(DiscPage);
     return 0;
 }
 
@@ -79,7 +76,7 @@ VsgVerificationDisc::Rgb VsgVerificationDisc::Show(double x, double y, double lu
     const double triple[3] = {x, y, luminance};
     vsgPaletteWrite(triple, DiscIndex, 1);
     const Rgb shown = Shown(DiscIndex);
-    vsgSetDisplayPage(Page);
+    vsgSetDisplayPage(DiscPage);
     // The same colour again changes no pixel, and no frame is made for it:
     // the one on the screen already shows it.
     const bool same = anyShown_ && before.framesShown > 0 && x == lastX_ && y == lastY_ && luminance == lastLuminance_;
