@@ -116,7 +116,8 @@ QString MissedPlacementMessage(DisplaySession session)
         QStringLiteral(
             " The compositor ignored the placement: log in to an X11 session, or let the compositor lock the "
             "pointer for Xwayland (in sway: seat * pointer_constraint enable), or use a compositor that offers "
-            "Xwayland the pointer-constraints and relative-pointer protocols.");
+            "Xwayland the pointer-constraints and relative-pointer protocols. (weston misses only the first "
+            "trial: it lets the pointer be placed once the window has been clicked.)");
 }
 
 }  // namespace chromamatch
