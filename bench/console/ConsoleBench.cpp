@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -116,6 +117,17 @@ void BM_ConsoleStartedAndShown(benchmark::State& state)
 }
 BENCHMARK(BM_ConsoleStartedAndShown)->Unit(benchmark::kMillisecond);
 
+// Whether a point is clear of every shown label. Not childAt: it passes
+// over labels that let mouse events through, and a move over a label that
+// takes the pointer is not tracked.
+bool ClearOfLabels(const QWidget& window, QPoint at)
+{
+    for (const QWidget* child : window.findChildren<QWidget*>())
+        if (child->isVisible() && child->geometry().contains(at))
+            return false;
+    return true;
+}
+
 // Two neighbouring in-gamut points of the plane, clear of every label (the
 // markers move with the white and the slots), alternated so every move is a
 // move and changes the colour.
@@ -125,7 +137,8 @@ std::array<QPoint, 2> InGamutPoints(const QWidget& window)
         for (int x = 100; x < PlaneSize - 100; x += 8) {
             const std::array<QPoint, 2> points{
                 QPoint(PlaneToScreenX(x), PlaneToScreenY(y)), QPoint(PlaneToScreenX(x + 4), PlaneToScreenY(y + 4))};
-            if (InGamut(x, y) && InGamut(x + 4, y + 4) && !window.childAt(points[0]) && !window.childAt(points[1]))
+            if (InGamut(x, y) && InGamut(x + 4, y + 4) && ClearOfLabels(window, points[0]) &&
+                ClearOfLabels(window, points[1]))
                 return points;
         }
     throw std::runtime_error("no free in-gamut point on the plane");
@@ -172,6 +185,10 @@ void MoveToStimulusFrame(benchmark::State& state, bool idle, const char* dither)
     }
     ShowAndWait(console.window);
     const std::array<QPoint, 2> points = InGamutPoints(console.window);
+    // Wakes the wait below each second, so that a move that paints no frame
+    // stops the benchmark instead of holding it for good.
+    QTimer wake;
+    wake.start(1000);
     int i = 0;
     for (auto _ : state) {
         if (idle) {
@@ -181,9 +198,17 @@ void MoveToStimulusFrame(benchmark::State& state, bool idle, const char* dither)
             state.ResumeTiming();
         }
         const std::int64_t before = FramesShown();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         QTest::mouseMove(console.window.windowHandle(), points[++i % 2]);
-        while (FramesShown() == before)
+        while (FramesShown() == before) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                state.SkipWithError("a move painted no stimulus frame within 5 s");
+                break;
+            }
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        if (state.error_occurred())
+            break;
     }
     vsgxClose();
 }

@@ -180,6 +180,8 @@ void StartUp(benchmark::State& state, const char* dither)
     const std::vector<std::string> environment = {
         "CHROMAMATCH_JOURNAL_DIR=" + folder,
         std::string("CHROMAMATCH_STIMULUS_DITHER=") + dither,
+        // Labels given, so no dialog asks for them before the window.
+        "CHROMAMATCH_OBSERVER=benchmark",
     };
     std::vector<double> baseline;
     std::vector<double> program;
