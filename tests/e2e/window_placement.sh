@@ -48,7 +48,8 @@ visuals = {}
 for block in re.split(r"\n\s*visual:\n", open(sys.argv[4]).read())[1:]:
     ident = re.search(r"visual id:\s*(0x[0-9a-f]+)", block).group(1)
     masks = re.search(r"red, green, blue masks:\s*(0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)", block)
-    bits = int(re.search(r"significant bits in color specification:\s*(\d+) bits", block).group(1))
+    # xdpyinfo's line of the visual's significant bits (bits_per_rgb_value).
+    bits = int(re.search(r"significant bits in color [a-z]+:\s*(\d+) bits", block).group(1))
     visuals[ident] = min([bin(int(m, 16)).count("1") for m in masks.groups()] + [bits])
 
 placement = record["window_placement"]
