@@ -1,6 +1,7 @@
 #include "LookupTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vsgv8 {
